@@ -1,0 +1,61 @@
+# Shared build helpers. Each source folder calls gs_add_library(); tests call gs_add_test().
+
+set(GS_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Where the game finds its content")
+
+function(gs_compile_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(GS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(GS_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# gs_add_library(NAME SOURCES a.cpp b.cpp DEPS gs_core ... [PRIVATE_DEPS ...])
+# Creates the static library gs_NAME with the project root on its include path, so that code
+# includes "platform/core/GameObject.h" and the like.
+function(gs_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(gs_${name} STATIC ${A_SOURCES})
+  target_include_directories(gs_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(gs_${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  target_compile_definitions(gs_${name} PRIVATE GS_CONTENT_DIR="${GS_CONTENT_DIR}")
+  gs_compile_options(gs_${name})
+  set_property(GLOBAL APPEND PROPERTY GS_ALL_LIBS gs_${name})
+endfunction()
+
+# Links every project library whole, so that static registrations survive the linker.
+function(gs_link_all target)
+  get_property(libs GLOBAL PROPERTY GS_ALL_LIBS)
+  foreach(lib IN LISTS libs)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+function(gs_add_game_executable)
+  if(TARGET gs_app)
+    add_executable(graveshift ${CMAKE_SOURCE_DIR}/platform/app/main.cpp)
+    gs_compile_options(graveshift)
+    gs_link_all(graveshift)
+  endif()
+endfunction()
+
+# gs_add_test(NAME SOURCES ... [LIBS ...] [WHOLE]): a GoogleTest executable registered with CTest.
+# WHOLE links every project library whole (for tests that load scenes naming many component types).
+function(gs_add_test name)
+  cmake_parse_arguments(A "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(A_WHOLE)
+    gs_link_all(${name})
+  endif()
+  target_compile_definitions(${name} PRIVATE GS_CONTENT_DIR="${GS_CONTENT_DIR}"
+    GS_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data" GS_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gs_compile_options(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,152 @@
+#include "platform/core/Codec.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+
+namespace gs::codec {
+
+namespace {
+std::string_view trim(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
+} // namespace
+
+bool parseBool(std::string_view t, bool& out) {
+    t = trim(t);
+    if (t == "true" || t == "True" || t == "1") return out = true, true;
+    if (t == "false" || t == "False" || t == "0") return out = false, true;
+    return false;
+}
+
+bool parseInt(std::string_view t, int& out) {
+    t = trim(t);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    auto res = std::from_chars(t.data(), t.data() + t.size(), out);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size() && !t.empty();
+}
+
+bool parseFloat(std::string_view t, float& out) {
+    t = trim(t);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (!t.empty() && (t.back() == 'f' || t.back() == 'F')) t.remove_suffix(1);
+    auto res = std::from_chars(t.data(), t.data() + t.size(), out);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size() && !t.empty() && std::isfinite(out);
+}
+
+bool parseFloats(std::string_view t, float* out, int count) {
+    t = trim(t);
+    if (t.size() >= 2 && (t.front() == '(' || t.front() == '[') && (t.back() == ')' || t.back() == ']'))
+        t = t.substr(1, t.size() - 2);
+    int n = 0;
+    std::size_t i = 0;
+    while (i <= t.size() && n < count + 1) {
+        std::size_t j = t.find_first_of(", ", i);
+        std::string_view part = t.substr(i, j == std::string_view::npos ? t.npos : j - i);
+        if (!trim(part).empty()) {
+            if (n >= count || !parseFloat(part, out[n])) return false;
+            ++n;
+        }
+        if (j == std::string_view::npos) break;
+        i = j + 1;
+    }
+    return n == count;
+}
+
+bool jsonFloats(const nlohmann::json& j, float* out, int count) {
+    if (j.is_array()) {
+        if (int(j.size()) != count) return false;
+        for (int i = 0; i < count; ++i) {
+            if (!j[std::size_t(i)].is_number()) return false;
+            out[i] = j[std::size_t(i)].get<float>();
+        }
+        return true;
+    }
+    if (j.is_object()) {
+        static const char* names[] = {"x", "y", "z", "w"};
+        for (int i = 0; i < count; ++i) {
+            auto it = j.find(names[i]);
+            if (it == j.end() || !it->is_number()) return false;
+            out[i] = it->get<float>();
+        }
+        return int(j.size()) == count;
+    }
+    return false;
+}
+
+std::string jsonTypeName(const nlohmann::json& j) {
+    switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "bool " + j.dump();
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "int " + j.dump();
+    case nlohmann::json::value_t::number_float: return "float " + j.dump();
+    case nlohmann::json::value_t::string: return "string " + j.dump();
+    case nlohmann::json::value_t::array: return "array";
+    case nlohmann::json::value_t::object: return "object";
+    default: return "other";
+    }
+}
+
+Object* findObjectByNameOrPath(std::string_view text, std::string& error) {
+    bool isPath = text.find('/') != std::string_view::npos;
+    GameObject* active = nullptr;
+    GameObject* inactive = nullptr;
+    int activeCount = 0;
+    for (GameObject* g : World::get().objects()) {
+        if (g->destroyPending()) continue;
+        bool match = isPath ? g->path() == text : g->name() == text;
+        if (!match) continue;
+        if (g->activeInHierarchy()) {
+            if (!active) active = g;
+            ++activeCount;
+        } else if (!inactive) {
+            inactive = g;
+        }
+    }
+    if (activeCount > 1) {
+        error = "two active objects are named '" + std::string(text) + "'";
+        return nullptr;
+    }
+    if (active) return active;
+    if (inactive) return inactive;
+    error = "no object named '" + std::string(text) + "'";
+    return nullptr;
+}
+
+glm::quat eulerToQuat(const glm::vec3& d) { return Quaternion::Euler(d); }
+glm::vec3 quatToEuler(const glm::quat& q) { return Quaternion::ToEuler(q); }
+
+} // namespace gs::codec
+
+namespace gs {
+
+Value structToValue(const TypeInfo& type, const void* obj) {
+    // Structs print as a list of "name: value" pairs.
+    ValueList out;
+    for (auto& f : type.fields) out.push_back(f.name + ": " + formatValue(f.get(obj)));
+    return out;
+}
+
+bool structFromValue(const TypeInfo& type, void*, const Value&, std::string& err) {
+    err = "a " + type.name + " cannot be assigned whole";
+    return false;
+}
+
+bool structFromJson(const TypeInfo& type, void* obj, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
+    if (!j.is_object()) return err = "expected an object for " + type.name + ", got " + codec::jsonTypeName(j), false;
+    for (auto& [key, value] : j.items()) {
+        const FieldInfo* f = type.findField(key);
+        if (!f) return err = type.name + " has no field '" + key + "'", false;
+        std::string inner;
+        if (!f->load(obj, value, ctx, inner)) return err = key + ": " + inner, false;
+    }
+    return true;
+}
+
+} // namespace gs

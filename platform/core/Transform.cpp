@@ -1,0 +1,198 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Mathf.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+
+namespace gs {
+
+const TypeInfo& Transform::StaticType() { return detail::makeTypeInfo<Transform, Component>("Transform"); }
+const TypeInfo& Transform::type() const { return StaticType(); }
+namespace {
+[[maybe_unused]] const TypeInfo& registeredTransform = Transform::StaticType();
+}
+
+void Transform::Reflect(TypeBuilder<Transform>& t) {
+    using Get = glm::vec3 (Transform::*)() const;
+    using Set = void (Transform::*)(const glm::vec3&);
+    t.property("position", Get(&Transform::position), Set(&Transform::position))
+        .property("localPosition", Get(&Transform::localPosition), Set(&Transform::localPosition))
+        .property("eulerAngles", Get(&Transform::eulerAngles), Set(&Transform::eulerAngles))
+        .property("localEulerAngles", Get(&Transform::localEulerAngles), Set(&Transform::localEulerAngles))
+        .property("localScale", Get(&Transform::localScale), Set(&Transform::localScale));
+}
+
+Transform::~Transform() = default;
+
+void Transform::changed() {
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->worldDirty_ = true;
+        ++t->version_;
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+}
+
+unsigned Transform::version() const { return version_; }
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && (parent == this || parent->IsChildOf(this))) return; // would make a cycle
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    glm::vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
+        localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * wr : wr;
+        localScale_ = ws / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
+    }
+    changed();
+    // A new parent may change whether the object is active in the hierarchy.
+    GameObject* g = gameObject();
+    bool parentActive = !parent_ || parent_->gameObject()->activeInHierarchy();
+    bool now = g->activeSelf() && parentActive;
+    if (now != g->activeInHierarchy()) World::get().activate(g, now);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= int(children_.size())) return nullptr;
+    return children_[std::size_t(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& sib = parent_->children_;
+    return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, int(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject()->name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::localPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    changed();
+}
+void Transform::localRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    changed();
+}
+void Transform::localScale(const glm::vec3& s) {
+    localScale_ = s;
+    changed();
+}
+glm::vec3 Transform::localEulerAngles() const { return Quaternion::ToEuler(localRotation_); }
+void Transform::localEulerAngles(const glm::vec3& d) { localRotation(Quaternion::Euler(d)); }
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    if (worldDirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldDirty_ = false;
+    }
+    return worldCache_;
+}
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+void Transform::position(const glm::vec3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    changed();
+}
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Transform::rotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    changed();
+}
+glm::vec3 Transform::eulerAngles() const { return Quaternion::ToEuler(rotation()); }
+void Transform::eulerAngles(const glm::vec3& d) { rotation(Quaternion::Euler(d)); }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+
+void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
+    position(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const glm::vec3& euler, bool worldSpace) {
+    glm::quat q = Quaternion::Euler(euler);
+    if (worldSpace) rotation(q * rotation());
+    else localRotation(localRotation_ * q);
+}
+
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    glm::quat q = Quaternion::AngleAxis(degrees, axis);
+    position(point + q * (position() - point));
+    rotation(q * rotation());
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 d = target - position();
+    if (glm::length(d) < 1e-6f) return;
+    rotation(Quaternion::LookRotation(d, worldUp));
+}
+
+} // namespace gs

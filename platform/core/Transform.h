@@ -1,0 +1,96 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent, and the ordered children.
+// Space is left-handed with Y up and +Z forward; Euler angles are degrees applied Z, X, Y
+// (a positive X pitches the view down, a positive Y turns it right).
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace gs {
+
+template <class T>
+class TypeBuilder;
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    using Super = Component;
+    const TypeInfo& type() const override;
+    static const TypeInfo& StaticType();
+    static void Reflect(TypeBuilder<Transform>& t);
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose by default, as the big engines do; pass false to keep local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Finds a direct child by name, or a descendant by a path such as "Arm/Hand".
+    Transform* Find(std::string_view nameOrPath) const;
+    Transform* root() const;
+    bool IsChildOf(const Transform* other) const;
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    void localPosition(const glm::vec3& p);
+    glm::quat localRotation() const { return localRotation_; }
+    void localRotation(const glm::quat& q);
+    glm::vec3 localScale() const { return localScale_; }
+    void localScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const;
+    void localEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    void position(const glm::vec3& p);
+    glm::quat rotation() const;
+    void rotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void eulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+    void Translate(const glm::vec3& delta, bool worldSpace = false);
+    void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+
+    // Bumped on every change of this transform or an ancestor; caches (physics, rendering)
+    // compare it to know when to re-read the pose.
+    unsigned version() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void changed();
+    void detachFromParent();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 worldCache_{1.0f};
+    mutable bool worldDirty_ = true;
+    unsigned version_ = 0;
+};
+
+} // namespace gs
