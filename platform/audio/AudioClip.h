@@ -1,0 +1,74 @@
+#pragma once
+// Decoded sound: PCM samples in memory, mono or stereo, 16-bit integers or 32-bit floats.
+// Clips are shared (a clip plays on many voices at once) and loaded by name from the sounds
+// folders of the search path, so scenes and templates name "groan1" rather than a file.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gs {
+
+class AudioClip {
+public:
+    enum class Format { Int16, Float32 };
+
+    // A clip from samples already in memory (interleaved when stereo). Returns null, with an
+    // error logged, for a channel count other than 1 or 2, a rate outside 1000..384000, or a
+    // sample count that is not a whole number of frames.
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
+                                                  std::vector<std::int16_t> samples);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
+                                                  std::vector<float> samples);
+
+    // Decodes a WAV file (PCM 8/16/24/32-bit or 32-bit float, mono or stereo). Null and an
+    // error logged when the file is missing or malformed.
+    static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& path);
+
+    // Finds "<name>.wav" in the search path, first folder first, and keeps it in a cache so
+    // that every caller shares one copy. Names are plain file stems: anything with a path
+    // separator, a leading dot or characters outside [A-Za-z0-9_.-] is refused.
+    static std::shared_ptr<AudioClip> load(std::string_view name);
+
+    // The folders load() searches. By default: the generated sounds of the build, then
+    // <content>/sounds.
+    static void setSearchPath(std::vector<std::filesystem::path> folders);
+    static std::vector<std::filesystem::path> searchPath();
+    static void clearCache();
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    std::size_t frames() const { return frames_; }
+    float length() const { return sampleRate_ > 0 ? float(double(frames_) / sampleRate_) : 0.f; }
+    Format format() const { return format_; }
+    const std::vector<std::int16_t>& samples16() const { return int16_; }
+    const std::vector<float>& samplesFloat() const { return float_; }
+
+    // The OpenAL buffer holding these samples on the open sound output, made on first use;
+    // 0 when no output is open. Only the sound system calls this.
+    unsigned alBuffer() const;
+    void dropAlBuffer() const;
+
+private:
+    AudioClip() = default;
+
+    std::string name_;
+    int sampleRate_ = 0;
+    int channels_ = 0;
+    std::size_t frames_ = 0;
+    Format format_ = Format::Int16;
+    std::vector<std::int16_t> int16_;
+    std::vector<float> float_;
+    mutable unsigned buffer_ = 0;
+};
+
+} // namespace gs
