@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
@@ -11,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/io/FileRead.h"
 #include "platform/io/PrintableText.h"
 
 namespace gs {
@@ -116,17 +116,15 @@ bool PrivateFiles::writeIn(const std::filesystem::path& dir, std::string_view na
 std::optional<std::string> PrivateFiles::read(std::string_view name, std::size_t maxBytes) {
     const std::filesystem::path path = pathOf(name);
     if (path.empty()) return std::nullopt;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
-    if (size > maxBytes) {
+    std::string bytes;
+    switch (readWholeFile(path, maxBytes, bytes)) {
+    case FileRead::Ok: return bytes;
+    case FileRead::Missing: return std::nullopt;
+    case FileRead::TooLarge:
         Log::error("files", path.string() + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), std::streamsize(bytes.size()))) return std::nullopt;
-    return bytes;
+    return std::nullopt;
 }
 
 bool PrivateFiles::exists(std::string_view name) {

@@ -1,10 +1,34 @@
 #include "platform/io/XmlDocument.h"
 
+#include "platform/io/FileRead.h"
+
 #include <fstream>
 #include <pugixml.hpp>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
+#include <vector>
 
 namespace gs {
+namespace {
+
+// pugixml takes an element with the same attribute twice; a well-formed document never has one.
+bool hasDuplicateAttribute(const pugi::xml_node& root) {
+    std::vector<pugi::xml_node> stack{root};
+    std::unordered_set<std::string_view> seen;
+    while (!stack.empty()) {
+        pugi::xml_node node = stack.back();
+        stack.pop_back();
+        seen.clear();
+        for (pugi::xml_attribute a : node.attributes())
+            if (!seen.insert(a.name()).second) return true;
+        for (pugi::xml_node child : node.children())
+            if (child.type() == pugi::node_element) stack.push_back(child);
+    }
+    return false;
+}
+
+} // namespace
 
 XmlDocument XmlDocument::parse(std::string_view text) {
     XmlDocument result;
@@ -13,15 +37,15 @@ XmlDocument XmlDocument::parse(std::string_view text) {
         return result;
     }
     auto doc = std::make_shared<pugi::xml_document>();
-    // parse_default: no DOCTYPE entity expansion, so no entity bombs; the buffer is copied.
-    pugi::xml_parse_result parsed =
-        doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    // No DOCTYPE entity expansion, so no entity bombs; the buffer is copied. Parsing as a
+    // fragment keeps text outside the document element, so that it can be refused below.
+    pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size(),
+                                                     pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
     if (!parsed) {
         result.error_ = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
         return result;
     }
-    // pugixml accepts fragments; a document must have exactly one element at the top and no
-    // stray text beside it.
+    // A document has exactly one element at the top and no stray text beside it.
     int elements = 0;
     for (pugi::xml_node child : doc->children()) {
         if (child.type() == pugi::node_element) ++elements;
@@ -34,26 +58,22 @@ XmlDocument XmlDocument::parse(std::string_view text) {
         result.error_ = elements == 0 ? "no document element" : "more than one document element";
         return result;
     }
+    if (hasDuplicateAttribute(doc->document_element())) {
+        result.error_ = "an element repeats an attribute";
+        return result;
+    }
     result.doc_ = std::move(doc);
     return result;
 }
 
 XmlDocument XmlDocument::loadFile(const std::filesystem::path& file) {
     XmlDocument result;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        result.error_ = "cannot read " + file.string() + ": " + ec.message();
-        return result;
-    }
-    if (size > kMaxBytes) {
+    std::string text;
+    switch (readWholeFile(file, kMaxBytes, text)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing: result.error_ = "cannot read " + file.string(); return result;
+    case FileRead::TooLarge:
         result.error_ = file.string() + " is larger than " + std::to_string(kMaxBytes) + " bytes";
-        return result;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), std::streamsize(text.size()))) {
-        result.error_ = "cannot read " + file.string();
         return result;
     }
     result = parse(text);

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/core/Paths.h"
+#include "platform/io/PrivateFiles.h"
+
+namespace gs {
+namespace {
+
+class PrivateFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("gs-private-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        Paths::setDataDir(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(PrivateFilesTest, NamesComeOnlyFromAFixedAlphabet) {
+    for (const char* ok : {"Quorvane.xml", "adsetup.xml", "notifications.json", "a", "A-b_c.1"})
+        EXPECT_TRUE(PrivateFiles::isValidName(ok)) << ok;
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd", ".hidden", "a..b", "x y",
+                            "caf\xc3\xa9", "a\nb", "x:y"})
+        EXPECT_FALSE(PrivateFiles::isValidName(bad)) << bad;
+    EXPECT_FALSE(PrivateFiles::isValidName(std::string(129, 'a')));
+    EXPECT_FALSE(PrivateFiles::isValidName(std::string_view("a\0b", 3)));
+
+    EXPECT_TRUE(PrivateFiles::pathOf("../escape").empty());
+    EXPECT_FALSE(PrivateFiles::write("../escape", "x"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "escape"));
+}
+
+TEST_F(PrivateFilesTest, WriteReplacesTheWholeFileAndLeavesNothingBeside) {
+    EXPECT_FALSE(PrivateFiles::exists("Quorvane.xml"));
+    EXPECT_EQ(PrivateFiles::read("Quorvane.xml"), std::nullopt);
+    ASSERT_TRUE(PrivateFiles::write("Quorvane.xml", "first, and rather long"));
+    ASSERT_TRUE(PrivateFiles::write("Quorvane.xml", "second"));
+    EXPECT_EQ(PrivateFiles::read("Quorvane.xml"), "second");
+    EXPECT_TRUE(PrivateFiles::write("empty.txt", ""));
+    EXPECT_EQ(PrivateFiles::read("empty.txt"), "");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"Quorvane.xml", "empty.txt"}));
+    EXPECT_EQ(PrivateFiles::read("Quorvane.xml", 3), std::nullopt); // over the reader's cap
+    EXPECT_TRUE(PrivateFiles::remove("empty.txt"));
+    EXPECT_FALSE(PrivateFiles::exists("empty.txt"));
+}
+
+TEST_F(PrivateFilesTest, FailedWriteKeepsTheOldFile) {
+    ASSERT_TRUE(PrivateFiles::write("adsetup.xml", "old"));
+    // Block the hidden file's place so that the write cannot even start.
+    std::filesystem::create_directory(dir_ / ".adsetup.xml.tmp");
+    EXPECT_FALSE(PrivateFiles::write("adsetup.xml", "new"));
+    EXPECT_EQ(PrivateFiles::read("adsetup.xml"), "old");
+}
+
+TEST_F(PrivateFilesTest, ReadersNeverSeeAHalfWrittenFile) {
+    const std::string a(256 * 1024, 'a');
+    const std::string b(128 * 1024, 'b');
+    ASSERT_TRUE(PrivateFiles::write("adorder.xml", a));
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200; ++i) PrivateFiles::write("adorder.xml", i % 2 ? a : b);
+        done = true;
+    });
+    int mixed = 0, reads = 0;
+    while (!done) {
+        auto text = PrivateFiles::read("adorder.xml");
+        if (!text) continue;
+        ++reads;
+        if (*text != a && *text != b) ++mixed;
+    }
+    writer.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(mixed, 0);
+}
+
+} // namespace
+} // namespace gs

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/io/XmlDocument.h"
+
+namespace gs {
+namespace {
+
+const char* kConfig = R"(<?xml version="1.0" encoding="utf-8"?>
+<ZarVix>
+  <ShowAds showMenuAd="1" AdsActive="0" Empty="" />
+  <AdsInPages pagetype="1_1_1_1_1_1" />
+  <RateUs RateLevelNum="3 8">rate text</RateUs>
+  <Group><Inner name="deep"/></Group>
+  <ShowAds showMenuAd="second" />
+</ZarVix>)";
+
+TEST(XmlDocument, SelectsOneElementAndReadsAttributes) {
+    XmlDocument doc = XmlDocument::parse(kConfig);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.root().name(), "ZarVix");
+
+    XmlNode ads = doc.selectSingleNode("ZarVix/ShowAds");
+    ASSERT_TRUE(ads);
+    EXPECT_EQ(ads.attribute("showMenuAd"), "1"); // the first match wins
+    EXPECT_EQ(ads.attribute("AdsActive"), "0");
+    EXPECT_EQ(ads.attribute("Empty"), "");          // present but empty ...
+    EXPECT_EQ(ads.attribute("Missing"), std::nullopt); // ... is not absent
+    EXPECT_TRUE(ads.hasAttribute("Empty"));
+    EXPECT_FALSE(ads.hasAttribute("missing"));      // names are case-sensitive
+
+    EXPECT_EQ(doc.selectSingleNode("ZarVix/RateUs").text(), "rate text");
+    EXPECT_EQ(doc.selectSingleNode("ZarVix/Group/Inner").attribute("name"), "deep");
+    EXPECT_EQ(doc.selectSingleNode("ZarVix/Group").selectSingleNode("Inner").attribute("name"), "deep");
+    // A blank after the path does not change the selection.
+    EXPECT_EQ(doc.selectSingleNode("ZarVix/AdsInPages ").attribute("pagetype"), "1_1_1_1_1_1");
+}
+
+TEST(XmlDocument, AbsentNodesAnswerAbsentToEverything) {
+    XmlDocument doc = XmlDocument::parse(kConfig);
+    for (const char* path : {"ZarVix/NoSuch", "Other/ShowAds", "ShowAds", "zarvix/ShowAds", "ZarVix/ShowAds/@showMenuAd", ""}) {
+        SCOPED_TRACE(path);
+        XmlNode n = doc.selectSingleNode(path);
+        EXPECT_FALSE(n);
+        EXPECT_EQ(n.attribute("showMenuAd"), std::nullopt);
+        EXPECT_EQ(n.name(), "");
+        EXPECT_FALSE(n.selectSingleNode("x"));
+    }
+}
+
+TEST(XmlDocument, BadQueryIsLoggedNotThrown) {
+    XmlDocument doc = XmlDocument::parse(kConfig);
+    const std::size_t before = Log::countContaining("bad query");
+    EXPECT_FALSE(doc.selectSingleNode("ZarVix/[[["));
+    EXPECT_EQ(Log::countContaining("bad query"), before + 1);
+}
+
+TEST(XmlDocument, MalformedDocumentsDoNotLoad) {
+    const char* cases[] = {
+        "",
+        "   ",
+        "just text",
+        "<ZarVix>",
+        "<ZarVix><ShowAds></ZarVix>",
+        "<ZarVix a=\"1></ZarVix>",
+        "<A/><B/>",
+        "<A/>tail",
+        "<A attr=\"1\" attr=\"2\"/>",
+        "\xff\xfe<\x00",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        XmlDocument doc = XmlDocument::parse(text);
+        EXPECT_FALSE(doc.ok());
+        EXPECT_NE(doc.error(), "");
+        EXPECT_FALSE(doc.selectSingleNode("ZarVix/ShowAds"));
+        EXPECT_FALSE(doc.root());
+    }
+    std::string huge = "<A>" + std::string(XmlDocument::kMaxBytes, 'x') + "</A>";
+    EXPECT_FALSE(XmlDocument::parse(huge).ok());
+}
+
+TEST(XmlDocument, EntitiesFromADoctypeAreNotExpanded) {
+    XmlDocument doc = XmlDocument::parse(
+        "<!DOCTYPE A [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><A v=\"&b;\"/>");
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.root().attribute("v"), "&b;"); // left as written
+}
+
+TEST(XmlDocument, NodesKeepTheirDocumentAlive) {
+    XmlNode ads;
+    {
+        XmlDocument doc = XmlDocument::parse(kConfig);
+        ads = doc.selectSingleNode("ZarVix/ShowAds");
+    }
+    EXPECT_EQ(ads.attribute("AdsActive"), "0");
+}
+
+TEST(XmlDocument, LoadsFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gs-xml-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream(dir / "good.xml") << kConfig;
+        std::ofstream(dir / "bad.xml") << "<ZarVix><ShowAds>";
+    }
+    XmlDocument good = XmlDocument::loadFile(dir / "good.xml");
+    EXPECT_TRUE(good.ok()) << good.error();
+    EXPECT_EQ(good.selectSingleNode("ZarVix/ShowAds").attribute("showMenuAd"), "1");
+
+    XmlDocument bad = XmlDocument::loadFile(dir / "bad.xml");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("bad.xml"), std::string::npos) << bad.error();
+
+    XmlDocument none = XmlDocument::loadFile(dir / "none.xml");
+    EXPECT_FALSE(none.ok());
+    EXPECT_NE(none.error(), "");
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace gs
