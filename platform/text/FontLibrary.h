@@ -1,0 +1,75 @@
+#pragma once
+// The game's fonts: one Noto face per script, opened on first use, and the choice of face for
+// each character.
+//
+// Font files are looked up by name in a list of folders: the content folder's "fonts" (what a
+// phone build ships, possibly cut down to the game's strings) and then the desktop's Noto
+// folders. A missing file is logged once with its name; its characters fall back to the other
+// faces and, when none covers them, to a placeholder box.
+//
+// Not thread-safe: the text layer runs on the main thread.
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/FontId.h"
+
+namespace gs {
+
+class FontFace;
+
+class FontLibrary {
+public:
+    FontLibrary(); // searches defaultFontDirs()
+    explicit FontLibrary(std::vector<std::filesystem::path> fontDirs);
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Paths::contentDir()/fonts, then /usr/share/fonts/truetype/noto and
+    // /usr/share/fonts/opentype/noto.
+    static std::vector<std::filesystem::path> defaultFontDirs();
+    const std::vector<std::filesystem::path>& fontDirs() const { return dirs_; }
+
+    // File name of a face ("NotoSans-Regular.ttf") and its index in that file.
+    static const char* fileName(FontId id);
+    static unsigned faceIndex(FontId id);
+
+    // The current language (BCP 47 tag or English name, e.g. "ja" or "Japanese"). It picks the
+    // CJK face when a text's own style names no language.
+    void setLanguage(std::string_view language);
+    const std::string& language() const { return language_; }
+
+    // "Japanese" -> "ja", "chinese" -> "zh-Hans"; tags pass through unchanged; unknown names
+    // give "".
+    static std::string languageTag(std::string_view nameOrTag);
+
+    // The CJK face for a language tag, or FontId::Placeholder when the language is not one that
+    // decides it (Chinese without a region reads as Simplified Chinese).
+    static FontId cjkFaceFor(std::string_view languageTag);
+
+    // The face, opened on first call; null when its file is missing or unreadable.
+    FontFace* face(FontId id);
+
+    // The face to draw `codepoint` with: `preferred` when it has the character, else the first
+    // face of the fallback chain that has it (Latin, the given CJK face, Arabic, Thai), else
+    // FontId::Placeholder.
+    FontId pick(char32_t codepoint, FontId preferred, FontId cjk);
+
+private:
+    struct File;
+    File* file(const std::string& name);
+
+    std::vector<std::filesystem::path> dirs_;
+    std::string language_;
+    void* freetype_ = nullptr; // FT_Library
+    std::vector<std::unique_ptr<File>> files_;
+    std::array<std::unique_ptr<FontFace>, kFontIdCount> faces_;
+    std::array<bool, kFontIdCount> tried_{};
+};
+
+} // namespace gs
