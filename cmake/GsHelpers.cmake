@@ -30,9 +30,12 @@ endfunction()
 # Links every project library whole, so that static registrations survive the linker.
 function(gs_link_all target)
   get_property(libs GLOBAL PROPERTY GS_ALL_LIBS)
+  set(files)
   foreach(lib IN LISTS libs)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    list(APPEND files "$<TARGET_FILE:${lib}>")
   endforeach()
+  # The archives are named whole first; the targets follow so their own dependencies come along.
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${libs})
 endfunction()
 
 function(gs_add_game_executable)

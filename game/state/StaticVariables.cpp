@@ -1,5 +1,7 @@
 #include "game/state/StaticVariables.h"
 
+#include "platform/core/StaticClasses.h"
+
 #include "platform/store/Prefs.h"
 
 namespace {
@@ -84,8 +86,31 @@ int StaticVariables::_iRank() { return readInt(Rank); }
 void StaticVariables::_iRank(int v) { writeInt(Rank, v); }
 
 void StaticVariables::registerConsole() {
-    // Left empty on purpose: the automation console's reflection registry is not in place yet.
-    // When it is, register "StaticVariables" here as a static class whose fields are the entries
-    // of persistentProperties() (read and written through getInt/setInt/getString/setString) plus
-    // the static data members above.
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::string cls = "StaticVariables";
+    for (const PersistentProperty& p : persistentProperties()) {
+        const PersistentProperty* prop = &p;
+        if (p.type == PersistentProperty::Type::Int)
+            gs::StaticClasses::property<int>(cls, std::string(p.name), [prop] { return getInt(*prop); },
+                                             [prop](const int& v) { setInt(*prop, v); });
+        else
+            gs::StaticClasses::property<std::string>(cls, std::string(p.name), [prop] { return getString(*prop); },
+                                                     [prop](const std::string& v) { setString(*prop, v); });
+    }
+    gs::StaticClasses::field(cls, "m_GameMode", &m_GameMode);
+    gs::StaticClasses::field(cls, "_sSceneToLoad", &_sSceneToLoad);
+    gs::StaticClasses::field(cls, "mi_TotalLevels", &mi_TotalLevels);
+    gs::StaticClasses::field(cls, "_iEnablePageID", &_iEnablePageID);
+    gs::StaticClasses::property<std::vector<int>>(
+        cls, "_iGoldUnlockUpgrades",
+        [] { return std::vector<int>(_iGoldUnlockUpgrades.begin(), _iGoldUnlockUpgrades.end()); },
+        [](const std::vector<int>& v) {
+            for (std::size_t i = 0; i < _iGoldUnlockUpgrades.size() && i < v.size(); ++i) _iGoldUnlockUpgrades[i] = v[i];
+        });
+}
+
+namespace {
+[[maybe_unused]] const bool consoleRegistered = (StaticVariables::registerConsole(), true);
 }

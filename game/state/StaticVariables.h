@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/core/Codec.h"
 // The player's progress and the values that cross scene loads.
 //
 // Persistent properties read the settings store on every get and write it on every set: no copy
@@ -73,3 +75,5 @@ public:
 
     static void registerConsole();
 };
+
+GS_ENUM_NAMES(StaticVariables::e_GameMode, {"Career", 0}, {"Survival", 1}, {"Bounty", 2})

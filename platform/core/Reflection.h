@@ -40,6 +40,8 @@ struct FieldInfo {
     std::function<bool(void* owner, const nlohmann::json& j, const LoadContext& ctx, std::string& error)> load;
     // Parses console text into a value of this field's type.
     std::function<bool(std::string_view text, Value& out, std::string& error)> parse;
+    // Plain copy from one instance to another (cloning objects); empty for properties.
+    std::function<void(const void* from, void* to)> copy;
 };
 
 struct MethodInfo {
@@ -96,6 +98,9 @@ public:
             return Codec<F>::load(static_cast<T*>(o)->*member, j, ctx, err);
         };
         f.parse = [](std::string_view text, Value& out, std::string& err) { return Codec<F>::parse(text, out, err); };
+        f.copy = [member](const void* from, void* to) {
+            static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -1,0 +1,189 @@
+#include "platform/app/Application.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/Console.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/SceneBuilder.h"
+#include "platform/data/SceneManager.h"
+
+namespace gs {
+namespace {
+
+std::vector<Application::StartHook>& startHooks() {
+    static std::vector<Application::StartHook> h;
+    return h;
+}
+
+bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& out, std::string& error) {
+    if (i + 1 >= args.size()) {
+        error = args[i] + " needs a value";
+        return false;
+    }
+    out = args[++i];
+    return true;
+}
+
+// The first scene comes from the game's configuration unless the command line names one.
+std::string configuredFirstScene() {
+    nlohmann::json doc;
+    std::string err;
+    if (!SceneBuilder::readJson((Paths::contentDir() / "config" / "app.json").string(), doc, err)) return {};
+    if (doc.is_object() && doc.contains("firstScene") && doc["firstScene"].is_string())
+        return doc["firstScene"].get<std::string>();
+    return {};
+}
+
+} // namespace
+
+std::string Application::usage() {
+    return "usage: graveshift [--headless] [--offscreen] [--seed N] [--dt SECONDS] [--data DIR]\n"
+           "                  [--script FILE|-] [--scene NAME] [--width W] [--height H] [--fullscreen]\n";
+}
+
+void Application::addStartHook(StartHook hook) { startHooks().push_back(hook); }
+
+bool Application::parseArguments(const std::vector<std::string>& args, AppConfig& c, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") c.headless = true;
+        else if (a == "--offscreen") c.offscreen = true;
+        else if (a == "--fullscreen") c.fullscreen = true;
+        else if (a == "--seed") {
+            if (!takeValue(args, i, v, error)) return false;
+            try {
+                c.seed = std::stoull(v);
+            } catch (...) {
+                return error = "--seed needs a whole number, got '" + v + "'", false;
+            }
+        } else if (a == "--dt") {
+            if (!takeValue(args, i, v, error)) return false;
+            try {
+                c.fixedFrameTime = std::stof(v);
+            } catch (...) {
+                return error = "--dt needs seconds, got '" + v + "'", false;
+            }
+            if (!(c.fixedFrameTime > 0.0f && c.fixedFrameTime <= 1.0f)) return error = "--dt must be in (0, 1]", false;
+        } else if (a == "--data") {
+            if (!takeValue(args, i, c.dataDir, error)) return false;
+        } else if (a == "--script") {
+            if (!takeValue(args, i, c.script, error)) return false;
+        } else if (a == "--scene") {
+            if (!takeValue(args, i, c.scene, error)) return false;
+        } else if (a == "--content") {
+            if (!takeValue(args, i, v, error)) return false;
+            Paths::setContentDir(v);
+        } else if (a == "--width" || a == "--height") {
+            if (!takeValue(args, i, v, error)) return false;
+            int n = 0;
+            try {
+                n = std::stoi(v);
+            } catch (...) {
+            }
+            if (n < 64 || n > 8192) return error = a + " needs a size in pixels, got '" + v + "'", false;
+            (a == "--width" ? c.width : c.height) = n;
+        } else if (a.rfind("--", 0) == 0) {
+            // Left for start hooks (e.g. the level launcher's --mode/--level/--weapon).
+            c.extra.push_back(a);
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) c.extra.push_back(args[++i]);
+        } else {
+            return error = "unexpected argument '" + a + "'", false;
+        }
+    }
+    return true;
+}
+
+int Application::run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << usage();
+            return 0;
+        }
+    AppConfig config;
+    std::string error;
+    if (!parseArguments(args, config, error)) {
+        std::cerr << "graveshift: " << error << "\n" << usage();
+        return 2;
+    }
+    const bool scripted = !config.script.empty();
+    if (scripted && config.fixedFrameTime <= 0.0f) config.fixedFrameTime = 1.0f / 60.0f;
+    if (config.headless && config.fixedFrameTime <= 0.0f) config.fixedFrameTime = 1.0f / 60.0f;
+    if (!config.dataDir.empty()) Paths::setDataDir(config.dataDir);
+    Random::InitState(config.seed);
+    AppState::setConfig(config);
+    World& world = World::get();
+    if (config.fixedFrameTime > 0.0f) {
+        // Deterministic runs: the "real" clock is the game's own unscaled clock.
+        world.setRealTimeSource([&world] { return world.unscaledTime(); });
+    }
+
+    for (StartHook hook : startHooks())
+        if (!hook(config, error)) {
+            std::cerr << "graveshift: " << error << "\n";
+            return 2;
+        }
+    AppState::setConfig(config);
+
+    std::vector<Module*> started;
+    for (Module* m : Modules::all()) {
+        if (!m->start(config)) {
+            Log::error("app", std::string("cannot start ") + m->name());
+            for (auto it = started.rbegin(); it != started.rend(); ++it) (*it)->stop();
+            return 1;
+        }
+        started.push_back(m);
+    }
+    Console::installCoreCommands(config.fixedFrameTime);
+
+    std::string first = config.scene.empty() ? configuredFirstScene() : config.scene;
+    if (!first.empty()) {
+        std::string err;
+        if (!SceneManager::LoadSceneNow(first, &err) && !scripted) {
+            std::cerr << "graveshift: " << err << "\n";
+            for (auto it = started.rbegin(); it != started.rend(); ++it) (*it)->stop();
+            return 1;
+        }
+    }
+
+    int rc = 0;
+    if (scripted) {
+        Log::setEcho(std::getenv("GRAVESHIFT_LOG") != nullptr);
+        if (config.script == "-") {
+            Console::run(std::cin, std::cout);
+        } else {
+            std::ifstream in(config.script);
+            if (!in) {
+                std::cerr << "graveshift: cannot read the script " << config.script << "\n";
+                rc = 2;
+            } else {
+                Console::run(in, std::cout);
+            }
+        }
+    } else {
+        auto last = std::chrono::steady_clock::now();
+        while (!AppState::quitRequested()) {
+            float dt = config.fixedFrameTime;
+            if (dt <= 0.0f) {
+                auto now = std::chrono::steady_clock::now();
+                dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+                last = now;
+                if (dt <= 0.0f) dt = 1.0f / 1000.0f;
+            }
+            world.step(dt);
+        }
+    }
+    for (auto it = started.rbegin(); it != started.rend(); ++it) (*it)->stop();
+    return rc;
+}
+
+} // namespace gs

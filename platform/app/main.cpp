@@ -1,0 +1,3 @@
+#include "platform/app/Application.h"
+
+int main(int argc, char** argv) { return gs::Application::run(argc, argv); }
