@@ -63,7 +63,7 @@ FontLibrary::FontLibrary(std::vector<std::filesystem::path> fontDirs) : dirs_(st
 FontLibrary::~FontLibrary() {
     for (auto& face : faces_) face.reset();
     files_.clear();
-    if (freetype_) FT_Done_FreeType(static_cast<FT_Library>(freetype_));
+    if (freetype_) FT_Done_FreeType(freetype_);
 }
 
 std::vector<std::filesystem::path> FontLibrary::defaultFontDirs() {
@@ -158,7 +158,7 @@ FontFace* FontLibrary::face(FontId id) {
         tried_[slot] = true;
         File* f = file(fileName(id));
         if (f->blob) {
-            faces_[slot] = FontFace::open(static_cast<FT_Library>(freetype_), f->blob, faceIndex(id), id,
+            faces_[slot] = FontFace::open(freetype_, f->blob, faceIndex(id), id,
                                           std::string(fileName(id)) + "#" + std::to_string(faceIndex(id)));
         }
     }

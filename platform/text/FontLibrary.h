@@ -18,6 +18,8 @@
 
 #include "platform/text/FontId.h"
 
+struct FT_LibraryRec_;
+
 namespace gs {
 
 class FontFace;
@@ -66,7 +68,7 @@ private:
 
     std::vector<std::filesystem::path> dirs_;
     std::string language_;
-    void* freetype_ = nullptr; // FT_Library
+    FT_LibraryRec_* freetype_ = nullptr;
     std::vector<std::unique_ptr<File>> files_;
     std::array<std::unique_ptr<FontFace>, kFontIdCount> faces_;
     std::array<bool, kFontIdCount> tried_{};

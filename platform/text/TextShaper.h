@@ -10,6 +10,9 @@
 // Line breaks: after spaces, around Chinese and Japanese characters (not before closing or
 // after opening punctuation), after hyphens between letters, at zero-width spaces (the way to
 // mark word ends in Thai), and, for a word wider than the box, between characters.
+//
+// Alignment is never mirrored for right-to-left paragraphs: Left means the left edge. Not
+// thread-safe (the text layer runs on the main thread).
 
 #include <string_view>
 
