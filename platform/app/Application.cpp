@@ -68,7 +68,7 @@ bool Application::parseArguments(const std::vector<std::string>& args, AppConfig
         } else if (a == "--dt") {
             if (!takeValue(args, i, v, error)) return false;
             try {
-                c.fixedFrameTime = std::stof(v);
+                c.fixedFrameTime = std::stod(v);
             } catch (...) {
                 return error = "--dt needs seconds, got '" + v + "'", false;
             }
@@ -116,8 +116,8 @@ int Application::run(int argc, char** argv) {
         return 2;
     }
     const bool scripted = !config.script.empty();
-    if (scripted && config.fixedFrameTime <= 0.0f) config.fixedFrameTime = 1.0f / 60.0f;
-    if (config.headless && config.fixedFrameTime <= 0.0f) config.fixedFrameTime = 1.0f / 60.0f;
+    if (scripted && config.fixedFrameTime <= 0.0f) config.fixedFrameTime = 1.0 / 60.0;
+    if (config.headless && config.fixedFrameTime <= 0.0f) config.fixedFrameTime = 1.0 / 60.0;
     if (!config.dataDir.empty()) Paths::setDataDir(config.dataDir);
     Random::InitState(config.seed);
     AppState::setConfig(config);
@@ -172,12 +172,12 @@ int Application::run(int argc, char** argv) {
     } else {
         auto last = std::chrono::steady_clock::now();
         while (!AppState::quitRequested()) {
-            float dt = config.fixedFrameTime;
+            double dt = config.fixedFrameTime;
             if (dt <= 0.0f) {
                 auto now = std::chrono::steady_clock::now();
-                dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+                dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
                 last = now;
-                if (dt <= 0.0f) dt = 1.0f / 1000.0f;
+                if (dt <= 0.0) dt = 1.0 / 1000.0;
             }
             world.step(dt);
         }

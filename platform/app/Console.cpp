@@ -17,7 +17,7 @@
 namespace gs {
 namespace {
 
-float gFrameTime = 1.0f / 60.0f;
+double gFrameTime = 1.0 / 60.0;
 
 std::string join(const std::vector<std::string>& a, std::size_t from) {
     std::string s;
@@ -234,7 +234,7 @@ CommandReply cmdWait(const std::vector<std::string>& a) {
     World& w = World::get();
     double startScaled = w.time(), startUnscaled = w.unscaledTime();
     long long guard = 0;
-    const long long maxFrames = (long long)(std::ceil(seconds / gFrameTime)) * 1000 + 10;
+    const long long maxFrames = (long long)(std::ceil(double(seconds) / gFrameTime)) * 1000 + 10;
     while (!AppState::quitRequested() && guard++ < maxFrames) {
         double passed = w.timeScale() > 0.0f ? w.time() - startScaled : w.unscaledTime() - startUnscaled;
         if (passed + 1e-6 >= seconds) break;
@@ -291,8 +291,10 @@ void Console::runFrames(long long n) {
     for (long long i = 0; i < n && !AppState::quitRequested(); ++i) World::get().step(gFrameTime);
 }
 
-void Console::installCoreCommands(float frameTime) {
-    gFrameTime = frameTime > 0 ? frameTime : 1.0f / 60.0f;
+void Console::installCoreCommands(double frameTime) {
+    // 1/60 typed as a float is not quite 1/60; keep the exact value when that is what was meant.
+    gFrameTime = frameTime > 0 ? frameTime : 1.0 / 60.0;
+    if (std::fabs(gFrameTime - 1.0 / 60.0) < 1e-7) gFrameTime = 1.0 / 60.0;
     Commands::add("load", cmdLoad);
     Commands::add("frames", cmdFrames);
     Commands::add("wait", cmdWait);

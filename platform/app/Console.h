@@ -11,7 +11,7 @@ class Console {
 public:
     // Adds the console's own commands (load, frames, wait, find, active, get, set, call,
     // call-all, pref, logged, time, quit) and answers for subsystems that are missing.
-    static void installCoreCommands(float frameTime);
+    static void installCoreCommands(double frameTime);
 
     // Reads commands line by line until the input ends or `quit`. Blank lines and lines
     // starting with '#' are skipped. Returns the number of commands that answered err.

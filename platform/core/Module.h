@@ -16,7 +16,7 @@ struct AppConfig {
     int width = 1280;
     int height = 720;
     std::uint64_t seed = 1;
-    float fixedFrameTime = 0.0f; // > 0: every frame advances exactly this much
+    double fixedFrameTime = 0.0; // > 0: every frame advances exactly this much
     std::string dataDir;
     std::string script;     // file or "-" for standard input
     std::string scene;      // first scene to load

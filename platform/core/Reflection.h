@@ -214,9 +214,9 @@ private:
     [[maybe_unused]] const ::gs::TypeInfo& gsRegistered_##Type = Type::StaticType();                 \
     }
 
-// Same, for a class inside a namespace: pass the unqualified name for the type table.
+// Same, for a class inside a namespace: give the unqualified name for the type table.
 #define GS_REGISTER_COMPONENT_AS(Type, Name)                                                         \
-    const ::gs::TypeInfo& Type::StaticType() { return ::gs::detail::makeTypeInfo<Type, Super>(Name); } \
+    const ::gs::TypeInfo& Type::StaticType() { return ::gs::detail::makeTypeInfo<Type, Super>(#Name); } \
     namespace {                                                                                      \
     [[maybe_unused]] const ::gs::TypeInfo& gsRegistered_##Name = Type::StaticType();                 \
     }

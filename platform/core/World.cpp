@@ -461,18 +461,19 @@ void World::runStarts() {
     }
 }
 
-void World::step(float dt) {
+void World::step(double dtExact) {
     ++frame_;
+    float dt = float(dtExact);
     unscaledDelta_ = dt;
     deltaTime_ = dt * timeScale_;
-    unscaledTime_ += dt;
-    time_ += deltaTime_;
+    unscaledTime_ += dtExact;
+    time_ += dtExact * double(timeScale_);
     if (realTimeSource_) realTime_ = realTimeSource_();
 
     runPhase(FramePhase::Input, dt);
 
     if (timeScale_ > 0.0f) {
-        fixedAccumulator_ += deltaTime_;
+        fixedAccumulator_ += dtExact * double(timeScale_);
         float fixedScaled = fixedDelta_;
         int steps = 0;
         while (fixedAccumulator_ + 1e-9 >= fixedScaled && steps < 8) {

@@ -31,8 +31,9 @@ public:
     // expect a running frame), clears schedules and time. Tests start each case with it.
     void reset();
 
-    // Runs one frame of `dt` unscaled seconds.
-    void step(float dt);
+    // Runs one frame of `dt` unscaled seconds. The clocks add up in double precision so that a
+    // fixed frame time gives clean times (60 frames of 1/60 s are one second).
+    void step(double dt);
 
     using Hook = std::function<void(float dt)>;
     int addHook(FramePhase phase, Hook hook, int order = 0);

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds everything and runs every test.
+#   GS_SANITIZE=1  builds and tests with AddressSanitizer + UndefinedBehaviorSanitizer instead
+#   CI=true        treats warnings as errors
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+opts=()
+[ "${CI:-}" = "true" ] && opts+=(-DGS_WERROR=ON)
+if [ "${GS_SANITIZE:-0}" = "1" ]; then
+  export BUILD_DIR=${BUILD_DIR:-build-asan}
+  opts+=(-DGS_SANITIZE=ON -DGS_BUILD_BENCH=OFF)
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+else
+  export BUILD_DIR=${BUILD_DIR:-build}
+fi
+bash scripts/build.sh "${opts[@]}"
+
+# Nothing in the tests needs a display or a sound card.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600

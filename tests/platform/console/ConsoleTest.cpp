@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "../core/Probe.h"
+#include "platform/app/Console.h"
+#include "platform/core/Log.h"
+#include "platform/core/Module.h"
+#include "platform/core/Paths.h"
+#include "platform/core/StaticClasses.h"
+#include "platform/store/Prefs.h"
+
+namespace gs::test {
+namespace {
+
+int gStaticValue = 7;
+int doubleIt(int v) { return v * 2; }
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        World::get().reset();
+        AppState::clearQuit();
+        Log::setEcho(false);
+        Paths::setContentDir(GS_TEST_DATA_DIR "/core");
+        dir = std::filesystem::temp_directory_path() / ("gs-console-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Prefs::open(dir);
+        Console::installCoreCommands(1.0f / 60.0f);
+        if (!StaticClasses::find("Fixture")) {
+            StaticClasses::field("Fixture", "value", &gStaticValue);
+            StaticClasses::function("Fixture", "doubleIt", &doubleIt);
+        }
+    }
+    void TearDown() override {
+        Prefs::close();
+        std::filesystem::remove_all(dir);
+        World::get().reset();
+    }
+    std::vector<std::string> run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        Console::run(in, out);
+        std::vector<std::string> lines;
+        std::istringstream o(out.str());
+        for (std::string l; std::getline(o, l);) lines.push_back(l);
+        return lines;
+    }
+};
+
+TEST_F(ConsoleTest, ScriptDrivesAFixtureScene) {
+    auto out = run(R"(# comments and blank lines are skipped
+
+load Lifecycle
+get Probe label
+get Probe@E other
+get Probe@E numbers
+set Probe@A hits 4
+get Probe@A hits
+call Probe@A Twice 21
+call Probe@A Describe tag 3
+call Probe@A Damage 1.5
+get Probe@A amount
+call-all Probe Hit
+get Probe@B hits
+find B
+active C
+active A/B
+get Transform@A position
+set Transform@A position (0, 1, 2)
+get Transform@A position
+)");
+    std::vector<std::string> expected{
+        "ok", "ok A", "ok A", "ok [3, 4, 5]", "ok", "ok 4", "ok 42", "ok tag:A:3", "ok", "ok 1.5", "ok 5",
+        "ok 1", "ok A/B", "ok false", "ok true", "ok (1, 2, 3)", "ok", "ok (0, 1, 2)"};
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(ConsoleTest, PrefsAndStaticClasses) {
+    auto out = run(R"(pref has Coins
+pref set Coins int 500
+pref get Coins
+pref set Ratio float 0.25
+pref get Ratio
+pref set Name string two words
+pref get Name
+pref has Coins
+pref del Coins
+pref has Coins
+pref set Bad int x
+get Fixture value
+set Fixture value 9
+get Fixture value
+call Fixture doubleIt 8
+)");
+    std::vector<std::string> expected{"ok false", "ok", "ok 500", "ok", "ok 0.25", "ok", "ok two words", "ok true",
+                                      "ok", "ok false", "err not an integer: x", "ok 7", "ok", "ok 9", "ok 16"};
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(ConsoleTest, BadCommandsAnswerErrAndTheRunGoesOn) {
+    auto out = run(R"(load Lifecycle
+jump
+get NoType field
+get Probe nofield
+get Probe@Nobody label
+set Probe@A hits lots
+call Probe@A Twice
+call Probe@A Nope
+click Btn_Play
+frames x
+load BadField
+time
+)");
+    ASSERT_EQ(out.size(), 12u);
+    for (std::size_t i = 1; i <= 10; ++i) EXPECT_EQ(out[i].rfind("err ", 0), 0u) << out[i];
+    EXPECT_NE(out[10].find("unknown field 'lable'"), std::string::npos);
+    EXPECT_EQ(out[11].rfind("ok ", 0), 0u);
+}
+
+TEST_F(ConsoleTest, WaitAndFramesAdvanceTheClock) {
+    auto out = run("frames 6\ntime\nwait 0.5\ntime\nlogged loaded scene\nquit\ntime\n");
+    ASSERT_EQ(out.size(), 6u) << "nothing runs after quit";
+    EXPECT_EQ(out[1], "ok 0.1 0.1 1 6");
+    EXPECT_EQ(out[3].substr(out[3].rfind(' ') + 1), "36");
+}
+
+TEST_F(ConsoleTest, AmbiguousNamesAreAnError) {
+    GameObject::Create("Twin");
+    GameObject::Create("Twin");
+    auto out = run("active Twin\nfind Twin\n");
+    EXPECT_EQ(out[0].rfind("err", 0), 0u);
+    EXPECT_EQ(out[1], "ok Twin Twin");
+}
+
+} // namespace
+} // namespace gs::test
