@@ -1,0 +1,32 @@
+#pragma once
+// An explosion effect: on creation it turns, plays a blast, pushes the bodies around it and
+// sends "Damage" to everything within its radius, then removes itself.
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace gs {
+class AudioClip;
+class AudioSource;
+} // namespace gs
+
+class explosionForce : public gs::Behaviour {
+    GS_COMPONENT(explosionForce, gs::Behaviour)
+public:
+    float radius = 5.0f;
+    float power = 200.0f;
+    float waitTime = 5.0f;
+    float damage = 150.0f;
+    std::vector<std::shared_ptr<const gs::AudioClip>> explodeSounds;
+    glm::vec3 myrotation{0.0f, 0.0f, 0.0f};
+
+    void Start() override;
+
+    // Index into explodeSounds of the clip to play: never the first one.
+    static int PickClipIndex(int clipCount);
+};
