@@ -23,6 +23,7 @@ enum class Method { To, From, By, Shake, Value };
 enum class ValueType { Float, Int, Vec2 };
 
 struct Record {
+    TweenId id = 0;
     Ref<GameObject> obj;
     TweenKind kind = TweenKind::Value;
     Method method = Method::To;
@@ -109,16 +110,17 @@ void deliver(GameObject* target, const std::string& method, const Value& arg) {
 }
 
 // Issue-time work: the replacement rule, then "from" tweens take their start value at once.
-void issue(std::shared_ptr<Record> r) {
+TweenId issue(std::shared_ptr<Record> r) {
+    static TweenId lastId = 0;
     GameObject* obj = r->obj.get();
-    if (!obj) return;
+    if (!obj) return 0;
     ensureHook();
     Transform* t = obj->transform();
     bool inheritedHome = false;
     if (r->kind != TweenKind::Value) {
         for (auto& other : records()) {
             if (other->finished || other->kind != r->kind || other->obj.get() != obj) continue;
-            if (sameRequest(*other, *r)) return; // the running one already does exactly this
+            if (sameRequest(*other, *r)) return other->id; // the running one already does exactly this
             // A "from" tween that takes over from another one returns to that one's resting
             // value, not to wherever the first left the object mid-flight.
             if (r->method == Method::From && other->method == Method::From &&
@@ -155,7 +157,10 @@ void issue(std::shared_ptr<Record> r) {
         }
     }
     r->startAt = World::get().time() + std::max(0.0f, r->args.delay);
+    r->id = ++lastId;
+    TweenId id = r->id;
     records().push_back(std::move(r));
+    return id;
 }
 
 float distanceOf(const Record& r) {
@@ -246,8 +251,8 @@ void advance(Record& r, double now) {
     double elapsed = std::max(0.0, now - r.startAt);
     const LoopType loop = r.args.looptype;
     if (r.duration <= 0.0f) {
+        // Zero time leaves nothing to repeat: it ends even when asked to loop.
         apply(r, 1.0f, true);
-        if (loop != LoopType::none) return; // a looping tween never completes
     } else if (loop == LoopType::none) {
         double p = elapsed / r.duration;
         if (p < 1.0) {
@@ -311,51 +316,62 @@ bool live(const Record& r) {
 
 } // namespace
 
-void Tween::ScaleTo(GameObject* obj, const glm::vec3& scale, const TweenArgs& args) {
-    issue(withVector(obj, TweenKind::Scale, Method::To, scale, args));
+TweenId Tween::ScaleTo(GameObject* obj, const glm::vec3& scale, const TweenArgs& args) {
+    return issue(withVector(obj, TweenKind::Scale, Method::To, scale, args));
 }
-void Tween::ScaleTo(GameObject* obj, const TweenArgs& args) {
-    issue(withArgAxes(obj, TweenKind::Scale, Method::To, args));
+TweenId Tween::ScaleTo(GameObject* obj, const TweenArgs& args) {
+    return issue(withArgAxes(obj, TweenKind::Scale, Method::To, args));
 }
-void Tween::ScaleFrom(GameObject* obj, const glm::vec3& scale, const TweenArgs& args) {
-    issue(withVector(obj, TweenKind::Scale, Method::From, scale, args));
+TweenId Tween::ScaleFrom(GameObject* obj, const glm::vec3& scale, const TweenArgs& args) {
+    return issue(withVector(obj, TweenKind::Scale, Method::From, scale, args));
 }
-void Tween::ScaleFrom(GameObject* obj, const TweenArgs& args) {
-    issue(withArgAxes(obj, TweenKind::Scale, Method::From, args));
+TweenId Tween::ScaleFrom(GameObject* obj, const TweenArgs& args) {
+    return issue(withArgAxes(obj, TweenKind::Scale, Method::From, args));
 }
-void Tween::MoveTo(GameObject* obj, const glm::vec3& position, const TweenArgs& args) {
-    issue(withVector(obj, TweenKind::Move, Method::To, position, args));
+TweenId Tween::MoveTo(GameObject* obj, const glm::vec3& position, const TweenArgs& args) {
+    return issue(withVector(obj, TweenKind::Move, Method::To, position, args));
 }
-void Tween::MoveTo(GameObject* obj, const TweenArgs& args) {
-    issue(withArgAxes(obj, TweenKind::Move, Method::To, args));
+TweenId Tween::MoveTo(GameObject* obj, const TweenArgs& args) {
+    return issue(withArgAxes(obj, TweenKind::Move, Method::To, args));
 }
-void Tween::MoveBy(GameObject* obj, const glm::vec3& amount, const TweenArgs& args) {
-    issue(withVector(obj, TweenKind::Move, Method::By, amount, args));
+TweenId Tween::MoveBy(GameObject* obj, const glm::vec3& amount, const TweenArgs& args) {
+    return issue(withVector(obj, TweenKind::Move, Method::By, amount, args));
 }
-void Tween::MoveFrom(GameObject* obj, const glm::vec3& position, const TweenArgs& args) {
-    issue(withVector(obj, TweenKind::Move, Method::From, position, args));
+TweenId Tween::MoveFrom(GameObject* obj, const glm::vec3& position, const TweenArgs& args) {
+    return issue(withVector(obj, TweenKind::Move, Method::From, position, args));
 }
-void Tween::MoveFrom(GameObject* obj, const TweenArgs& args) {
-    issue(withArgAxes(obj, TweenKind::Move, Method::From, args));
+TweenId Tween::MoveFrom(GameObject* obj, const TweenArgs& args) {
+    return issue(withArgAxes(obj, TweenKind::Move, Method::From, args));
 }
-void Tween::RotateFrom(GameObject* obj, const glm::vec3& eulerDegrees, const TweenArgs& args) {
-    issue(withVector(obj, TweenKind::Rotate, Method::From, eulerDegrees, args));
+TweenId Tween::RotateFrom(GameObject* obj, const glm::vec3& eulerDegrees, const TweenArgs& args) {
+    return issue(withVector(obj, TweenKind::Rotate, Method::From, eulerDegrees, args));
 }
-void Tween::RotateFrom(GameObject* obj, const TweenArgs& args) {
-    issue(withArgAxes(obj, TweenKind::Rotate, Method::From, args));
+TweenId Tween::RotateFrom(GameObject* obj, const TweenArgs& args) {
+    return issue(withArgAxes(obj, TweenKind::Rotate, Method::From, args));
 }
-void Tween::ShakeRotation(GameObject* obj, const glm::vec3& amount, const TweenArgs& args) {
-    issue(withVector(obj, TweenKind::Shake, Method::Shake, amount, args));
+TweenId Tween::ShakeRotation(GameObject* obj, const glm::vec3& amount, const TweenArgs& args) {
+    return issue(withVector(obj, TweenKind::Shake, Method::Shake, amount, args));
 }
 
-void Tween::ValueTo(GameObject* obj, float from, float to, const TweenArgs& args) {
-    issue(valueTween(obj, ValueType::Float, {from, 0}, {to, 0}, args));
+TweenId Tween::ValueTo(GameObject* obj, float from, float to, const TweenArgs& args) {
+    return issue(valueTween(obj, ValueType::Float, {from, 0}, {to, 0}, args));
 }
-void Tween::ValueTo(GameObject* obj, int from, int to, const TweenArgs& args) {
-    issue(valueTween(obj, ValueType::Int, {float(from), 0}, {float(to), 0}, args));
+TweenId Tween::ValueTo(GameObject* obj, int from, int to, const TweenArgs& args) {
+    return issue(valueTween(obj, ValueType::Int, {float(from), 0}, {float(to), 0}, args));
 }
-void Tween::ValueTo(GameObject* obj, const glm::vec2& from, const glm::vec2& to, const TweenArgs& args) {
-    issue(valueTween(obj, ValueType::Vec2, from, to, args));
+TweenId Tween::ValueTo(GameObject* obj, const glm::vec2& from, const glm::vec2& to, const TweenArgs& args) {
+    return issue(valueTween(obj, ValueType::Vec2, from, to, args));
+}
+
+void Tween::Stop(TweenId id) {
+    for (auto& r : records())
+        if (r->id == id) r->finished = true;
+}
+
+bool Tween::IsRunning(TweenId id) {
+    for (auto& r : records())
+        if (r->id == id) return live(*r);
+    return false;
 }
 
 void Tween::Stop(GameObject* obj) {
@@ -380,6 +396,7 @@ std::vector<TweenInfo> Tween::Of(GameObject* obj) {
     for (auto& r : records()) {
         if (!live(*r) || r->obj.get() != obj) continue;
         TweenInfo i;
+        i.id = r->id;
         i.kind = r->kind;
         i.method = methodName(r->method);
         i.args = r->args;

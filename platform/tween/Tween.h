@@ -9,7 +9,7 @@
 //   dropped instead. Value tweens never replace each other.
 // - "From" tweens put the object at the start value at once, so it waits there through the delay.
 // - A tween of duration 0 jumps to its end value at its first update after the delay, then calls
-//   its completion. Looping tweens (loop, pingPong) never complete.
+//   its completion, whatever its loop type. Other looping tweens (loop, pingPong) never complete.
 // - Tweens keep running while their object is inactive; callbacks by name reach active objects
 //   only, as messages do. A destroyed object takes its tweens with it.
 
@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,12 @@ namespace gs {
 // Kinds of tween for the replacement rule: a new tween replaces a running one of its own kind.
 enum class TweenKind { Move, Scale, Rotate, Shake, Value };
 
+// Names one issued tween; 0 names none.
+using TweenId = std::uint64_t;
+
 // What a live tween was asked to do, for tools, the console and tests.
 struct TweenInfo {
+    TweenId id = 0;
     TweenKind kind = TweenKind::Value;
     std::string method;   // "to", "from", "by", "shake", "value"
     TweenArgs args;
@@ -43,33 +48,39 @@ class Tween {
 public:
     // Scale (always the local scale). The vector forms animate all three axes; the args-only
     // forms animate the axes given in args.x / y / z.
-    static void ScaleTo(GameObject* obj, const glm::vec3& scale, const TweenArgs& args = {});
-    static void ScaleTo(GameObject* obj, const TweenArgs& args);
-    static void ScaleFrom(GameObject* obj, const glm::vec3& scale, const TweenArgs& args = {});
-    static void ScaleFrom(GameObject* obj, const TweenArgs& args);
+    static TweenId ScaleTo(GameObject* obj, const glm::vec3& scale, const TweenArgs& args = {});
+    static TweenId ScaleTo(GameObject* obj, const TweenArgs& args);
+    static TweenId ScaleFrom(GameObject* obj, const glm::vec3& scale, const TweenArgs& args = {});
+    static TweenId ScaleFrom(GameObject* obj, const TweenArgs& args);
 
     // Position, in world space or with args.islocal in the parent's space.
-    static void MoveTo(GameObject* obj, const glm::vec3& position, const TweenArgs& args = {});
-    static void MoveTo(GameObject* obj, const TweenArgs& args);
-    static void MoveBy(GameObject* obj, const glm::vec3& amount, const TweenArgs& args = {});
-    static void MoveFrom(GameObject* obj, const glm::vec3& position, const TweenArgs& args = {});
-    static void MoveFrom(GameObject* obj, const TweenArgs& args);
+    static TweenId MoveTo(GameObject* obj, const glm::vec3& position, const TweenArgs& args = {});
+    static TweenId MoveTo(GameObject* obj, const TweenArgs& args);
+    static TweenId MoveBy(GameObject* obj, const glm::vec3& amount, const TweenArgs& args = {});
+    static TweenId MoveFrom(GameObject* obj, const glm::vec3& position, const TweenArgs& args = {});
+    static TweenId MoveFrom(GameObject* obj, const TweenArgs& args);
 
     // Rotation as Euler angles in degrees, back to the rotation the object had.
-    static void RotateFrom(GameObject* obj, const glm::vec3& eulerDegrees, const TweenArgs& args = {});
-    static void RotateFrom(GameObject* obj, const TweenArgs& args);
+    static TweenId RotateFrom(GameObject* obj, const glm::vec3& eulerDegrees, const TweenArgs& args = {});
+    static TweenId RotateFrom(GameObject* obj, const TweenArgs& args);
     // Random rotation offsets of up to `amount` degrees per axis, dying away over the duration.
-    static void ShakeRotation(GameObject* obj, const glm::vec3& amount, const TweenArgs& args = {});
+    static TweenId ShakeRotation(GameObject* obj, const glm::vec3& amount, const TweenArgs& args = {});
 
     // Plain values: args.onupdate is called on args.onupdatetarget (default obj) with the
     // current value at every update.
-    static void ValueTo(GameObject* obj, float from, float to, const TweenArgs& args);
-    static void ValueTo(GameObject* obj, int from, int to, const TweenArgs& args);
-    static void ValueTo(GameObject* obj, const glm::vec2& from, const glm::vec2& to, const TweenArgs& args);
+    static TweenId ValueTo(GameObject* obj, float from, float to, const TweenArgs& args);
+    static TweenId ValueTo(GameObject* obj, int from, int to, const TweenArgs& args);
+    static TweenId ValueTo(GameObject* obj, const glm::vec2& from, const glm::vec2& to, const TweenArgs& args);
+
+    // Every operation returns the id of the tween that now does the work: the new one, or the
+    // running one an identical request was dropped for (0 for a missing object).
 
     // Ends tweens without their completion calls.
+    static void Stop(TweenId id);
     static void Stop(GameObject* obj);
     static void StopAll();
+
+    static bool IsRunning(TweenId id); // issued and neither finished, stopped nor replaced
 
     // Live tweens of one object (or of all objects), in the order they were issued.
     static std::size_t Count(GameObject* obj = nullptr);

@@ -213,9 +213,12 @@ TEST_F(TweenTest, SpeedSetsTheDurationFromTheDistance) {
 }
 
 TEST_F(TweenTest, ANewTweenOfTheSameKindReplacesTheRunningOne) {
-    Tween::ScaleTo(obj, glm::vec3(5), {.time = 1.0f, .oncomplete = "OnDone"});
+    const TweenId old = Tween::ScaleTo(obj, glm::vec3(5), {.time = 1.0f, .oncomplete = "OnDone"});
     runUntil(0.3);
-    Tween::ScaleTo(obj, glm::vec3(2), {.time = 0.2f, .easetype = EaseType::linear});
+    const TweenId now = Tween::ScaleTo(obj, glm::vec3(2), {.time = 0.2f, .easetype = EaseType::linear});
+    EXPECT_NE(now, old);
+    EXPECT_FALSE(Tween::IsRunning(old));
+    EXPECT_TRUE(Tween::IsRunning(now));
     EXPECT_EQ(Tween::Count(obj), 1u);
     runUntil(1.5);
     EXPECT_EQ(scale(), glm::vec3(2));
@@ -231,9 +234,10 @@ TEST_F(TweenTest, ATweenStillInItsDelayIsReplacedToo) {
 
 TEST_F(TweenTest, AnIdenticalTweenIsDroppedAndTheRunningOneCarriesOn) {
     const TweenArgs args{.time = 1.0f, .easetype = EaseType::linear, .oncomplete = "OnDone"};
-    Tween::ScaleTo(obj, glm::vec3(0), args);
+    const TweenId first = Tween::ScaleTo(obj, glm::vec3(0), args);
     runUntil(0.5);
-    Tween::ScaleTo(obj, glm::vec3(0), args);
+    const TweenId again = Tween::ScaleTo(obj, glm::vec3(0), args);
+    EXPECT_EQ(again, first);
     EXPECT_EQ(Tween::Count(obj), 1u);
     // Had it restarted, it would run from 0.5 for another full second.
     runUntil(1.05);
@@ -308,6 +312,15 @@ TEST_F(TweenTest, DurationZeroJumpsAtTheEndOfItsDelayThenCompletes) {
     EXPECT_EQ(Tween::Count(obj), 0u);
 }
 
+TEST_F(TweenTest, DurationZeroEndsEvenWhenAskedToLoop) {
+    Tween::ValueTo(obj, 1.0f, 0.0f,
+                   {.time = 0.0f, .looptype = LoopType::pingPong, .onupdate = "OnFloat", .oncomplete = "OnDone"});
+    frames(5);
+    EXPECT_EQ(probe->floats, std::vector<float>{0.0f});
+    EXPECT_EQ(probe->done, 1);
+    EXPECT_EQ(Tween::Count(), 0u);
+}
+
 TEST_F(TweenTest, DurationZeroWithoutDelayActsInTheFrameItWasIssued) {
     World::get().step(kDt);
     Tween::MoveTo(obj, glm::vec3(0, 0, -3), {.time = 0.0f, .oncomplete = "OnDone"});
@@ -349,6 +362,17 @@ TEST_F(TweenTest, TweensKeepRunningOnInactiveObjectsButCallbacksWaitForActiveRec
     EXPECT_TRUE(probe->floats.empty());
     EXPECT_EQ(probe->done, 0);
     EXPECT_EQ(Tween::Count(obj), 0u);
+}
+
+TEST_F(TweenTest, StoppingOneTweenLeavesTheOthersAndSkipsItsCompletion) {
+    const TweenId a = Tween::ValueTo(obj, 0.0f, 1.0f, {.time = 0.2f, .oncomplete = "OnDone"});
+    const TweenId b = Tween::ValueTo(obj, 0.0f, 1.0f, {.time = 0.2f, .oncomplete = "OnDone"});
+    frames(3);
+    Tween::Stop(a);
+    EXPECT_FALSE(Tween::IsRunning(a));
+    EXPECT_TRUE(Tween::IsRunning(b));
+    runUntil(0.3);
+    EXPECT_EQ(probe->done, 1);
 }
 
 TEST_F(TweenTest, DestroyingTheObjectEndsItsTweens) {
