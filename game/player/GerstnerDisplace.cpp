@@ -1,0 +1,5 @@
+#include "game/player/GerstnerDisplace.h"
+
+GS_REGISTER_COMPONENT(GerstnerDisplace)
+
+void GerstnerDisplace::Reflect(gs::TypeBuilder<GerstnerDisplace>&) {}

@@ -1,0 +1,5 @@
+#include "game/player/TutorialHandler.h"
+
+GS_REGISTER_COMPONENT(TutorialHandler)
+
+void TutorialHandler::Reflect(gs::TypeBuilder<TutorialHandler>&) {}

@@ -1,0 +1,17 @@
+#include "game/player/camerarotate.h"
+
+GS_REGISTER_COMPONENT(camerarotate)
+
+void camerarotate::Reflect(gs::TypeBuilder<camerarotate>& t) {
+    t.field("sensitivityY", &camerarotate::sensitivityY)
+        .field("minimumY", &camerarotate::minimumY)
+        .field("maximumY", &camerarotate::maximumY)
+        .field("rotationY", &camerarotate::rotationY)
+        .field("aimSens", &camerarotate::aimSens)
+        .field("normalSens", &camerarotate::normalSens)
+        .field("speed", &camerarotate::speed)
+        .field("smooth", &camerarotate::smooth)
+        .method("dorecoil", &camerarotate::dorecoil);
+}
+
+void camerarotate::dorecoil(float) {}

@@ -1,0 +1,7 @@
+#include "game/weapons/RPG.h"
+
+GS_REGISTER_COMPONENT(RPG)
+
+void RPG::Reflect(gs::TypeBuilder<RPG>&) {}
+
+RPG::RPG() {}

@@ -1,0 +1,7 @@
+#include "game/weapons/minigun.h"
+
+GS_REGISTER_COMPONENT(minigun)
+
+void minigun::Reflect(gs::TypeBuilder<minigun>&) {}
+
+minigun::minigun() {}

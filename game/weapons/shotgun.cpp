@@ -1,0 +1,7 @@
+#include "game/weapons/shotgun.h"
+
+GS_REGISTER_COMPONENT(shotgun)
+
+void shotgun::Reflect(gs::TypeBuilder<shotgun>&) {}
+
+shotgun::shotgun() {}

@@ -1,0 +1,7 @@
+#include "game/weapons/slugger.h"
+
+GS_REGISTER_COMPONENT(slugger)
+
+void slugger::Reflect(gs::TypeBuilder<slugger>&) {}
+
+slugger::slugger() {}
