@@ -1,0 +1,116 @@
+#include "ui/anim/ScreenTweenUI.h"
+
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+
+using gs::EaseType;
+using gs::Tween;
+
+GS_REGISTER_COMPONENT(ScreenTweenUI)
+
+void ScreenTweenUI::Reflect(gs::TypeBuilder<ScreenTweenUI>& t) {
+    t.field("MoveObj", &ScreenTweenUI::MoveObj)
+        .field("ScaleObj", &ScreenTweenUI::ScaleObj)
+        .field("MoveObj_FromDown", &ScreenTweenUI::MoveObj_FromDown)
+        .field("MoveObj_FromLeft", &ScreenTweenUI::MoveObj_FromLeft)
+        .field("MoveObj_FromRight", &ScreenTweenUI::MoveObj_FromRight)
+        .method("Call_TweenIn", &ScreenTweenUI::Call_TweenIn)
+        .method("Call_TweenOut", &ScreenTweenUI::Call_TweenOut);
+}
+
+void ScreenTweenUI::Awake() {
+    rememberInstance();
+    const Timing& k = timing();
+    if (k.runs != RunsWhen::Creation) return;
+    // Shown again by the scheduled entrance, which runs even while the object is inactive.
+    if (k.hidesAtCreation) gameObject()->SetActive(false);
+    if (k.transparentAtStart) makeTransparent();
+    Invoke("Call_TweenIn", k.callAfter);
+}
+
+void ScreenTweenUI::OnEnable() {
+    rememberInstance();
+    const Timing& k = timing();
+    if (k.runs != RunsWhen::EveryEnable) return;
+    if (k.transparentAtStart) makeTransparent();
+    Invoke("Call_TweenIn", k.callAfter);
+}
+
+void ScreenTweenUI::OnDisable() {
+    // Call_TweenOut has nothing left to do here: the object is already going inactive. A screen
+    // that was shown and hidden again before its entrance came round must stay hidden, so the
+    // pending entrance of the every-enable members goes too (creation members hide themselves
+    // on purpose and keep theirs).
+    if (timing().runs == RunsWhen::EveryEnable) CancelInvoke("Call_TweenIn");
+}
+
+float& ScreenTweenUI::runningDelay() {
+    delay_ = kStartDelay;
+    return delay_;
+}
+
+float ScreenTweenUI::nextScaleDelay(float& t) {
+    float d = t;
+    t += timing().scaleStep;
+    return d;
+}
+
+void ScreenTweenUI::makeTransparent() {
+    for (auto& ref : AlphaObjs) {
+        gs::GameObject* g = ref.get();
+        if (!g) continue;
+        if (auto* img = g->GetComponent<gs::Image>()) {
+            glm::vec4 c = img->color();
+            c.a = 0.0f;
+            img->color(c);
+        }
+    }
+}
+
+void ScreenTweenUI::Call_TweenIn() {
+    const Timing& k = timing();
+    gameObject()->SetActive(true);
+    for (auto& ref : ScaleObj)
+        if (gs::GameObject* g = ref.get()) g->transform()->localScale({0.0f, 0.0f, 0.0f});
+    if (k.transparentInTweenIn) makeTransparent();
+
+    float& t = runningDelay();
+    auto alphaSteps = [&] {
+        for (auto& ref : AlphaObjs)
+            if (ref) t += k.alphaStep;
+    };
+    if (!k.alphaAfterMoves) alphaSteps();
+    for (auto& ref : MoveObj) {
+        gs::GameObject* g = ref.get();
+        if (!g) continue;
+        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromAbove});
+        t += k.moveStep;
+    }
+    if (k.alphaAfterMoves) alphaSteps();
+    for (auto& ref : ScaleObj) {
+        gs::GameObject* g = ref.get();
+        if (!g) continue;
+        Tween::ScaleTo(g, glm::vec3(1.0f), {.time = k.scaleTime, .delay = nextScaleDelay(t), .easetype = k.scaleEase});
+    }
+    for (auto& ref : MoveObj_FromDown) {
+        gs::GameObject* g = ref.get();
+        if (!g) continue;
+        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromBelow});
+        t += kDownStep;
+    }
+    for (auto& ref : MoveObj_FromLeft) {
+        gs::GameObject* g = ref.get();
+        if (!g) continue;
+        Tween::MoveFrom(g, {.time = kMoveTime, .delay = k.leftAtOnce ? 0.0f : t, .easetype = EaseType::easeOutCirc,
+                            .x = k.leftOffset});
+        t += kLeftStep;
+    }
+    for (auto& ref : MoveObj_FromRight) {
+        gs::GameObject* g = ref.get();
+        if (!g) continue;
+        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .x = k.rightOffset});
+        t += k.rightStep;
+    }
+}
+
+void ScreenTweenUI::Call_TweenOut() { gameObject()->SetActive(false); }

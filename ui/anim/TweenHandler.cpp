@@ -1,0 +1,257 @@
+#include "ui/anim/TweenHandler.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using gs::EaseType;
+using gs::Tween;
+using gs::TweenArgs;
+
+GS_REGISTER_COMPONENT(TweenHandler)
+
+void TweenHandler::Reflect(gs::TypeBuilder<TweenHandler>& t) {
+    t.field("m_EffectType", &TweenHandler::m_EffectType)
+        .field("mb_WithAlphaFade", &TweenHandler::mb_WithAlphaFade)
+        .field("mb_isBG", &TweenHandler::mb_isBG)
+        .field("mb_NeedRotation", &TweenHandler::mb_NeedRotation)
+        .field("m_SlideFrom", &TweenHandler::m_SlideFrom)
+        .field("effectType", &TweenHandler::effectType)
+        .field("loopType", &TweenHandler::loopType)
+        .field("mf_AlphaVal", &TweenHandler::mf_AlphaVal)
+        .field("mf_Time", &TweenHandler::mf_Time)
+        .field("mf_Delay", &TweenHandler::mf_Delay)
+        .field("mf_RevDelay", &TweenHandler::mf_RevDelay)
+        .field("mf_XVal", &TweenHandler::mf_XVal)
+        .field("mf_YVal", &TweenHandler::mf_YVal)
+        .field("mf_FillVal", &TweenHandler::mf_FillVal)
+        .field("mb_IsText", &TweenHandler::mb_IsText)
+        .field("mc_Originalcolor", &TweenHandler::mc_Originalcolor)
+        .field("m_rect", &TweenHandler::m_rect)
+        .field("mv_PosVec", &TweenHandler::mv_PosVec)
+        .method("Set_InitialPos", &TweenHandler::Set_InitialPos)
+        .method("Call_Anim", &TweenHandler::Call_Anim)
+        .method("Reverse_Anim", &TweenHandler::Reverse_Anim)
+        .method("MoveToObj", &TweenHandler::MoveToObj)
+        .method("ChangeVal", &TweenHandler::ChangeVal)
+        .method("TextFade", &TweenHandler::TextFade)
+        .method("SpriteFade", &TweenHandler::SpriteFade)
+        .method("OnTextFadeComplete", &TweenHandler::OnTextFadeComplete)
+        .method("OnSpriteFadeComplete", &TweenHandler::OnSpriteFadeComplete)
+        .method("OnTextFadeReverseComplete", &TweenHandler::OnTextFadeReverseComplete)
+        .method("OnSpriteFadeReverseComplete", &TweenHandler::OnSpriteFadeReverseComplete);
+}
+
+gs::Image* TweenHandler::image() const { return GetComponent<gs::Image>(); }
+gs::Text* TweenHandler::text() const { return GetComponent<gs::Text>(); }
+
+glm::vec2 TweenHandler::anchoredPosition() const {
+    gs::RectTransform* r = m_rect.get();
+    return r ? r->anchoredPosition() : glm::vec2(0.0f);
+}
+
+glm::vec2 TweenHandler::offScreenFrom(glm::vec2 pos) const {
+    switch (m_SlideFrom) {
+    case e_SlideFrom::Left: return {-kOffScreen, pos.y};
+    case e_SlideFrom::Right: return {kOffScreen, pos.y};
+    case e_SlideFrom::Up: return {pos.x, kOffScreen};
+    case e_SlideFrom::Down: return {pos.x, -kOffScreen};
+    case e_SlideFrom::None: break;
+    }
+    return pos;
+}
+
+bool TweenHandler::scales() const {
+    return m_EffectType == e_EffectType::Scale || m_EffectType == e_EffectType::Scale_X ||
+           m_EffectType == e_EffectType::Scale_Y;
+}
+
+void TweenHandler::setImageAlpha(float a) {
+    if (gs::Image* img = image()) {
+        glm::vec4 c = img->color();
+        c.a = a;
+        img->color(c);
+    }
+}
+
+void TweenHandler::setTextAlpha(float a) {
+    if (gs::Text* txt = text()) {
+        glm::vec4 c = txt->color();
+        c.a = a;
+        txt->color(c);
+    }
+}
+
+void TweenHandler::track(gs::TweenId id) {
+    if (id) valueTweens_.push_back(id);
+}
+
+void TweenHandler::stopValueTweens() {
+    for (gs::TweenId id : valueTweens_) Tween::Stop(id);
+    valueTweens_.clear();
+}
+
+void TweenHandler::OnEnable() {
+    m_rect = GetComponent<gs::RectTransform>();
+    Set_InitialPos();
+}
+
+void TweenHandler::Set_InitialPos() {
+    // What is left of the last showing (a looping fill, an exit issued as the page went away)
+    // must not reach the element once it is back in its start state.
+    stopValueTweens();
+    gs::Transform* tr = transform();
+    switch (m_EffectType) {
+    case e_EffectType::Slide:
+        mv_PosVec = anchoredPosition();
+        if (m_SlideFrom != e_SlideFrom::None && m_rect) m_rect->anchoredPosition(offScreenFrom(mv_PosVec));
+        break;
+    case e_EffectType::Scale: tr->localScale({0.0f, 0.0f, 0.0f}); break;
+    case e_EffectType::AlphaFade:
+        if (mb_IsText) {
+            if (gs::Text* txt = text()) mc_Originalcolor = txt->color();
+            setTextAlpha(0.0f);
+        } else {
+            if (gs::Image* img = image()) mc_Originalcolor = img->color();
+            setImageAlpha(0.0f);
+        }
+        break;
+    case e_EffectType::ImageFill:
+        if (gs::Image* img = image()) img->fillAmount(0.0f);
+        break;
+    case e_EffectType::Scale_X: tr->localScale({0.0f, 1.0f, 1.0f}); break;
+    case e_EffectType::Scale_Y: tr->localScale({1.0f, 0.0f, 1.0f}); break;
+    }
+    if (mb_WithAlphaFade) {
+        if (gs::Image* img = image()) mc_Originalcolor = img->color();
+        setImageAlpha(0.0f);
+    }
+    if (mb_isBG)
+        if (gs::Image* img = image()) img->enabled(false);
+}
+
+void TweenHandler::Call_Anim() {
+    gs::GameObject* go = gameObject();
+    const float d = mf_Time, w = mf_Delay;
+    const float fadeTime = std::max(0.0f, d - kFadeLead);
+    switch (m_EffectType) {
+    case e_EffectType::Slide:
+        if (slides())
+            track(Tween::ValueTo(go, anchoredPosition(), mv_PosVec,
+                                 {.time = d, .delay = w, .easetype = effectType, .looptype = loopType,
+                                  .islocal = true, .onupdate = "MoveToObj", .onupdatetarget = go}));
+        break;
+    case e_EffectType::Scale:
+    case e_EffectType::Scale_X:
+    case e_EffectType::Scale_Y: {
+        if (mb_NeedRotation)
+            Tween::RotateFrom(go, {.time = d, .delay = w, .easetype = effectType, .looptype = loopType,
+                                   .islocal = true, .z = 45.0f});
+        TweenArgs a{.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .islocal = true};
+        if (m_EffectType != e_EffectType::Scale_Y) a.x = 1.0f;
+        if (m_EffectType != e_EffectType::Scale_X) a.y = 1.0f;
+        Tween::ScaleTo(go, a);
+        break;
+    }
+    case e_EffectType::AlphaFade:
+        if (mb_IsText) {
+            track(Tween::ValueTo(go, 0.0f, mf_AlphaVal,
+                                 {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "TextFade",
+                                  .oncomplete = "OnTextFadeComplete"}));
+        } else {
+            gs::Image* img = image();
+            float from = img ? img->color().a : 0.0f;
+            track(Tween::ValueTo(go, from, mf_AlphaVal,
+                                 {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "SpriteFade",
+                                  .oncomplete = "OnSpriteFadeComplete"}));
+        }
+        break;
+    case e_EffectType::ImageFill:
+        track(Tween::ValueTo(go, 0.0f, mf_FillVal,
+                             {.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"}));
+        break;
+    }
+    if (mb_WithAlphaFade) {
+        gs::Image* img = image();
+        float from = img ? img->color().a : 0.0f;
+        track(Tween::ValueTo(go, from, mf_AlphaVal,
+                             {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "SpriteFade",
+                              .oncomplete = "OnSpriteFadeComplete"}));
+    }
+    if (mb_isBG)
+        if (gs::Image* img = image()) img->enabled(true);
+}
+
+void TweenHandler::Reverse_Anim() {
+    // An entrance still under way (a looping fill, a fade) would undo the exit on its next step.
+    stopValueTweens();
+    gs::GameObject* go = gameObject();
+    switch (m_EffectType) {
+    case e_EffectType::Slide:
+        if (slides()) {
+            glm::vec2 pos = anchoredPosition();
+            track(Tween::ValueTo(go, pos, offScreenFrom(pos),
+                                 {.time = 0.0f, .easetype = effectType, .looptype = loopType, .islocal = true,
+                                  .onupdate = "MoveToObj", .onupdatetarget = go}));
+        }
+        break;
+    case e_EffectType::Scale:
+        Tween::ScaleTo(go, {.time = 0.0f, .easetype = EaseType::linear, .looptype = loopType, .islocal = true,
+                            .x = 0.0f, .y = 0.0f});
+        break;
+    case e_EffectType::AlphaFade:
+        if (mb_IsText) {
+            gs::Text* txt = text();
+            float from = txt ? txt->color().a : 0.0f;
+            track(Tween::ValueTo(go, from, 0.0f,
+                                 {.time = 0.0f, .delay = mf_RevDelay, .easetype = effectType, .onupdate = "TextFade",
+                                  .oncomplete = "OnTextFadeReverseComplete"}));
+        } else {
+            gs::Image* img = image();
+            float from = img ? img->color().a : 0.0f;
+            track(Tween::ValueTo(go, from, mc_Originalcolor.a,
+                                 {.time = 0.0f, .delay = mf_RevDelay, .easetype = effectType, .onupdate = "SpriteFade",
+                                  .oncomplete = "OnSpriteFadeReverseComplete"}));
+        }
+        break;
+    case e_EffectType::ImageFill:
+        track(Tween::ValueTo(go, mf_FillVal, 0.0f,
+                             {.time = 0.0f, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"}));
+        break;
+    case e_EffectType::Scale_X:
+    case e_EffectType::Scale_Y: {
+        TweenArgs a{.time = 0.0f, .delay = mf_Delay, .easetype = effectType, .looptype = loopType, .islocal = true};
+        if (m_EffectType == e_EffectType::Scale_X) a.x = 0.0f;
+        else a.y = 0.0f;
+        Tween::ScaleTo(go, a);
+        break;
+    }
+    }
+    if (mb_WithAlphaFade) {
+        gs::Image* img = image();
+        float from = img ? img->color().a : 0.0f;
+        track(Tween::ValueTo(go, from, mc_Originalcolor.a,
+                             {.time = 0.0f, .easetype = effectType, .onupdate = "SpriteFade",
+                              .oncomplete = "OnSpriteFadeReverseComplete"}));
+    }
+    if (mb_isBG)
+        if (gs::Image* img = image()) img->enabled(false);
+}
+
+void TweenHandler::MoveToObj(glm::vec2 pos) {
+    if (m_rect) m_rect->anchoredPosition(pos);
+}
+
+void TweenHandler::ChangeVal(float v) {
+    if (gs::Image* img = image()) img->fillAmount(v);
+}
+
+void TweenHandler::TextFade(float v) { setTextAlpha(v); }
+void TweenHandler::SpriteFade(float v) { setImageAlpha(v); }
+void TweenHandler::OnTextFadeComplete() { setTextAlpha(mf_AlphaVal); }
+void TweenHandler::OnSpriteFadeComplete() { setImageAlpha(mf_AlphaVal); }
+void TweenHandler::OnTextFadeReverseComplete() { setTextAlpha(0.0f); }
+void TweenHandler::OnSpriteFadeReverseComplete() { setImageAlpha(0.0f); }
