@@ -1,5 +1,9 @@
 #include "game/zombies/CharBehavior.h"
 
+#include "game/play/GameManager.h"
+#include "game/play/InGameUIHandler.h"
+#include "platform/core/Log.h"
+
 GS_REGISTER_COMPONENT(CharBehavior)
 
 void CharBehavior::Reflect(gs::TypeBuilder<CharBehavior>& t) {
@@ -9,4 +13,16 @@ void CharBehavior::Reflect(gs::TypeBuilder<CharBehavior>& t) {
 }
 
 void CharBehavior::Start() { _fCurrentHealth = _fMaxHealth; }
-void CharBehavior::ApplyDamagetoOthers(int) {}
+
+void CharBehavior::ApplyDamagetoOthers(int _val) {
+    _fCurrentHealth -= float(_val);
+    healthFill_ = _fMaxHealth > 0.0f ? _fCurrentHealth / _fMaxHealth : 0.0f;
+    if (_fCurrentHealth > 0.0f) return;
+    _fCurrentHealth = 0.0f;
+    animCount_ = 2; // death animation
+    GameManager* gm = GameManager::_instance.get();
+    if (!gm || gm->m_GameState == GameManager::e_GameState::LF) return;
+    gm->m_GameState = GameManager::e_GameState::LF;
+    gs::Log::info("CharBehavior", "---- LF :: You have failed to Save Others ");
+    if (InGameUIHandler::_instance) InGameUIHandler::_instance->Invoke("Call_LF", 2.0f);
+}

@@ -19,4 +19,12 @@ public:
 
     void Start() override;
     void ApplyDamagetoOthers(int _val);
+
+    // What the civilian last showed: its "AnimCount" (-1 = never written) and health bar fill.
+    int animCount() const { return animCount_; }
+    float healthFill() const { return healthFill_; }
+
+private:
+    int animCount_ = -1;
+    float healthFill_ = 1.0f;
 };

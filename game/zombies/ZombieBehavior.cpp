@@ -1,5 +1,22 @@
 #include "game/zombies/ZombieBehavior.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/play/GameManager.h"
+#include "game/play/InGameUIHandler.h"
+#include "game/play/LevelInfo.h"
+#include "game/play/SurvivalMode.h"
+#include "game/player/playercontroller.h"
+#include "game/state/StaticVariables.h"
+#include "game/zombies/CharBehavior.h"
+#include "game/zombies/ZombieHooks.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
 GS_REGISTER_COMPONENT(ZombieBehavior)
 
 void ZombieBehavior::Reflect(gs::TypeBuilder<ZombieBehavior>& t) {
@@ -21,6 +38,7 @@ void ZombieBehavior::Reflect(gs::TypeBuilder<ZombieBehavior>& t) {
         .field("_isAttack", &ZombieBehavior::_isAttack)
         .field("_canFade", &ZombieBehavior::_canFade)
         .field("_isAlerted", &ZombieBehavior::_isAlerted)
+        .field("_char", &ZombieBehavior::_char)
         .method("SetAnimState", &ZombieBehavior::SetAnimState)
         .method("SetAlert", &ZombieBehavior::SetAlert)
         .method("ApplyDamage", &ZombieBehavior::ApplyDamage)
@@ -33,17 +51,312 @@ void ZombieBehavior::Reflect(gs::TypeBuilder<ZombieBehavior>& t) {
         .method("StopIdleGroan", &ZombieBehavior::StopIdleGroan);
 }
 
-void ZombieBehavior::Start() { _started = true; mf_Currenthealth = mf_MaxHealth; }
-void ZombieBehavior::Update() {}
-void ZombieBehavior::SetAnimState(e_AnimState state) { m_Animstate = state; }
-void ZombieBehavior::SetAlert() {}
-void ZombieBehavior::ApplyDamage(float, int) {}
-void ZombieBehavior::DamagetoPlayer() {}
-void ZombieBehavior::Call_SlowMotion(bool) {}
+namespace {
+
+bool inGamePlay() { return GameManager::InState(GameManager::e_GameState::GamePlay); }
+
+bool survival() { return StaticVariables::m_GameMode == StaticVariables::e_GameMode::Survival; }
+
+// Uniform whole number from a to b, both included.
+int rangeInclusive(int a, int b) { return gs::Random::Range(a, b + 1); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rig requests. Everything the zombie asks of its animator, agent and body goes through here.
+
+void ZombieBehavior::setAnimCount(int value) { rig_.animCount = value; }
+
+void ZombieBehavior::setAgentSpeed(float speed) { rig_.agentSpeed = speed; }
+
+// ---------------------------------------------------------------------------------------------
+
+void ZombieBehavior::Start() {
+    _started = true;
+    mf_Currenthealth = mf_MaxHealth;
+    if (_isFlyingType) return; // follows its path only; takes damage and dies
+
+    rig_.hasAgent = true;
+    initialBehaviour();
+    if (mb_JumpBehave) StartCoroutine(JumpRoutine());
+    rig_.ragdollFree = false; // every body below starts kinematic
+    SetAnimState(m_Animstate);
+
+    // The idle groan: first after 2..4 s, then at one fixed period of 10..14 s.
+    int first = rangeInclusive(2, 4);
+    int every = rangeInclusive(10, 14);
+    InvokeRepeating("PlayIdleGroan", float(first), float(every));
+}
+
+void ZombieBehavior::initialBehaviour() {
+    if (GameManager::_instance) mg_Player = GameManager::_instance->mg_PlayerIns;
+    if (m_Animstate == e_AnimState::Walk) {
+        if (m_ZombieBehavior == e_ZombieBehavior::AttackOthers) {
+            takeCivilian();
+        }
+        rig_.destination = targetPosition();
+        rig_.hasDestination = true;
+    }
+    if (mb_RespondinStart) SetAlert();
+}
+
+void ZombieBehavior::takeCivilian() {
+    LevelInfo* level = LevelInfo::Active();
+    LevelData* wave = level ? level->CurrentWave() : nullptr;
+    if (wave && wave->mt_AttackObj) _char = wave->mt_AttackObj->gameObject()->GetComponent<CharBehavior>();
+}
+
+glm::vec3 ZombieBehavior::targetPosition() const {
+    if (m_ZombieBehavior == e_ZombieBehavior::AttackOthers) {
+        if (_char) return _char->transform()->position();
+        return transform()->position();
+    }
+    if (mg_Player) return mg_Player->transform()->position();
+    return transform()->position();
+}
+
+float ZombieBehavior::distanceToTarget() const {
+    bool hasTarget = m_ZombieBehavior == e_ZombieBehavior::AttackOthers ? bool(_char) : bool(mg_Player);
+    if (!hasTarget) return 1e9f;
+    return glm::distance(transform()->position(), targetPosition());
+}
+
+gs::Coroutine ZombieBehavior::JumpRoutine() {
+    co_await gs::WaitForSeconds{_fJumpDelay};
+    SetAnimState(e_AnimState::Jump);
+    setAgentSpeed(5.0f);
+    if (mt_JumpPos) {
+        rig_.destination = mt_JumpPos->position();
+        rig_.hasDestination = true;
+    }
+    co_await gs::WaitForSeconds{1.4f};
+    mb_JumpBehave = false;
+    SetAlert();
+}
+
+void ZombieBehavior::SetAlert() {
+    if (_isFlyingType) return;
+    if (m_Animstate != e_AnimState::Run && m_Animstate != e_AnimState::Attack && !mb_RespondinStart && !mb_JumpBehave)
+        SetAnimState(e_AnimState::Run);
+    if (_isAlerted || mb_JumpBehave || !rig_.hasAgent) return;
+    if (m_ZombieBehavior == e_ZombieBehavior::AttackPlayer) {
+        if (rig_.agentEnabled && mf_Currenthealth > 0.0f) {
+            rig_.destination = targetPosition();
+            rig_.hasDestination = true;
+            SetAnimState(gs::Random::Range(0, 2) == 0 ? e_AnimState::Walk : e_AnimState::Run);
+        }
+    } else if (rig_.agentEnabled) {
+        takeCivilian();
+        rig_.destination = targetPosition();
+        rig_.hasDestination = true;
+        SetAnimState(e_AnimState::Run);
+    }
+    Invoke("MakeAlertTrue", 0.5f);
+}
+
 void ZombieBehavior::MakeAlertTrue() { _isAlerted = true; }
-void ZombieBehavior::SetRunState() {}
-void ZombieBehavior::PlayZombieFallSound() {}
-void ZombieBehavior::PlayIdleGroan() {}
-void ZombieBehavior::StopIdleGroan() {}
-gs::Coroutine ZombieBehavior::JumpRoutine() { co_return; }
-gs::Coroutine ZombieBehavior::Flicker(float) { co_return; }
+
+void ZombieBehavior::SetAnimState(e_AnimState state) {
+    m_Animstate = state;
+    if (m_RigType == e_RigType::Generic) {
+        switch (state) {
+        case e_AnimState::Walk: setAgentSpeed(mf_WalkSpeed); setAnimCount(1); break;
+        case e_AnimState::Run: setAgentSpeed(mf_RunSpeed); setAnimCount(2); break;
+        case e_AnimState::Jump: setAnimCount(4); break;
+        case e_AnimState::Attack: setAnimCount(_isFlyingType ? 1 : 5); break;
+        case e_AnimState::Hurt: setAnimCount(3); break;
+        case e_AnimState::Died:
+            setAnimCount(_isFlyingType ? 2 : 100);
+            if (_isFlyingType) {
+                rig_.pathMoving = false;
+                rig_.falling = true; // a free body of mass 0.1 drops it
+            }
+            // Special zombies belong to waves in every mode.
+            removeFromWave();
+            break;
+        default: break;
+        }
+        return;
+    }
+
+    if (state == e_AnimState::Died) {
+        if (!(_isFlyingType && mb_CrawlBehave) && rig_.hasAgent) {
+            rig_.agentEnabled = false;
+            rig_.ragdollFree = true; // pushed away from the player, see turnIntoRagdoll
+            rig_.obstacle = true;    // the others walk around the body
+        }
+        if (mb_CrawlBehave) setAnimCount(22);
+        rig_.animEnabled = false;
+        if (survival()) {
+            if (SurvivalMode::_instance) {
+                auto& list = SurvivalMode::_instance->mlist_Zombies;
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [this](const gs::Ref<ZombieBehavior>& z) { return z.get() == this || !z; }),
+                           list.end());
+                SurvivalMode::_instance->Check_ZombieCount();
+            }
+        } else {
+            removeFromWave();
+        }
+        return;
+    }
+
+    if (!rig_.hasAgent) return;
+    switch (state) {
+    case e_AnimState::Walk:
+        setAgentSpeed(mf_WalkSpeed);
+        setAnimCount(mb_CrawlBehave ? 20 : rangeInclusive(5, 7));
+        break;
+    case e_AnimState::Run:
+        setAgentSpeed(mb_CrawlBehave ? mf_WalkSpeed + 0.5f : mf_RunSpeed);
+        setAnimCount(mb_CrawlBehave ? 20 : rangeInclusive(8, 9));
+        break;
+    case e_AnimState::Jump: setAnimCount(rangeInclusive(10, 12)); break;
+    case e_AnimState::Attack: setAnimCount(mb_CrawlBehave ? 21 : rangeInclusive(13, 14)); break;
+    case e_AnimState::Hurt: setAnimCount(mb_CrawlBehave ? 23 : rangeInclusive(16, 17)); break;
+    default: break;
+    }
+}
+
+void ZombieBehavior::removeFromWave() {
+    LevelInfo* level = LevelInfo::Active();
+    if (!level) return;
+    if (LevelData* wave = level->CurrentWave()) {
+        auto& list = wave->mlist_Zombies;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const gs::Ref<ZombieBehavior>& z) { return z.get() == this; }),
+                   list.end());
+    }
+    level->Check_LC();
+}
+
+void ZombieBehavior::Update() {
+    if (InGameUIHandler::_instance && InGameUIHandler::_instance->CrosshairColor() == glm::vec4(1, 1, 1, 1))
+        rig_.outlineEnabled = false;
+
+    if (_canFade && !mesh_Zombie.empty()) {
+        if (rig_.meshAlpha > 0.0f) {
+            rig_.meshAlpha -= 0.02f;
+            if (rig_.meshAlpha <= 0.0f) gs::Destroy(gameObject(), 0.1f);
+        }
+    }
+
+    if (!inGamePlay() || _isFlyingType || mf_Currenthealth <= 0.0f) return;
+    if (!rig_.hasAgent) return;
+
+    int d = int(distanceToTarget());
+    if (rig_.agentEnabled && _isAlerted) {
+        if (mb_CrawlBehave) rig_.stoppingDistance = 2.0f;
+        float stop = rig_.stoppingDistance;
+        bool inRange = survival() ? float(d - 1) <= stop : float(d) <= stop;
+        if (inRange && !_isAttack) {
+            _isAttack = true;
+            SetAnimState(e_AnimState::Attack);
+        } else if (!inRange) {
+            _isAttack = false;
+        }
+    }
+    if (!mb_JumpBehave && float(d) <= rig_.stoppingDistance && m_Animstate != e_AnimState::Idle && !_isAlerted)
+        _isAlerted = true;
+}
+
+void ZombieBehavior::DamagetoPlayer() {
+    if (_isFlyingType) SetAnimState(e_AnimState::Attack);
+    if (m_ZombieBehavior == e_ZombieBehavior::AttackOthers) {
+        if (!_char) takeCivilian();
+        if (_char && _char->_fCurrentHealth > 0.0f) {
+            _char->ApplyDamagetoOthers(8);
+        } else {
+            m_Animstate = e_AnimState::Idle;
+            setAnimCount(1);
+        }
+        return;
+    }
+    playercontroller* player = playercontroller::_instance.get();
+    if (!player || player->mf_PlayerCurrentHealth <= 0.0f || !inGamePlay()) return;
+    float blow = 35.0f;
+    if (m_RigType == e_RigType::Generic) blow = _isFlyingType ? 30.0f : 101.0f;
+    player->ApplyDamage(blow);
+}
+
+void ZombieBehavior::ApplyDamage(float _val, int _shotnum) {
+    if (mf_Currenthealth <= 0.0f) return;
+    mf_Currenthealth -= m_RigType == e_RigType::Generic ? _val * 0.5f : _val;
+
+    if (m_Animstate != e_AnimState::Attack && !_isFlyingType) {
+        setAgentSpeed(0.0f);
+        SetAnimState(e_AnimState::Hurt);
+        Invoke("SetRunState", mb_CrawlBehave ? 0.25f : 0.7f);
+    }
+
+    if (mf_Currenthealth > 0.0f) return;
+    mf_Currenthealth = 0.0f;
+    SetAnimState(e_AnimState::Died);
+    InGameUIHandler* hud = InGameUIHandler::_instance.get();
+    if (_shotnum == 0 && hud) hud->Show_ShotName(0);
+    if (LevelInfo* level = LevelInfo::Active()) {
+        level->mi_DoneCount++;
+        if (hud) hud->Update_TargetText(level->mi_DoneCount);
+    }
+    rig_.markerHidden = true;
+    _canFade = true;
+    turnIntoRagdoll();
+}
+
+void ZombieBehavior::SetRunState() {
+    if (mf_Currenthealth <= 0.0f) return;
+    SetAnimState(e_AnimState::Run);
+    if (rig_.hasAgent && rig_.agentEnabled && float(int(distanceToTarget())) <= rig_.stoppingDistance)
+        SetAnimState(e_AnimState::Attack);
+}
+
+void ZombieBehavior::turnIntoRagdoll() {
+    rig_.animEnabled = false;
+    if (ZombieHooks::PlayRandomZombieHurtSound) ZombieHooks::PlayRandomZombieHurtSound();
+    Invoke("PlayZombieFallSound", 0.5f);
+    rig_.ragdollFree = true;
+    StartCoroutine(Flicker(1.5f));
+    CancelInvoke("PlayIdleGroan");
+}
+
+void ZombieBehavior::PlayZombieFallSound() {
+    if (ZombieHooks::PlayZombieBodyFallSound) ZombieHooks::PlayZombieBodyFallSound();
+}
+
+void ZombieBehavior::PlayIdleGroan() {
+    if (!zombieIdleSound) return;
+    zombieIdleSound->SetActive(true);
+    Invoke("StopIdleGroan", 2.0f);
+}
+
+void ZombieBehavior::StopIdleGroan() {
+    if (zombieIdleSound) zombieIdleSound->SetActive(false);
+}
+
+gs::Coroutine ZombieBehavior::Flicker(float delay) {
+    co_await gs::WaitForSeconds{delay};
+    float counter = 0.0f;
+    while (true) {
+        rig_.renderersVisible = std::sin(35.0f * gs::Time::time()) > 0.0f;
+        counter += gs::Time::deltaTime() * 0.5f;
+        if (counter >= 1.0f) {
+            rig_.renderersVisible = false;
+            gs::Destroy(gameObject());
+            co_return;
+        }
+        co_await gs::NextFrame{};
+    }
+}
+
+void ZombieBehavior::Call_SlowMotion(bool on) {
+    if (mf_Currenthealth <= 0.0f) return;
+    if (on) {
+        rig_.animSpeed = 0.5f;
+        if (!_isFlyingType) setAgentSpeed(1.0f);
+        return;
+    }
+    rig_.animSpeed = 1.0f;
+    if (!rig_.hasAgent) return;
+    if (m_Animstate == e_AnimState::Walk) setAgentSpeed(mf_WalkSpeed);
+    else if (m_Animstate == e_AnimState::Run) setAgentSpeed(mf_RunSpeed);
+}

@@ -71,8 +71,33 @@ public:
     gs::Coroutine JumpRoutine();
     gs::Coroutine Flicker(float delay);
 
+    // What the zombie last asked of its animator, agent and body. The rig components answer
+    // these requests; until the zombie has them, this is where the requests are kept.
+    struct RigState {
+        int animCount = -1;          // last "AnimCount" written; -1 = never
+        float animSpeed = 1.0f;
+        bool animEnabled = true;
+        bool hasAgent = false;
+        bool agentEnabled = true;
+        float agentSpeed = 0.0f;
+        float stoppingDistance = 1.0f;
+        glm::vec3 destination{0.0f};
+        bool hasDestination = false;
+        bool obstacle = false;       // a navigation obstacle stands on the body
+        bool ragdollFree = false;    // bodies non-kinematic
+        bool falling = false;        // flying body given a free rigid body
+        bool pathMoving = false;     // waypoint path movement running
+        float pathSpeed = 0.0f;
+        bool outlineEnabled = false;
+        bool markerHidden = false;
+        bool renderersVisible = true;
+        float meshAlpha = 1.0f;      // material colour alpha of mesh_Zombie
+    };
+    RigState& rig() { return rig_; }
+    const RigState& rig() const { return rig_; }
+
     // True once the zombie has died (it never leaves Died).
-    bool isDead() const { return mf_Currenthealth <= 0.0f && _started; }
+    bool isDead() const { return _started && mf_Currenthealth <= 0.0f; }
 
 private:
     float distanceToTarget() const;
@@ -85,6 +110,7 @@ private:
     void setAgentSpeed(float speed);
 
     bool _started = false;
+    RigState rig_;
 };
 
 GS_ENUM_NAMES(ZombieBehavior::e_RigType, {"Humanoid", 0}, {"Generic", 1})

@@ -1,6 +1,9 @@
 #include "game/zombies/ZombieCreate.h"
 
 #include "game/zombies/ZombieBehavior.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/data/Templates.h"
 
 GS_REGISTER_COMPONENT(ZombieCreate)
 
@@ -21,5 +24,51 @@ void ZombieCreate::Reflect(gs::TypeBuilder<ZombieCreate>& t) {
         .field("randZombie", &ZombieCreate::randZombie);
 }
 
-void ZombieCreate::OnEnable() {}
-void ZombieCreate::CreateZombie() {}
+void ZombieCreate::OnEnable() { CreateZombie(); }
+
+void ZombieCreate::CreateZombie() {
+    std::string name;
+    if (m_RigType == e_RigType::Humanoid) {
+        randZombie = gs::Random::Range(1, 12);
+        name = TemplateName(randZombie);
+    } else {
+        if (_sZombieName.empty()) {
+            gs::Log::info("ZombieCreate", "<color=red> Please Give Name for SpecialZombie!!! </color>");
+            return;
+        }
+        name = _sZombieName;
+    }
+
+    gs::GameObject* zombie =
+        gs::Templates::Instantiate(name, transform()->position(), transform()->rotation(), transform());
+    if (!zombie) return;
+    // The level reads the zombie as the placement's first child.
+    zombie->transform()->SetSiblingIndex(0);
+    _gZombie = zombie;
+    ZombieBehavior* z = zombie->GetComponent<ZombieBehavior>();
+    scr_Zombie = z;
+    if (!z) return;
+
+    z->mb_RespondinStart = _isRespondinStart;
+    z->_isFlyingType = _isFlyingType;
+    z->mb_JumpBehave = _canJump;
+    z->mb_CrawlBehave = _canCrawl;
+
+    if (_isFlyingType) {
+        z->rig().pathMoving = true;
+        z->rig().pathSpeed = _fFlyingTime;
+    }
+    if (_canJump) {
+        z->mt_JumpPos = _tJumpPos;
+        z->_fJumpDelay = _fJumpDelay;
+    }
+
+    switch (m_InititalState) {
+    case e_InitialState::Idle: z->m_Animstate = ZombieBehavior::e_AnimState::Idle; break;
+    case e_InitialState::Walk: z->m_Animstate = ZombieBehavior::e_AnimState::Walk; break;
+    case e_InitialState::Run: z->m_Animstate = ZombieBehavior::e_AnimState::Run; break;
+    }
+    z->m_ZombieBehavior = m_MainBehavior == e_MainBehavior::AttackPlayer
+                              ? ZombieBehavior::e_ZombieBehavior::AttackPlayer
+                              : ZombieBehavior::e_ZombieBehavior::AttackOthers;
+}

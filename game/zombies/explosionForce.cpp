@@ -1,5 +1,7 @@
 #include "game/zombies/explosionForce.h"
 
+#include "platform/core/Random.h"
+
 GS_REGISTER_COMPONENT(explosionForce)
 
 void explosionForce::Reflect(gs::TypeBuilder<explosionForce>& t) {
@@ -11,4 +13,7 @@ void explosionForce::Reflect(gs::TypeBuilder<explosionForce>& t) {
 }
 
 void explosionForce::Start() {}
-int explosionForce::PickClipIndex(int clipCount) { return clipCount > 1 ? 1 : 0; }
+int explosionForce::PickClipIndex(int clipCount) {
+    // The first clip is kept for other uses of the set; with one clip there is nothing else.
+    return clipCount > 1 ? gs::Random::Range(1, clipCount) : 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// A bare play scene for zombie tests: controller, player, HUD and one level, none of which run
+// their own start-up, so each case sets exactly the state it needs.
+
+#include <gtest/gtest.h>
+
+#include "game/play/GameManager.h"
+#include "game/play/InGameUIHandler.h"
+#include "game/play/LevelInfo.h"
+#include "game/play/SurvivalMode.h"
+#include "game/player/playercontroller.h"
+#include "game/state/StaticVariables.h"
+#include "game/zombies/CharBehavior.h"
+#include "game/zombies/ZombieBehavior.h"
+#include "game/zombies/ZombieHooks.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+
+class PlayFixture : public ::testing::Test {
+protected:
+    using State = ZombieBehavior::e_AnimState;
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        gs::World::get().reset();
+        gs::Random::InitState(7);
+        ZombieHooks::clear();
+        StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+
+        player = gs::GameObject::Create("Player");
+        pc = player->AddComponent<playercontroller>();
+        pc->enabled(false);
+        pc->mf_PlayerCurrentHealth = 100.0f;
+
+        auto* hudObj = gs::GameObject::Create("HUD");
+        hud = hudObj->AddComponent<InGameUIHandler>();
+        hud->enabled(false);
+
+        auto* levelObj = gs::GameObject::Create("Level");
+        level = levelObj->AddComponent<LevelInfo>();
+        level->enabled(false);
+        level->m_LevelTargets.resize(1);
+
+        auto* gmObj = gs::GameObject::Create("GameManager");
+        gm = gmObj->AddComponent<GameManager>();
+        gm->enabled(false);
+        gm->m_GameState = GameManager::e_GameState::GamePlay;
+        gm->mg_PlayerIns = player;
+        gm->scr_LevelInfo = level;
+    }
+
+    void TearDown() override {
+        gs::World::get().reset();
+        StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    }
+
+    // A zombie standing at `pos`, set up by `setup` before its first frame, listed in wave 0.
+    template <class F>
+    ZombieBehavior* makeZombie(glm::vec3 pos, F&& setup) {
+        auto* obj = gs::GameObject::Create("Zombie");
+        obj->tag("Zombie");
+        obj->transform()->position(pos);
+        auto* z = obj->AddComponent<ZombieBehavior>();
+        setup(*z);
+        level->m_LevelTargets[0].mlist_Zombies.push_back(z);
+        return z;
+    }
+    ZombieBehavior* makeZombie(glm::vec3 pos = {0, 0, 10}) {
+        return makeZombie(pos, [](ZombieBehavior&) {});
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) gs::World::get().step(kFrame);
+    }
+    void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
+
+    gs::GameObject* player = nullptr;
+    playercontroller* pc = nullptr;
+    InGameUIHandler* hud = nullptr;
+    LevelInfo* level = nullptr;
+    GameManager* gm = nullptr;
+};

@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Time.h"
+#include "tests/game/zombies/PlayFixture.h"
+
+namespace {
+
+using Rig = ZombieBehavior::e_RigType;
+using State = ZombieBehavior::e_AnimState;
+
+class ZombieBehaviorTest : public PlayFixture {};
+
+struct DamageCase {
+    const char* name;
+    Rig rig;
+    float maxHealth;
+    std::vector<std::pair<float, int>> hits;
+    float health;   // left after the hits
+    int kills;      // level kill count after the hits
+};
+
+TEST_F(ZombieBehaviorTest, DamageRules) {
+    const std::vector<DamageCase> cases = {
+        {"humanoid head shot kills at once", Rig::Humanoid, 100, {{100, 0}}, 0, 1},
+        {"humanoid body shots add up", Rig::Humanoid, 100, {{40, 5}, {40, 5}}, 20, 0},
+        {"generic halves every blow: three head shots leave 50", Rig::Generic, 200, {{100, 0}, {100, 0}, {100, 0}}, 50, 0},
+        {"generic dies at the fourth head shot", Rig::Generic, 200, {{100, 0}, {100, 0}, {100, 0}, {100, 0}}, 0, 1},
+        {"special-zombie bullet of a 40 weapon takes off 10", Rig::Generic, 200, {{20, 0}}, 190, 0},
+        {"a dead zombie ignores further damage", Rig::Humanoid, 100, {{101, 10}, {101, 10}, {100, 0}}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ZombieBehavior* z = makeZombie({0, 0, 10}, [&](ZombieBehavior& z) {
+            z.m_RigType = c.rig;
+            z.mf_MaxHealth = c.maxHealth;
+        });
+        frames(1);
+        for (auto [dmg, shot] : c.hits) z->ApplyDamage(dmg, shot);
+        EXPECT_FLOAT_EQ(z->mf_Currenthealth, c.health);
+        EXPECT_EQ(level->mi_DoneCount, c.kills);
+        EXPECT_EQ(z->m_Animstate == State::Died, c.kills == 1);
+        // The dead leave their wave's list; the living stay in it.
+        EXPECT_EQ(level->m_LevelTargets[0].mlist_Zombies.size(), c.kills == 1 ? 0u : 1u);
+    }
+}
+
+TEST_F(ZombieBehaviorTest, WalkingZombieFlinchesThenRunsButAttackerKeepsAttacking) {
+    ZombieBehavior* walker = makeZombie({0, 0, 20}, [](ZombieBehavior& z) {
+        z.m_Animstate = State::Walk;
+        z.mf_WalkSpeed = 1.5f;
+        z.mf_RunSpeed = 4.0f;
+    });
+    ZombieBehavior* attacker = makeZombie({0, 0, 1});
+    frames(1);
+    attacker->SetAnimState(State::Attack);
+    float attackSpeed = attacker->rig().agentSpeed;
+    int attackAnim = attacker->rig().animCount;
+
+    walker->ApplyDamage(30, 5);
+    attacker->ApplyDamage(30, 5);
+
+    EXPECT_EQ(attacker->m_Animstate, State::Attack);
+    EXPECT_EQ(attacker->rig().animCount, attackAnim);
+    EXPECT_FLOAT_EQ(attacker->rig().agentSpeed, attackSpeed);
+    EXPECT_FLOAT_EQ(attacker->mf_Currenthealth, 70);
+
+    EXPECT_EQ(walker->m_Animstate, State::Hurt);
+    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 0.0f);
+    EXPECT_GE(walker->rig().animCount, 16);
+    EXPECT_LE(walker->rig().animCount, 17);
+    seconds(0.65);
+    EXPECT_EQ(walker->m_Animstate, State::Hurt);
+    seconds(0.1);
+    EXPECT_EQ(walker->m_Animstate, State::Run);
+    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 4.0f);
+    EXPECT_GE(walker->rig().animCount, 8);
+    EXPECT_LE(walker->rig().animCount, 9);
+}
+
+TEST_F(ZombieBehaviorTest, CrawlerFlinchesBrieflyAndCrawlsOnAtWalkSpeedPlusHalf) {
+    ZombieBehavior* z = makeZombie({0, 0, 20}, [](ZombieBehavior& z) {
+        z.m_Animstate = State::Walk;
+        z.mb_CrawlBehave = true;
+        z.mf_WalkSpeed = 1.0f;
+        z.mf_RunSpeed = 4.0f;
+    });
+    frames(1);
+    EXPECT_EQ(z->rig().animCount, 20);
+    z->ApplyDamage(10, 5);
+    EXPECT_EQ(z->rig().animCount, 23);
+    seconds(0.2);
+    EXPECT_EQ(z->m_Animstate, State::Hurt);
+    seconds(0.1);
+    EXPECT_EQ(z->m_Animstate, State::Run);
+    EXPECT_EQ(z->rig().animCount, 20);
+    EXPECT_FLOAT_EQ(z->rig().agentSpeed, 1.5f);
+}
+
+struct AnimCase {
+    const char* name;
+    Rig rig;
+    bool crawler;
+    bool flying;
+    State state;
+    int lo, hi; // -1: not written
+};
+
+TEST_F(ZombieBehaviorTest, AnimCountFollowsTheRigTable) {
+    const std::vector<AnimCase> cases = {
+        {"humanoid walk", Rig::Humanoid, false, false, State::Walk, 5, 7},
+        {"humanoid run", Rig::Humanoid, false, false, State::Run, 8, 9},
+        {"humanoid jump", Rig::Humanoid, false, false, State::Jump, 10, 12},
+        {"humanoid attack", Rig::Humanoid, false, false, State::Attack, 13, 14},
+        {"humanoid hurt", Rig::Humanoid, false, false, State::Hurt, 16, 17},
+        {"humanoid idle writes nothing", Rig::Humanoid, false, false, State::Idle, -1, -1},
+        {"crawler walk", Rig::Humanoid, true, false, State::Walk, 20, 20},
+        {"crawler run", Rig::Humanoid, true, false, State::Run, 20, 20},
+        {"crawler jump", Rig::Humanoid, true, false, State::Jump, 10, 12},
+        {"crawler attack", Rig::Humanoid, true, false, State::Attack, 21, 21},
+        {"crawler hurt", Rig::Humanoid, true, false, State::Hurt, 23, 23},
+        {"crawler died", Rig::Humanoid, true, false, State::Died, 22, 22},
+        {"flying crawler died", Rig::Humanoid, true, true, State::Died, 22, 22},
+        {"generic walk", Rig::Generic, false, false, State::Walk, 1, 1},
+        {"generic run", Rig::Generic, false, false, State::Run, 2, 2},
+        {"generic jump", Rig::Generic, false, false, State::Jump, 4, 4},
+        {"generic attack", Rig::Generic, false, false, State::Attack, 5, 5},
+        {"generic hurt", Rig::Generic, false, false, State::Hurt, 3, 3},
+        {"generic died", Rig::Generic, false, false, State::Died, 100, 100},
+        {"generic flying attack", Rig::Generic, false, true, State::Attack, 1, 1},
+        {"generic flying died", Rig::Generic, false, true, State::Died, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Draw often enough to see both ends of each range.
+        std::vector<int> seen;
+        for (int round = 0; round < 30; ++round) {
+            SetUp();
+            gs::Random::InitState(100 + round);
+            ZombieBehavior* z = makeZombie({0, 0, 10}, [&](ZombieBehavior& z) {
+                z.m_RigType = c.rig;
+                z.mb_CrawlBehave = c.crawler;
+                z._isFlyingType = c.flying;
+            });
+            frames(1);
+            z->SetAnimState(c.state);
+            seen.push_back(z->rig().animCount);
+        }
+        for (int v : seen) {
+            EXPECT_GE(v, c.lo);
+            EXPECT_LE(v, c.hi);
+        }
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c.lo), seen.end());
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c.hi), seen.end());
+    }
+}
+
+TEST_F(ZombieBehaviorTest, AlertedZombieHeadsForThePlayerAndAttacksInRange) {
+    player->transform()->position({0, 0, 0});
+    ZombieBehavior* z = makeZombie({0, 0, 10}, [](ZombieBehavior& z) { z.mf_RunSpeed = 3.0f; });
+    frames(1);
+    EXPECT_EQ(z->m_Animstate, State::Idle);
+    EXPECT_FALSE(z->rig().hasDestination);
+
+    z->SetAlert();
+    EXPECT_TRUE(z->m_Animstate == State::Walk || z->m_Animstate == State::Run);
+    EXPECT_TRUE(z->rig().hasDestination);
+    EXPECT_EQ(z->rig().destination, glm::vec3(0, 0, 0));
+    EXPECT_FALSE(z->_isAlerted);
+    seconds(0.5);
+    EXPECT_TRUE(z->_isAlerted);
+
+    // The destination is not followed: a player who moves keeps the old one.
+    player->transform()->position({5, 0, 0});
+    z->SetAlert();
+    EXPECT_EQ(z->rig().destination, glm::vec3(0, 0, 0));
+
+    z->rig().stoppingDistance = 2.0f;
+    player->transform()->position({0, 0, 0});
+    z->transform()->position({0, 0, 3.5f}); // whole distance 3: out of range in Career
+    frames(2);
+    EXPECT_NE(z->m_Animstate, State::Attack);
+    z->transform()->position({0, 0, 2.9f});
+    frames(1);
+    EXPECT_EQ(z->m_Animstate, State::Attack);
+    EXPECT_TRUE(z->_isAttack);
+    z->transform()->position({0, 0, 6});
+    frames(1);
+    EXPECT_FALSE(z->_isAttack);
+    EXPECT_EQ(z->m_Animstate, State::Attack); // the state is not changed back
+}
+
+TEST_F(ZombieBehaviorTest, SurvivalZombieAttacksOneUnitFurtherAway) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Survival;
+    ZombieBehavior* z = makeZombie({0, 0, 3.5f}, [](ZombieBehavior& z) { z.mb_RespondinStart = true; });
+    frames(1);
+    z->rig().stoppingDistance = 2.0f;
+    seconds(0.6);
+    EXPECT_EQ(z->m_Animstate, State::Attack);
+}
+
+TEST_F(ZombieBehaviorTest, AttackOthersGoesForTheWaveCivilianAndStopsWhenItIsDead) {
+    auto* civ = gs::GameObject::Create("Civilian");
+    civ->transform()->position({4, 0, 4});
+    auto* ch = civ->AddComponent<CharBehavior>();
+    level->m_LevelTargets[0].mt_AttackObj = civ->transform();
+    ZombieBehavior* z = makeZombie({0, 0, 10}, [](ZombieBehavior& z) {
+        z.m_ZombieBehavior = ZombieBehavior::e_ZombieBehavior::AttackOthers;
+    });
+    frames(1);
+    z->SetAlert();
+    EXPECT_EQ(z->m_Animstate, State::Run);
+    EXPECT_EQ(z->_char.get(), ch);
+    EXPECT_EQ(z->rig().destination, glm::vec3(4, 0, 4));
+
+    z->DamagetoPlayer();
+    EXPECT_FLOAT_EQ(ch->_fCurrentHealth, 92);
+    EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, 100); // the player is not its target
+
+    ch->_fCurrentHealth = 0;
+    z->DamagetoPlayer();
+    EXPECT_EQ(z->m_Animstate, State::Idle);
+    EXPECT_EQ(z->rig().animCount, 1);
+}
+
+struct BlowCase {
+    const char* name;
+    Rig rig;
+    bool flying;
+    GameManager::e_GameState state;
+    float health; // player health before the blow
+    float after;
+};
+
+TEST_F(ZombieBehaviorTest, BlowLandsOnlyInGamePlayOnALivingPlayer) {
+    using GS = GameManager::e_GameState;
+    const std::vector<BlowCase> cases = {
+        {"humanoid", Rig::Humanoid, false, GS::GamePlay, 100, 65},
+        {"generic", Rig::Generic, false, GS::GamePlay, 100, -1},
+        {"generic flying", Rig::Generic, true, GS::GamePlay, 100, 70},
+        {"paused", Rig::Humanoid, false, GS::Pause, 100, 100},
+        {"level failed", Rig::Humanoid, false, GS::LF, 100, 100},
+        {"revive page", Rig::Humanoid, false, GS::Revive, 100, 100},
+        {"player already dead", Rig::Humanoid, false, GS::GamePlay, 0, 0},
+        {"player at 10 goes below zero", Rig::Humanoid, false, GS::GamePlay, 10, -25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ZombieBehavior* z = makeZombie({0, 0, 1}, [&](ZombieBehavior& z) {
+            z.m_RigType = c.rig;
+            z._isFlyingType = c.flying;
+        });
+        frames(1);
+        gm->m_GameState = c.state;
+        pc->mf_PlayerCurrentHealth = c.health;
+        z->DamagetoPlayer();
+        EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, c.after);
+        if (c.flying) {
+            EXPECT_EQ(z->m_Animstate, State::Attack);
+        }
+    }
+}
+
+TEST_F(ZombieBehaviorTest, DeathIsReportedOnceThenTheBodyFlickersAwayAfterThreeAndAHalfSeconds) {
+    int hurtSounds = 0, fallSounds = 0;
+    ZombieHooks::PlayRandomZombieHurtSound = [&] { ++hurtSounds; };
+    ZombieHooks::PlayZombieBodyFallSound = [&] { ++fallSounds; };
+    ZombieBehavior* z = makeZombie();
+    ZombieBehavior* other = makeZombie({3, 0, 10});
+    gs::Ref<gs::GameObject> body = z->gameObject();
+    frames(1);
+
+    z->ApplyDamage(150, 10);
+    z->ApplyDamage(150, 10);
+    EXPECT_EQ(level->mi_DoneCount, 1);
+    ASSERT_EQ(level->m_LevelTargets[0].mlist_Zombies.size(), 1u);
+    EXPECT_EQ(level->m_LevelTargets[0].mlist_Zombies[0].get(), other);
+    EXPECT_TRUE(z->_canFade);
+    EXPECT_TRUE(z->rig().markerHidden);
+    EXPECT_TRUE(z->rig().ragdollFree);
+    EXPECT_FALSE(z->rig().animEnabled);
+    EXPECT_FALSE(z->rig().agentEnabled);
+    EXPECT_TRUE(z->rig().obstacle);
+    EXPECT_EQ(hurtSounds, 1);
+
+    seconds(0.45);
+    EXPECT_EQ(fallSounds, 0);
+    seconds(0.1);
+    EXPECT_EQ(fallSounds, 1);
+
+    seconds(2.8); // 3.35 s after death
+    EXPECT_TRUE(body);
+    seconds(0.3);
+    EXPECT_FALSE(body);
+}
+
+TEST_F(ZombieBehaviorTest, SlowMotionHalvesAnimationAndCrawlsTheAgentButSparesTheDead) {
+    ZombieBehavior* walker = makeZombie({0, 0, 10}, [](ZombieBehavior& z) {
+        z.m_Animstate = State::Walk;
+        z.mf_WalkSpeed = 1.5f;
+    });
+    ZombieBehavior* victim = makeZombie({2, 0, 10});
+    frames(1);
+    walker->Call_SlowMotion(true);
+    victim->Call_SlowMotion(true);
+    EXPECT_FLOAT_EQ(walker->rig().animSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 1.0f);
+
+    victim->ApplyDamage(200, 5);
+    float deadSpeed = victim->rig().animSpeed;
+    walker->Call_SlowMotion(false);
+    victim->Call_SlowMotion(false);
+    EXPECT_FLOAT_EQ(walker->rig().animSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(victim->rig().animSpeed, deadSpeed);
+}
+
+TEST_F(ZombieBehaviorTest, IdleGroanSoundsForTwoSecondsAndEndsWithDeath) {
+    auto* groan = gs::GameObject::Create("Groan");
+    groan->SetActive(false);
+    ZombieBehavior* z = makeZombie({0, 0, 10}, [&](ZombieBehavior& z) { z.zombieIdleSound = groan; });
+    frames(1);
+    double firstOn = -1, firstOff = -1;
+    for (int i = 0; i < 60 * 8 && firstOff < 0; ++i) {
+        frames(1);
+        double t = gs::Time::time();
+        if (groan->activeSelf() && firstOn < 0) firstOn = t;
+        if (!groan->activeSelf() && firstOn >= 0 && firstOff < 0) firstOff = t;
+    }
+    ASSERT_GE(firstOn, 0);
+    EXPECT_GE(firstOn, 2.0);
+    EXPECT_LE(firstOn, 4.1);
+    EXPECT_NEAR(firstOff - firstOn, 2.0, 0.05);
+
+    z->ApplyDamage(200, 5);
+    EXPECT_FALSE(z->IsInvoking("PlayIdleGroan"));
+}
+
+TEST_F(ZombieBehaviorTest, JumperLeapsAfterItsDelayAndIsAlertedOnLanding) {
+    auto* landing = gs::GameObject::Create("Landing");
+    landing->transform()->position({0, -3, 6});
+    ZombieBehavior* z = makeZombie({0, 0, 10}, [&](ZombieBehavior& z) {
+        z.mb_JumpBehave = true;
+        z._fJumpDelay = 1.0f;
+        z.mt_JumpPos = landing->transform();
+    });
+    frames(1);
+    z->SetAlert(); // the wave's first shot does not pull it off its ledge
+    EXPECT_EQ(z->m_Animstate, State::Idle);
+    seconds(1.05);
+    EXPECT_EQ(z->m_Animstate, State::Jump);
+    EXPECT_FLOAT_EQ(z->rig().agentSpeed, 5.0f);
+    EXPECT_EQ(z->rig().destination, glm::vec3(0, -3, 6));
+    seconds(1.4);
+    EXPECT_FALSE(z->mb_JumpBehave);
+    EXPECT_TRUE(z->m_Animstate == State::Walk || z->m_Animstate == State::Run);
+    EXPECT_EQ(z->rig().destination, glm::vec3(0, 0, 0));
+}
+
+} // namespace
