@@ -13,7 +13,7 @@ class ColorChange : public gs::Behaviour {
 public:
     std::string ColorTexture;
     gs::Ref<gs::GameObject> ColorMaterial; // object whose renderer's material is repainted
-    gs::Ref<gs::Light> CharLight;
+    gs::Ref<gs::GameObject> CharLight;
     std::string TextureIlum, TextureNoilum;
     bool SetLightOn = true;
     glm::vec4 LightColor{1.f};

@@ -16,5 +16,5 @@ public:
     void Update() override;
 
 private:
-    gs::Ref<gs::Animator> anim_;
+    gs::Ref<gs::GameObject> anim_;
 };

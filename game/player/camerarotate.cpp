@@ -1,5 +1,7 @@
 #include "game/player/camerarotate.h"
 
+#include "platform/core/Time.h"
+
 GS_REGISTER_COMPONENT(camerarotate)
 
 void camerarotate::Reflect(gs::TypeBuilder<camerarotate>& t) {
@@ -14,4 +16,5 @@ void camerarotate::Reflect(gs::TypeBuilder<camerarotate>& t) {
         .method("dorecoil", &camerarotate::dorecoil);
 }
 
-void camerarotate::dorecoil(float) {}
+// The gathered recoil is not shown: aiming belongs to the touch camera.
+void camerarotate::dorecoil(float recoil) { rotationY += gs::Time::deltaTime() * recoil * 20.f; }

@@ -1,30 +1,275 @@
 #include "game/player/flamethrower.h"
 
+#include "game/play/GameManager.h"
+#include "game/play/InGameUIHandler.h"
+#include "game/player/PlayerPlatform.h"
+#include "game/player/playercontroller.h"
+#include "game/player/weaponselector.h"
+#include "game/weapons/grenadethrower.h"
+#include "game/weapons/meleeweapon.h"
+#include "game/weapons/raycastfire.h"
+#include "platform/app/Input.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
 GS_REGISTER_COMPONENT(flamethrower)
 
 void flamethrower::Reflect(gs::TypeBuilder<flamethrower>& t) {
-    t.field("ammo", &flamethrower::ammo)
-        .field("currentammo", &flamethrower::currentammo)
-        .field("clipSize", &flamethrower::clipSize)
-        .field("_canShoot", &flamethrower::_canShoot)
-        .method("setThrowGrenade", &flamethrower::setThrowGrenade)
-        .method("StartFlameThrowerSound", &flamethrower::StartFlameThrowerSound)
-        .method("doRetract", &flamethrower::doRetract)
-        .method("doNormal", &flamethrower::doNormal)
-        .method("pickAmmo", &flamethrower::pickAmmo);
+    using F = flamethrower;
+    t.field("normalposition", &F::normalposition)
+        .field("aimposition", &F::aimposition)
+        .field("retractPos", &F::retractPos)
+        .field("runposition", &F::runposition)
+        .field("aimFOV", &F::aimFOV)
+        .field("normalFOV", &F::normalFOV)
+        .field("weaponnormalFOV", &F::weaponnormalFOV)
+        .field("weaponaimFOV", &F::weaponaimFOV)
+        .field("speed", &F::speed)
+        .field("myAudioSource", &F::myAudioSource)
+        .field("fireAudioSource", &F::fireAudioSource)
+        .field("emptySound", &F::emptySound)
+        .field("fireSound", &F::fireSound)
+        .field("readySound", &F::readySound)
+        .field("reloadSound", &F::reloadSound)
+        .field("flames", &F::flames)
+        .field("ammo", &F::ammo)
+        .field("currentammo", &F::currentammo)
+        .field("clipSize", &F::clipSize)
+        .field("fireAnim", &F::fireAnim)
+        .field("reloadAnim", &F::reloadAnim)
+        .field("readyAnim", &F::readyAnim)
+        .field("hideAnim", &F::hideAnim)
+        .field("fireAnimSpeed", &F::fireAnimSpeed)
+        .field("weaponcamera", &F::weaponcamera)
+        .field("runXrotation", &F::runXrotation)
+        .field("runYrotation", &F::runYrotation)
+        .field("nextField", &F::nextField)
+        .field("weaponnextfield", &F::weaponnextfield)
+        .field("wantedrotation", &F::wantedrotation)
+        .field("canaim", &F::canaim)
+        .field("canfire", &F::canfire)
+        .field("canreload", &F::canreload)
+        .field("retract", &F::retract)
+        .field("isreloading", &F::isreloading)
+        .field("grenadethrower", &F::grenadethrower)
+        .field("player", &F::player)
+        .field("flamelight", &F::flamelight)
+        .field("weaponfirer", &F::weaponfirer)
+        .field("rayfirer", &F::rayfirer)
+        .field("meleeweapon", &F::meleeweapon)
+        .field("_canShoot", &F::_canShoot)
+        .field("inaccuracy", &F::inaccuracy)
+        .field("damage", &F::damage)
+        .field("range", &F::range)
+        .field("force", &F::force)
+        .field("projectilecount", &F::projectilecount)
+        .method("setThrowGrenade", &F::setThrowGrenade)
+        .method("StartFlameThrowerSound", &F::StartFlameThrowerSound)
+        .method("doRetract", &F::doRetract)
+        .method("doNormal", &F::doNormal)
+        .method("pickAmmo", &F::pickAmmo);
 }
 
-gs::Coroutine flamethrower::setThrowGrenade() { co_return; }
-void flamethrower::StartFlameThrowerSound() {}
-void flamethrower::doRetract() {}
-void flamethrower::doNormal() {}
-void flamethrower::pickAmmo(int v) { ammo = float(v); }
-void flamethrower::reload(bool) {}
-gs::Coroutine flamethrower::reloadRoutine(float) { co_return; }
-gs::Coroutine flamethrower::meleeRoutine() { co_return; }
-void flamethrower::fireStep() {}
-void flamethrower::idleStep() {}
-void flamethrower::Awake() {}
-void flamethrower::Start() {}
-void flamethrower::Update() {}
-void flamethrower::initialise() {}
+namespace {
+gs::GameObject* objOf(const gs::Ref<gs::Transform>& t) { return t ? t->gameObject() : nullptr; }
+void setShown(const gs::Ref<gs::Transform>& t, bool on) {
+    if (auto* o = objOf(t)) o->SetActive(on);
+}
+} // namespace
+
+void flamethrower::Awake() {
+    if (player) controller_ = player->gameObject()->GetComponent<playercontroller>();
+    anim_ = gameObject();
+    GameManager::RegisterShooter(gameObject(), GameManager::e_WeaponType::Flamer);
+}
+
+void flamethrower::Start() {
+    if (rayfirer) weaponfirer = rayfirer->gameObject()->GetComponent<raycastfire>();
+    if (player) controller_ = player->gameObject()->GetComponent<playercontroller>();
+    setShown(flamelight, false);
+    nextField = normalFOV;
+    weaponnextfield = weaponnormalFOV;
+    PlayerPlatform::AnimStop(anim_.get());
+    initialise();
+}
+
+void flamethrower::initialise() {
+    PlayerPlatform::Stop(myAudioSource.get());
+    PlayerPlatform::Stop(fireAudioSource.get());
+    if (!weaponfirer && rayfirer) weaponfirer = rayfirer->gameObject()->GetComponent<raycastfire>();
+    if (weaponfirer) weaponfirer->damage = damage;
+    if (!selector_) {
+        selector_ = player ? player->gameObject()->GetComponent<weaponselector>() : nullptr;
+        if (!selector_) selector_ = weaponselector::_instance;
+        if (selector_) selector_->InitCurrentWeaponAmmo(int(ammo));
+    }
+    setShown(flamelight, false);
+    PlayerPlatform::AnimStop(anim_.get());
+    if (isreloading) {
+        reload(true);
+        return;
+    }
+    PlayerPlatform::SetClip(myAudioSource.get(), readySound);
+    PlayerPlatform::AnimPlay(anim_.get(), readyAnim);
+    canaim = true;
+    canfire = true;
+}
+
+void flamethrower::doRetract() { PlayerPlatform::AnimPlay(anim_.get(), hideAnim); }
+void flamethrower::doNormal() { initialise(); }
+void flamethrower::pickAmmo(int value) { ammo = float(value); }
+
+void flamethrower::StartFlameThrowerSound() {
+    if (!PlayerPlatform::IsPlaying(fireAudioSource.get())) {
+        PlayerPlatform::SetClip(fireAudioSource.get(), fireSound);
+        PlayerPlatform::Play(fireAudioSource.get(), true);
+    }
+}
+
+void flamethrower::reload(bool restart) {
+    if (!restart && (!canreload || isreloading)) return;
+    StartCoroutine(reloadRoutine(PlayerPlatform::AnimLength(anim_.get(), reloadAnim)));
+    PlayerPlatform::SetClip(myAudioSource.get(), reloadSound);
+    PlayerPlatform::AnimPlay(anim_.get(), reloadAnim);
+}
+
+gs::Coroutine flamethrower::reloadRoutine(float w) {
+    if (controller_) controller_->canclimb = false;
+    if (selector_) selector_->canswitch = false;
+    int r = gs::Mathf::RoundToInt(currentammo);
+    canaim = false;
+    isreloading = true;
+    co_await gs::WaitForSeconds{w * 0.5f};
+    // The tank is refilled, not topped up: what was left in it is not given back.
+    float lo = float(clipSize - r), hi = ammo, v = float(clipSize);
+    currentammo = v < lo ? lo : (v > hi ? hi : v);
+    ammo -= std::min(float(clipSize), ammo);
+    if (selector_) selector_->UpdateCurrentWeaponAmmo(gs::Mathf::RoundToInt(ammo));
+    co_await gs::WaitForSeconds{w * 0.5f};
+    isreloading = false;
+    canaim = true;
+    if (selector_) selector_->canswitch = true;
+    if (controller_) controller_->canclimb = true;
+}
+
+gs::Coroutine flamethrower::setThrowGrenade() {
+    retract = true;
+    gs::GameObject* thrower = objOf(grenadethrower);
+    float wait = 0.f;
+    if (thrower) {
+        thrower->SetActive(true);
+        thrower->SendMessage("throwstuff", {}, true);
+        if (auto* g = thrower->GetComponent<::grenadethrower>()) wait = g->clipLength();
+    }
+    co_await gs::WaitForSeconds{wait};
+    retract = false;
+    canaim = true;
+    if (thrower) thrower->SetActive(false);
+}
+
+gs::Coroutine flamethrower::meleeRoutine() {
+    gs::GameObject* m = objOf(meleeweapon);
+    if (!m || m->activeSelf()) co_return;
+    retract = true;
+    m->SetActive(true);
+    m->SendMessage("melee", {}, false);
+    float wait = 0.f;
+    if (auto* mw = m->GetComponent<::meleeweapon>()) wait = mw->clipLength();
+    co_await gs::WaitForSeconds{wait};
+    retract = false;
+    canaim = true;
+    m->SetActive(false);
+}
+
+void flamethrower::fireStep() {
+    setShown(flamelight, true);
+    currentammo -= 5.f * gs::Time::deltaTime();
+    PlayerPlatform::SetEmissionRate(objOf(flames), 50.f);
+    if (weaponfirer)
+        for (int i = 0; i < int(projectilecount); ++i) weaponfirer->firebullet();
+    PlayerPlatform::AnimSetSpeed(anim_.get(), fireAnim, fireAnimSpeed);
+    PlayerPlatform::AnimPlay(anim_.get(), fireAnim);
+}
+
+void flamethrower::idleStep() {
+    PlayerPlatform::SetEmissionRate(objOf(flames), 0.f);
+    PlayerPlatform::Stop(fireAudioSource.get());
+    PlayerPlatform::AnimSetSpeed(anim_.get(), fireAnim, 0.f);
+    setShown(flamelight, false);
+}
+
+void flamethrower::Update() {
+    float dt = gs::Time::deltaTime();
+    gs::GameObject* a = anim_.get();
+    bool playerRunning = controller_ && controller_->running;
+
+    // 1. Reload by button.
+    if (gs::Input::GetButton("Reload") && currentammo != float(clipSize) && gs::Mathf::RoundToInt(ammo) > 0) reload();
+
+    // 2. Fields of view.
+    if (auto* cam = PlayerPlatform::MainCamera())
+        PlayerPlatform::FieldOfView(cam, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(cam), nextField, 5.f * dt));
+    if (auto* wc = weaponcamera.get())
+        PlayerPlatform::FieldOfView(wc, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(wc), weaponnextfield, 5.f * dt));
+
+    // 3. Tank on the HUD.
+    if (selector_) selector_->currentammo = gs::Mathf::RoundToInt(currentammo);
+
+    // 4-5. Grenade and melee by button.
+    float now = gs::Time::timeSinceLevelLoad();
+    bool fireStill = PlayerPlatform::AnimSpeed(a, fireAnim) == 0.f;
+    if (gs::Input::GetButton("ThrowGrenade") && fireStill && selector_ && now > selector_->lastGrenade + 1.f) {
+        selector_->lastGrenade = now;
+        StartCoroutine(setThrowGrenade());
+    }
+    if (gs::Input::GetButton("Melee") && fireStill) StartCoroutine(meleeRoutine());
+
+    // 6-7. Pose.
+    float step = speed * dt;
+    gs::Transform* tr = transform();
+    if (retract) {
+        canaim = canfire = false;
+        tr->localPosition(gs::Vector3::MoveTowards(tr->localPosition(), retractPos, 2.f * step));
+        nextField = normalFOV;
+        weaponnextfield = weaponnormalFOV;
+    } else if (playerRunning) {
+        canfire = false;
+        tr->localPosition(gs::Vector3::MoveTowards(tr->localPosition(), runposition, step));
+        wantedrotation = {runXrotation, runYrotation, 0.f};
+        nextField = normalFOV;
+        weaponnextfield = weaponnormalFOV;
+    } else {
+        canfire = true;
+        wantedrotation = glm::vec3(0.f);
+        bool zoom = gs::Input::GetKey(gs::KeyCode::Z) || (InGameUIHandler::_instance && InGameUIHandler::_instance->mb_Zoom);
+        if (zoom && canaim && !playerRunning) {
+            tr->localPosition(gs::Vector3::MoveTowards(tr->localPosition(), aimposition, step));
+            nextField = aimFOV;
+            weaponnextfield = weaponaimFOV;
+        } else {
+            tr->localPosition(gs::Vector3::MoveTowards(tr->localPosition(), normalposition, step));
+            nextField = normalFOV;
+            weaponnextfield = weaponnormalFOV;
+        }
+    }
+    tr->localRotation(gs::Quaternion::Slerp(tr->localRotation(), gs::Quaternion::Euler(wantedrotation), 3.f * step));
+
+    // 8. Empty tank.
+    if (currentammo <= 0.f) {
+        if (ammo > 0.f) {
+            reload();
+        } else {
+            canfire = false;
+            canreload = gs::Input::GetAxis("Fire1") <= 0.1f;
+        }
+    }
+
+    // 9-10. Fire by key and by the fire control.
+    bool readyOrHiding = PlayerPlatform::AnimIsPlaying(a, readyAnim) || PlayerPlatform::AnimIsPlaying(a, hideAnim);
+    if (gs::Input::GetKey(gs::KeyCode::F) && canfire && !isreloading && !readyOrHiding)
+        fireStep();
+    else
+        idleStep();
+    if (_canShoot && canfire && !isreloading) fireStep();
+}

@@ -21,7 +21,7 @@ public:
     float aimFOV = 45.f, normalFOV = 65.f;
     float weaponnormalFOV = 32.f, weaponaimFOV = 20.f;
     float speed = 2.f;
-    gs::Ref<gs::AudioSource> myAudioSource, fireAudioSource;
+    gs::Ref<gs::GameObject> myAudioSource, fireAudioSource;
     std::string emptySound, fireSound, readySound, reloadSound;
     gs::Ref<gs::Transform> flames;
     float ammo = 200.f;
@@ -29,7 +29,7 @@ public:
     int clipSize = 40;
     std::string fireAnim, reloadAnim, readyAnim, hideAnim;
     float fireAnimSpeed = 1.1f;
-    gs::Ref<gs::Camera> weaponcamera;
+    gs::Ref<gs::GameObject> weaponcamera;
     float runXrotation = 20.f, runYrotation = 0.f;
     float nextField = 65.f, weaponnextfield = 32.f;
     glm::vec3 wantedrotation{0.f};
@@ -66,6 +66,6 @@ private:
     void initialise();
     gs::Ref<playercontroller> controller_;
     gs::Ref<weaponselector> selector_;
-    gs::Ref<gs::Animation> anim_;
+    gs::Ref<gs::GameObject> anim_;
     bool registered_ = false;
 };

@@ -22,7 +22,7 @@ public:
     glm::vec3 normalposition{0.f};
     float speed = 2.f;
     gs::Ref<gs::Transform> player;
-    gs::Ref<gs::AudioSource> myAudioSource, fireAudioSource;
+    gs::Ref<gs::GameObject> myAudioSource, fireAudioSource;
     std::vector<std::string> fireSounds;
     std::string readySound;
     std::vector<std::string> fireAnims;
@@ -32,7 +32,7 @@ public:
     float inaccuracy = 0.02f, force = 500.f, damage = 50.f, range = 2.f;
     glm::vec3 retractPos{0.f};
     bool retract = false;
-    gs::Ref<gs::Camera> weaponcamera;
+    gs::Ref<gs::GameObject> weaponcamera;
     gs::Ref<gs::Transform> rayfirer;
     gs::Ref<gs::Transform> grenadethrower;
     glm::vec3 wantedrotation{0.f};
@@ -56,5 +56,5 @@ private:
     gs::Ref<raycastfire> firer_;
     gs::Ref<playercontroller> controller_;
     gs::Ref<weaponselector> selector_;
-    gs::Ref<gs::Animation> anim_;
+    gs::Ref<gs::GameObject> anim_;
 };

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class playercontroller : public gs::Behaviour {
     GS_COMPONENT(playercontroller, gs::Behaviour)
 public:
     inline static gs::Ref<playercontroller> _instance;
+    // The sound manager's zombie attack sound; empty when there is no sound manager.
+    inline static std::function<void()> PlayRandomZombieAttackSound;
 
     gs::Ref<gs::Transform> mycamera;
     gs::Ref<gs::Transform> reference;
@@ -26,9 +29,9 @@ public:
     float maxhitpoints = 1000.f;
     float hitpoints = 1000.f;
     float regen = 100.f;
-    gs::Ref<gs::Text> healthtext;
+    gs::Ref<gs::GameObject> healthtext;
     std::vector<std::string> hurtsounds;
-    gs::Ref<gs::Image> painflashtexture;
+    gs::Ref<gs::GameObject> painflashtexture;
     gs::Ref<gs::Transform> recoilCamera;
     float gravity = 20.f;
     float speed = 4.f;
@@ -51,7 +54,7 @@ public:
     glm::vec3 addVector{0.f};
     bool running = false;
     bool canrun = true;
-    gs::Ref<gs::AudioSource> myAudioSource, myAudioSource2;
+    gs::Ref<gs::GameObject> myAudioSource, myAudioSource2;
     std::string walkloop, runloop, crouchloop, climbloop;
     std::string jumpclip, landclip;
     glm::vec3 targetDirection{0.f}, targetVelocity{0.f};
@@ -85,9 +88,17 @@ public:
     void CrouchCheck();
 
 private:
-    gs::Ref<gs::Animator> weaponAnim_, headAnim_;
-    gs::Ref<gs::CharacterController> controller_;
+    gs::Ref<gs::GameObject> weaponAnim_, headAnim_;
+    gs::Ref<gs::GameObject> controller_;
     gs::Ref<playerrotate> rotate_;
     gs::Ref<weaponselector> selector_;
-    float shownFlash_ = -1.f;
+    float flashAlpha_ = 0.f;
+
+public:
+    // The pain flash's opacity as last written; the hurt clip last drawn.
+    float painFlashAlpha() const { return flashAlpha_; }
+    const std::string& lastHurtSound() const { return lastHurtSound_; }
+
+private:
+    std::string lastHurtSound_;
 };

@@ -1,5 +1,9 @@
 #include "game/player/playerrotate.h"
 
+#include "platform/app/Input.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+
 GS_REGISTER_COMPONENT(playerrotate)
 
 void playerrotate::Reflect(gs::TypeBuilder<playerrotate>& t) {
@@ -11,4 +15,9 @@ void playerrotate::Reflect(gs::TypeBuilder<playerrotate>& t) {
         .field("smooth", &playerrotate::smooth);
 }
 
-void playerrotate::Update() {}
+void playerrotate::Update() {
+    sensitivityX = gs::Input::GetButton("Aim") ? aimSens : normalSens;
+    glm::vec3 e = transform()->localEulerAngles();
+    e.y += rotationX;
+    transform()->localEulerAngles(e);
+}

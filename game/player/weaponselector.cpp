@@ -1,42 +1,153 @@
 #include "game/player/weaponselector.h"
 
+#include "game/player/PlayerPlatform.h"
+#include "game/state/StaticVariables.h"
+#include "platform/core/Transform.h"
+
 GS_REGISTER_COMPONENT(weaponselector)
 
 void weaponselector::Reflect(gs::TypeBuilder<weaponselector>& t) {
-    t.field("currentWeapon", &weaponselector::currentWeapon)
-        .field("Weapons", &weaponselector::Weapons)
-        .field("WeaponsAmmo", &weaponselector::WeaponsAmmo)
-        .field("grenade", &weaponselector::grenade)
-        .field("lastGrenade", &weaponselector::lastGrenade)
-        .field("canswitch", &weaponselector::canswitch)
-        .field("hideweapons", &weaponselector::hideweapons)
-        .field("currentammo", &weaponselector::currentammo)
-        .method("InitCurrentWeaponAmmo", &weaponselector::InitCurrentWeaponAmmo)
-        .method("UpdateCurrentWeaponAmmo", &weaponselector::UpdateCurrentWeaponAmmo)
-        .method("PickAmmo", &weaponselector::PickAmmo)
-        .method("showAIM", &weaponselector::showAIM)
-        .method("playSwithSound", &weaponselector::playSwithSound)
-        .method("Call_ShowTorchWeapon", &weaponselector::Call_ShowTorchWeapon)
-        .method("Call_HideTorchWeapon", &weaponselector::Call_HideTorchWeapon);
+    using W = weaponselector;
+    t.field("currentWeapon", &W::currentWeapon)
+        .field("Weapons", &W::Weapons)
+        .field("WeaponsAmmo", &W::WeaponsAmmo)
+        .field("grenade", &W::grenade)
+        .field("lastGrenade", &W::lastGrenade)
+        .field("previousWeapon", &W::previousWeapon)
+        .field("switchsound", &W::switchsound)
+        .field("myaudioSource", &W::myaudioSource)
+        .field("canswitch", &W::canswitch)
+        .field("hideweapons", &W::hideweapons)
+        .field("oldhideweapons", &W::oldhideweapons)
+        .field("ammotext", &W::ammotext)
+        .field("grenadetext", &W::grenadetext)
+        .field("currentammo", &W::currentammo)
+        .field("AIM", &W::AIM)
+        .field("oldAmmo", &W::oldAmmo)
+        .field("oldTotalAmmo", &W::oldTotalAmmo)
+        .method("InitCurrentWeaponAmmo", &W::InitCurrentWeaponAmmo)
+        .method("UpdateCurrentWeaponAmmo", &W::UpdateCurrentWeaponAmmo)
+        .method("PickAmmo", &W::PickAmmo)
+        .method("showAIM", &W::showAIM)
+        .method("playSwithSound", &W::playSwithSound)
+        .method("Call_ShowTorchWeapon", &W::Call_ShowTorchWeapon)
+        .method("Call_HideTorchWeapon", &W::Call_HideTorchWeapon)
+        .method("selectWeapon", &W::selectWeapon)
+        .method("hideWeapon", &W::hideWeapon)
+        .method("unhideWeapon", &W::unhideWeapon);
 }
 
-void weaponselector::InitCurrentWeaponAmmo(int) {}
-void weaponselector::UpdateCurrentWeaponAmmo(int) {}
-void weaponselector::PickAmmo(int, int) {}
-void weaponselector::showAIM(bool) {}
-void weaponselector::playSwithSound() {}
-void weaponselector::Call_ShowTorchWeapon() {}
-void weaponselector::Call_HideTorchWeapon() {}
-gs::Coroutine weaponselector::selectWeapon(int) { co_return; }
-gs::Coroutine weaponselector::hideWeapon(int) { co_return; }
-gs::Coroutine weaponselector::unhideWeapon(int) { co_return; }
+namespace {
+gs::GameObject* weaponAt(const std::vector<gs::Ref<gs::GameObject>>& list, int i) {
+    if (i < 0 || i >= int(list.size())) return nullptr;
+    return list[std::size_t(i)].get();
+}
+void send(gs::GameObject* o, const char* msg) {
+    if (o) o->SendMessage(msg, {}, false);
+}
+} // namespace
+
 std::string weaponselector::ammoText(int magazine, int reserve) {
     if (reserve == -1) return {};
     return std::to_string(magazine) + " / " + std::to_string(reserve);
 }
-void weaponselector::Awake() { _instance = this; }
-void weaponselector::Start() {}
-void weaponselector::Update() {}
+
+void weaponselector::Awake() {
+    _instance = this;
+    for (auto& w : Weapons)
+        if (w) w->SetActive(false);
+    currentWeapon = StaticVariables::_iSelectedWeapon() - 1;
+    canswitch = true;
+    HaveWeapons.assign(Weapons.size(), true);
+    if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);
+}
+
 void weaponselector::OnDestroy() {
     if (_instance.get() == this) _instance = nullptr;
+}
+
+void weaponselector::Start() {
+    StartCoroutine(selectWeapon(currentWeapon));
+    grenade = StaticVariables::_iGranedeCount();
+}
+
+void weaponselector::InitCurrentWeaponAmmo(int amountAmmo) {
+    if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);
+    if (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size())) WeaponsAmmo[std::size_t(currentWeapon)] += amountAmmo;
+}
+
+void weaponselector::UpdateCurrentWeaponAmmo(int amountAmmo) {
+    if (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size())) WeaponsAmmo[std::size_t(currentWeapon)] = amountAmmo;
+}
+
+void weaponselector::PickAmmo(int weaponNumber, int amountAmmo) {
+    if (weaponNumber < 0 || weaponNumber >= int(WeaponsAmmo.size())) return;
+    WeaponsAmmo[std::size_t(weaponNumber)] += amountAmmo;
+    if (weaponNumber == currentWeapon) {
+        if (auto* w = weaponAt(Weapons, weaponNumber))
+            w->BroadcastMessage("pickAmmo", WeaponsAmmo[std::size_t(weaponNumber)], true);
+    }
+}
+
+void weaponselector::showAIM(bool show) {
+    if (AIM) AIM->SetActive(show);
+}
+
+void weaponselector::playSwithSound() { PlayerPlatform::PlayOneShot(myaudioSource.get(), switchsound, 1.f, 1.f); }
+
+void weaponselector::Call_ShowTorchWeapon() {
+    for (auto& w : Weapons)
+        if (w) w->SetActive(false);
+}
+
+void weaponselector::Call_HideTorchWeapon() {
+    for (auto& w : Weapons)
+        if (w) w->SetActive(false);
+    StartCoroutine(selectWeapon(currentWeapon));
+}
+
+gs::Coroutine weaponselector::selectWeapon(int index) {
+    send(weaponAt(Weapons, previousWeapon), "doRetract");
+    co_await gs::WaitForSeconds{0.5f};
+    if (auto* p = weaponAt(Weapons, previousWeapon)) p->SetActive(false);
+    for (auto& w : Weapons)
+        if (w) w->SetActive(false);
+    if (auto* w = weaponAt(Weapons, index)) {
+        w->SetActive(true);
+        send(w, "doNormal");
+    }
+}
+
+gs::Coroutine weaponselector::hideWeapon(int index) {
+    send(weaponAt(Weapons, index), "doRetract");
+    co_await gs::WaitForSeconds{0.15f};
+    if (auto* w = weaponAt(Weapons, index)) w->SetActive(false);
+    oldhideweapons = hideweapons;
+}
+
+gs::Coroutine weaponselector::unhideWeapon(int index) {
+    co_await gs::WaitForSeconds{0.15f};
+    if (auto* w = weaponAt(Weapons, index)) {
+        w->SetActive(true);
+        send(w, "doNormal");
+    }
+    oldhideweapons = hideweapons;
+}
+
+void weaponselector::Update() {
+    int reserve = (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size()))
+                      ? WeaponsAmmo[std::size_t(currentWeapon)]
+                      : -1;
+    if (currentammo != oldAmmo || reserve != oldTotalAmmo) {
+        oldAmmo = currentammo;
+        oldTotalAmmo = reserve;
+        PlayerPlatform::SetText(ammotext.get(), ammoText(currentammo, reserve));
+    }
+    PlayerPlatform::SetText(grenadetext.get(), std::to_string(grenade));
+    if (hideweapons != oldhideweapons) {
+        if (hideweapons)
+            StartCoroutine(hideWeapon(currentWeapon));
+        else
+            StartCoroutine(unhideWeapon(currentWeapon));
+    }
 }

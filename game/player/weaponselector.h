@@ -21,12 +21,12 @@ public:
     float lastGrenade = 0.f;
     int previousWeapon = 0;
     std::string switchsound;
-    gs::Ref<gs::AudioSource> myaudioSource;
+    gs::Ref<gs::GameObject> myaudioSource;
     bool canswitch = true;
     bool hideweapons = false;
     bool oldhideweapons = false;
-    gs::Ref<gs::Text> ammotext;
-    gs::Ref<gs::Text> grenadetext;
+    gs::Ref<gs::GameObject> ammotext;
+    gs::Ref<gs::GameObject> grenadetext;
     int currentammo = 10;
     gs::Ref<gs::GameObject> AIM;
     int oldAmmo = -1, oldTotalAmmo = -1;

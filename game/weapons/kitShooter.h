@@ -43,12 +43,12 @@ public:
     float recoil = 1.f;      // kick sent to the recoil camera and the model
     float kickBack = 0.03f;  // model kick distance per shot
 
-    gs::Ref<gs::AudioSource> myAudioSource, fireAudioSource;
+    gs::Ref<gs::GameObject> myAudioSource, fireAudioSource;
     std::string emptySound, fireSound, readySound, reloadSound;
     std::string fireAnim, reloadAnim, readyAnim, hideAnim;
-    gs::Ref<gs::Camera> weaponcamera;
+    gs::Ref<gs::GameObject> weaponcamera;
     gs::Ref<gs::Transform> muzzleflash;
-    gs::Ref<gs::Light> muzzlelight;
+    gs::Ref<gs::GameObject> muzzlelight;
     float muzzleTime = 0.05f;
 
     bool canaim = true, canfire = true, canreload = true;
@@ -87,7 +87,7 @@ protected:
 
     gs::Ref<playercontroller> controller_;
     gs::Ref<weaponselector> selector_;
-    gs::Ref<gs::Animation> anim_;
+    gs::Ref<gs::GameObject> anim_;
     float nextFire_ = 0.f;
     float muzzleUntil_ = -1.f;
     float kick_ = 0.f;

@@ -25,7 +25,7 @@ public:
         glm::vec3 point{0.f};
         glm::vec3 normal{0.f};
         float distance = 0.f;
-        gs::Ref<gs::Collider> collider;
+        gs::Ref<gs::GameObject> collider;
     } Updatehit;
     // Impact effect template spawned where a bullet lands (empty: none).
     std::string impactTemplate;
