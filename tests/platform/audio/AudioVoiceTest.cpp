@@ -77,7 +77,9 @@ TEST_P(VoiceClock, ClipEndsAfterItsLengthDividedByPitch) {
         v.play();
         EXPECT_TRUE(v.isPlaying());
         AudioSystem::update(kDt);
-        if (GetParam() == AudioMode::Loopback) EXPECT_GT(level(), 0.1); // heard, not just timed
+        if (GetParam() == AudioMode::Loopback) {
+            EXPECT_GT(level(), 0.1); // heard, not just timed
+        }
         int frames = framesUntilQuiet(v, 10.f) + 1;
         int expected = int(std::ceil(c.length / c.pitch / kDt));
         EXPECT_NEAR(frames, expected, 1);
