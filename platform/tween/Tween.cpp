@@ -109,6 +109,10 @@ void deliver(GameObject* target, const std::string& method, const Value& arg) {
     target->SendMessage(method, arg, true);
 }
 
+double clockOf(const Record& r) {
+    return r.args.ignoretimescale ? World::get().unscaledTime() : World::get().time();
+}
+
 // Issue-time work: the replacement rule, then "from" tweens take their start value at once.
 TweenId issue(std::shared_ptr<Record> r) {
     static TweenId lastId = 0;
@@ -156,7 +160,7 @@ TweenId issue(std::shared_ptr<Record> r) {
         default: break;
         }
     }
-    r->startAt = World::get().time() + std::max(0.0f, r->args.delay);
+    r->startAt = clockOf(*r) + std::max(0.0f, r->args.delay);
     r->id = ++lastId;
     TweenId id = r->id;
     records().push_back(std::move(r));
@@ -244,7 +248,8 @@ void apply(Record& r, float p, bool atEnd) {
     deliver(receiver(r.args.onupdatetarget, obj), r.args.onupdate, updateArg);
 }
 
-void advance(Record& r, double now) {
+void advance(Record& r) {
+    const double now = clockOf(r);
     // Delays are floats and the clock sums float frame times: allow for their rounding.
     if (now + 1e-5 < r.startAt) return;
     if (!r.started) begin(r);
@@ -410,7 +415,6 @@ std::vector<TweenInfo> Tween::Of(GameObject* obj) {
 
 void Tween::UpdateAll() {
     auto& list = records();
-    const double now = World::get().time();
     // Callbacks may issue or stop tweens: new ones wait for the next update, and the list is
     // only compacted here, after the walk.
     const std::size_t n = list.size();
@@ -420,7 +424,7 @@ void Tween::UpdateAll() {
             r->finished = true;
             continue;
         }
-        advance(*r, now);
+        advance(*r);
     }
     list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<Record>& r) { return r->finished; }),
                list.end());

@@ -3,7 +3,8 @@
 // values handed to a method by name at every update.
 //
 // - Tweens advance in the frame's tween phase on scaled game time, so they stand still while the
-//   time scale is 0. A tween issued at game time T with delay w starts at T + w.
+//   time scale is 0 (unless args.ignoretimescale). A tween issued at game time T with delay w
+//   starts at T + w.
 // - A move, scale or rotate tween issued while one of the same kind runs (or waits out its delay)
 //   on the same object replaces it; if the two are identical in every parameter the new one is
 //   dropped instead. Value tweens never replace each other.

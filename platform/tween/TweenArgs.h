@@ -30,11 +30,15 @@ struct TweenArgs {
     std::string oncomplete{};           // method called by name when the tween ends
     Ref<GameObject> oncompletetarget{}; // receiver of oncomplete; default the tweened object
 
+    // Runs on unscaled time, for screens that animate while the game is paused at time scale 0.
+    bool ignoretimescale = false;
+
     bool operator==(const TweenArgs& o) const {
         return time == o.time && speed == o.speed && delay == o.delay && easetype == o.easetype &&
                looptype == o.looptype && islocal == o.islocal && x == o.x && y == o.y && z == o.z &&
                oncomplete == o.oncomplete && oncompletetarget.get() == o.oncompletetarget.get() &&
-               onupdate == o.onupdate && onupdatetarget.get() == o.onupdatetarget.get();
+               onupdate == o.onupdate && onupdatetarget.get() == o.onupdatetarget.get() &&
+               ignoretimescale == o.ignoretimescale;
     }
 };
 

@@ -21,6 +21,8 @@ const ScreenTweenUI::Timing& Pause_TweenUI::timing() const {
         k.leftOffset = -2000.0f;
         k.rightOffset = 2000.0f;
         k.rightStep = 0.1f;
+        // The pause screen opens at time scale 0: on game time its widgets would never arrive.
+        k.unscaled = true;
         return k;
     }();
     return timing;

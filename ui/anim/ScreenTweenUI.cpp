@@ -83,32 +83,36 @@ void ScreenTweenUI::Call_TweenIn() {
     for (auto& ref : MoveObj) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromAbove});
+        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromAbove,
+                            .ignoretimescale = k.unscaled});
         t += k.moveStep;
     }
     if (k.alphaAfterMoves) alphaSteps();
     for (auto& ref : ScaleObj) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::ScaleTo(g, glm::vec3(1.0f), {.time = k.scaleTime, .delay = nextScaleDelay(t), .easetype = k.scaleEase});
+        Tween::ScaleTo(g, glm::vec3(1.0f), {.time = k.scaleTime, .delay = nextScaleDelay(t), .easetype = k.scaleEase,
+                                            .ignoretimescale = k.unscaled});
     }
     for (auto& ref : MoveObj_FromDown) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromBelow});
+        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromBelow,
+                            .ignoretimescale = k.unscaled});
         t += kDownStep;
     }
     for (auto& ref : MoveObj_FromLeft) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
         Tween::MoveFrom(g, {.time = kMoveTime, .delay = k.leftAtOnce ? 0.0f : t, .easetype = EaseType::easeOutCirc,
-                            .x = k.leftOffset});
+                            .x = k.leftOffset, .ignoretimescale = k.unscaled});
         t += kLeftStep;
     }
     for (auto& ref : MoveObj_FromRight) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .x = k.rightOffset});
+        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .x = k.rightOffset,
+                            .ignoretimescale = k.unscaled});
         t += k.rightStep;
     }
 }

@@ -63,6 +63,7 @@ protected:
         float rightOffset = 2000.0f;
         float rightStep = 0.1f;
         bool leftAtOnce = false;         // items from the left start without delay
+        bool unscaled = false;           // plays on unscaled time (a screen shown while paused)
     };
     virtual const Timing& timing() const = 0;
     virtual void rememberInstance() = 0;

@@ -297,6 +297,16 @@ TEST_F(TweenTest, TimeScaleZeroFreezesRunningAndDelayedTweens) {
     EXPECT_EQ(late->transform()->localScale(), glm::vec3(3));
 }
 
+TEST_F(TweenTest, ATweenThatIgnoresTheTimeScaleRunsWhilePaused) {
+    Time::timeScale(0.0f);
+    Tween::ScaleTo(obj, glm::vec3(3), {.time = 0.2f, .delay = 0.1f, .ignoretimescale = true});
+    frames(8);
+    EXPECT_EQ(scale(), glm::vec3(1));
+    frames(25);
+    EXPECT_EQ(scale(), glm::vec3(3));
+    EXPECT_EQ(World::get().time(), 0.0);
+}
+
 TEST_F(TweenTest, DurationZeroJumpsAtTheEndOfItsDelayThenCompletes) {
     Tween::ValueTo(obj, 0.0f, 7.0f, {.time = 0.0f, .delay = 0.3f, .onupdate = "OnFloat", .oncomplete = "OnDone"});
     Tween::ScaleTo(obj, glm::vec3(0), {.time = 0.0f, .delay = 0.3f});

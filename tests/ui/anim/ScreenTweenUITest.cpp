@@ -1,5 +1,7 @@
 #include "tests/ui/anim/UiAnimFixture.h"
 
+#include "platform/core/Time.h"
+
 #include "ui/anim/FreeCoins_TweenUI.h"
 #include "ui/anim/LC_TweenUI.h"
 #include "ui/anim/LF_TweenUI.h"
@@ -244,6 +246,24 @@ TEST_F(ScreenTweenUITest, PauseScalesStartTogetherAndTakeATenth) {
     for (gs::GameObject* g : items) EXPECT_NEAR(scale(g).x, 0.5f, 0.11f);
     runUntil(t0, 0.36);
     for (gs::GameObject* g : items) EXPECT_EQ(scale(g), glm::vec3(1));
+}
+
+TEST_F(ScreenTweenUITest, PauseScreenPlaysItsEntranceWhileTheGameIsPaused) {
+    gs::GameObject *s, *m;
+    root = page("PausePage");
+    auto* p = root->AddComponent<Pause_TweenUI>();
+    s = widget("Resume", root);
+    m = widget("Title", root);
+    m->transform()->position({0, 300, 0});
+    p->ScaleObj = {s};
+    p->MoveObj = {m};
+    gs::Time::timeScale(0.0f); // the pause button stops the game, then shows the page
+    root->SetActive(true);
+    frames(100);
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(scale(s), glm::vec3(1));
+    EXPECT_EQ(pos(m), glm::vec3(0, 300, 0));
+    EXPECT_EQ(now(), 0.0);
 }
 
 TEST_F(ScreenTweenUITest, FreeCoinsShowsHalfASecondLaterWithTheAlphaStepsAfterTheMoves) {
