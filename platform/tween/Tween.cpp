@@ -51,6 +51,17 @@ std::vector<std::shared_ptr<Record>>& records() {
     return list;
 }
 
+bool& updating() {
+    static bool flag = false;
+    return flag;
+}
+
+void compact() {
+    auto& list = records();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<Record>& r) { return r->finished; }),
+               list.end());
+}
+
 void ensureHook() {
     // The hook lives for the program; World::reset keeps hooks, and the records of objects it
     // destroys fall away at the next update.
@@ -163,6 +174,9 @@ TweenId issue(std::shared_ptr<Record> r) {
     r->startAt = clockOf(*r) + std::max(0.0f, r->args.delay);
     r->id = ++lastId;
     TweenId id = r->id;
+    // Many tweens issued between two updates (a long list of replacements) must not pile up; the
+    // update walk itself compacts only after it is done.
+    if (!updating() && records().size() >= 64 && records().size() % 64 == 0) compact();
     records().push_back(std::move(r));
     return id;
 }
@@ -418,6 +432,7 @@ void Tween::UpdateAll() {
     // Callbacks may issue or stop tweens: new ones wait for the next update, and the list is
     // only compacted here, after the walk.
     const std::size_t n = list.size();
+    updating() = true;
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
         std::shared_ptr<Record> r = list[i];
         if (!live(*r)) {
@@ -426,8 +441,8 @@ void Tween::UpdateAll() {
         }
         advance(*r);
     }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<Record>& r) { return r->finished; }),
-               list.end());
+    updating() = false;
+    compact();
 }
 
 } // namespace gs
