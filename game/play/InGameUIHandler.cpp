@@ -1,8 +1,19 @@
 #include "game/play/InGameUIHandler.h"
 
-#if GS_HAVE_PLAYER
+#include <algorithm>
+#include <functional>
+
+#include "game/play/GameManager.h"
+#include "game/play/HudWidgets.h"
+#include "game/play/LevelInfo.h"
+#include "game/play/PlayHooks.h"
+#include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
-#endif
+#include "game/state/StaticVariables.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/SceneManager.h"
+#include "platform/tween/Tween.h"
 
 GS_REGISTER_COMPONENT(InGameUIHandler)
 
@@ -69,38 +80,405 @@ void InGameUIHandler::Reflect(gs::TypeBuilder<InGameUIHandler>& t) {
         .method("Hide_Warning", &InGameUIHandler::Hide_Warning)
         .method("Hide_ShotName", &InGameUIHandler::Hide_ShotName)
         .method("Start_SlowMoAnimation", &InGameUIHandler::Start_SlowMoAnimation)
-        .method("Stop_SlowMotionIndicator", &InGameUIHandler::Stop_SlowMotionIndicator);
+        .method("Stop_SlowMotionIndicator", &InGameUIHandler::Stop_SlowMotionIndicator)
+        .method("CountUp_ZombiesKilled", &InGameUIHandler::CountUp_ZombiesKilled)
+        .method("CountUp_HeadShotReward", &InGameUIHandler::CountUp_HeadShotReward)
+        .method("CountUp_LevelReward", &InGameUIHandler::CountUp_LevelReward)
+        .method("CountUp_TotalReward", &InGameUIHandler::CountUp_TotalReward)
+        .method("CountUp_LevelGold", &InGameUIHandler::CountUp_LevelGold)
+        .field("_isSlowMoAnimating", &InGameUIHandler::_isSlowMoAnimating);
 #if GS_HAVE_PLAYER
     t.field("inventory", &InGameUIHandler::inventory);
 #endif
 }
 
-void InGameUIHandler::Awake() { _instance.reset(this); }
-void InGameUIHandler::Start() {}
-void InGameUIHandler::OnBtnClick(std::string) {}
-void InGameUIHandler::Btn_Shoot(bool) {}
-void InGameUIHandler::AutoShootBtn() {}
-void InGameUIHandler::Update_TargetText(int) {}
-void InGameUIHandler::Show_PlayerHealthBar(float) {}
-void InGameUIHandler::Show_EnemyHealthBar(bool, float) {}
-void InGameUIHandler::Show_ShotName(int) {}
-void InGameUIHandler::Call_Pause(bool) {}
-void InGameUIHandler::Call_LC() {}
-void InGameUIHandler::Call_BountyLC() {}
-void InGameUIHandler::Call_SurvivalResults() {}
-void InGameUIHandler::Call_LF() {}
-void InGameUIHandler::Call_Revive() {}
-void InGameUIHandler::Call_DbleRewardSuccess() {}
-glm::vec4 InGameUIHandler::CrosshairColor() const { return crosshairColor_; }
-void InGameUIHandler::SetCrosshairColor(const glm::vec4& color) { crosshairColor_ = color; }
-void InGameUIHandler::Hide_Warning() {}
-void InGameUIHandler::Hide_ShotName() {}
-void InGameUIHandler::Start_SlowMoAnimation() {}
-void InGameUIHandler::Stop_SlowMotionIndicator() {}
-void InGameUIHandler::UseHealthKit() {}
-void InGameUIHandler::ThrowGrenade() {}
-void InGameUIHandler::UseSlowMotion() {}
-void InGameUIHandler::ToggleTorch() {}
-void InGameUIHandler::LeaveForMenu(int) {}
-void InGameUIHandler::RunLevelCompleteCountUp() {}
-void InGameUIHandler::RefreshCounters() {}
+namespace {
+
+using WeaponType = GameManager::e_WeaponType;
+
+// The shooter component that each weapon type registers.
+const char* shooterTypeName(WeaponType type) {
+    switch (type) {
+    case WeaponType::Assault: return "genericShooter";
+    case WeaponType::DoublePistol: return "akimboShooter";
+    case WeaponType::Sniper: return "sniper";
+    case WeaponType::ShotGun: return "shotgun";
+    case WeaponType::Flamer: return "flamethrower";
+    case WeaponType::MachineGun: return "minigun";
+    case WeaponType::RPG: return "RPG";
+    case WeaponType::Slugger: return "slugger";
+    case WeaponType::None: break;
+    }
+    return nullptr;
+}
+
+gs::Component* shooterInHand() {
+    GameManager* gm = GameManager::_instance.get();
+    if (!gm || !gm->scr_Shooter) return nullptr;
+    const char* typeName = shooterTypeName(gm->m_WeaponType);
+    return typeName ? gm->scr_Shooter->GetComponent(typeName) : nullptr;
+}
+
+void setActive(gs::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+GameManager::e_GameState state() {
+    return GameManager::_instance ? GameManager::_instance->m_GameState : GameManager::e_GameState::None;
+}
+
+void setState(GameManager::e_GameState s) {
+    if (GameManager::_instance) GameManager::_instance->m_GameState = s;
+}
+
+void runActions(PlayPage page, int level, int score) {
+    if (PlayHooks::RunActions) PlayHooks::RunActions(page, level, score);
+}
+
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+int doneCount() {
+    LevelInfo* level = LevelInfo::Active();
+    return level ? level->mi_DoneCount : 0;
+}
+
+} // namespace
+
+void InGameUIHandler::Awake() {
+    _instance.reset(this);
+    if (im_Headshot) {
+        headshotScale_ = im_Headshot->transform()->localScale();
+        headshotPosition_ = im_Headshot->transform()->localPosition();
+    }
+}
+
+void InGameUIHandler::Start() {
+    using Mode = StaticVariables::e_GameMode;
+    if (StaticVariables::m_GameMode == Mode::Career) {
+        setActive(_gCareerUI, true);
+        setActive(_gSurvivalUI, false);
+    } else if (StaticVariables::m_GameMode == Mode::Survival) {
+        setActive(_gCareerUI, false);
+        setActive(_gSurvivalUI, true);
+    }
+    RefreshCounters();
+
+    int level = StaticVariables::_iCurrentLevel();
+    std::string warning;
+    if (level == 3 || level == 5) warning = "Be Alert...\nPowerful Zombie Attacks will be there";
+    else if (level == 4) warning = "Take Down Zombies Before they Attacking Others";
+    if (!warning.empty()) {
+        HudWidgets::SetText(Text_Warn, warning);
+        setActive(mg_WarningObj, true);
+        Invoke("Hide_Warning", 3.0f);
+    }
+
+    if (StaticVariables::AutoShoot() == 1) {
+        if (tickMarkObj && tickMarkObj->transform()->childCount() > 0)
+            tickMarkObj->transform()->GetChild(0)->gameObject()->SetActive(true);
+        HudWidgets::SetColor(tickMarkObj, HudWidgets::kGreen);
+    }
+}
+
+void InGameUIHandler::RefreshCounters() {
+    HudWidgets::SetText(Text_GranedeCount, std::to_string(StaticVariables::_iGranedeCount()));
+    HudWidgets::SetText(Text_HealthCount, std::to_string(StaticVariables::_iHealthCount()));
+    HudWidgets::SetText(Text_SlowMoCount, std::to_string(StaticVariables::_iSlowMotionCount()));
+}
+
+void InGameUIHandler::Hide_Warning() { setActive(mg_WarningObj, false); }
+
+void InGameUIHandler::OnBtnClick(std::string _str) {
+    const std::string& n = _str;
+    if (n == "Btn_Pause") {
+        Call_Pause(true);
+        runActions(PlayPage::pause, 1, 1);
+    } else if (n == "Btn_Resume") {
+        runActions(PlayPage::playarea, 1, 1);
+        Call_Pause(false);
+    } else if (n == "Btn_PauseRetry") {
+        Call_Pause(false);
+        setState(GameManager::e_GameState::LF);
+        Call_LF();
+    } else if (n == "Btn_Zoom") {
+        mb_Zoom = !mb_Zoom;
+    } else if (n == "Btn_Health") {
+        UseHealthKit();
+    } else if (n == "Btn_Granede") {
+        ThrowGrenade();
+    } else if (n == "Btn_SlowMotion") {
+        UseSlowMotion();
+    } else if (n == "Btn_Flash") {
+        ToggleTorch();
+    } else if (n == "Btn_Home") {
+        gs::Time::timeScale(1.0f);
+        LeaveForMenu(0);
+    } else if (n == "Btn_LCNext") {
+        LeaveForMenu(5);
+    } else if (n == "Btn_SurvivalNext") {
+        LeaveForMenu(4);
+    } else if (n == "Btn_2X") {
+        Call_DbleRewardSuccess();
+    } else if (n == "Btn_MoreGames") {
+        call(PlayHooks::ShowMoreGames);
+    } else if (n == "Btn_Share") {
+        call(PlayHooks::ShareOurGame);
+    }
+}
+
+void InGameUIHandler::Call_Pause(bool _isActive) {
+    setActive(mg_Pause, _isActive);
+    if (_isActive && mg_Pause) mg_Pause->SendMessage("Call_TweenIn", {}, false);
+    call(PlayHooks::PlayPopUpSound);
+    if (_isActive) {
+        setState(GameManager::e_GameState::Pause);
+        gs::Time::timeScale(0.0f);
+    } else {
+        gs::Time::timeScale(1.0f);
+        setState(GameManager::e_GameState::GamePlay);
+    }
+}
+
+void InGameUIHandler::Btn_Shoot(bool _isFire) {
+    gs::Component* shooter = shooterInHand();
+    if (!shooter) return;
+    const gs::FieldInfo* f = shooter->type().findField("_canShoot");
+    std::string err;
+    if (f) f->set(shooter, _isFire, err);
+}
+
+void InGameUIHandler::AutoShootBtn() {
+    bool on = StaticVariables::AutoShoot() == 1;
+    if (tickMarkObj && tickMarkObj->transform()->childCount() > 0)
+        tickMarkObj->transform()->GetChild(0)->gameObject()->SetActive(!on);
+    HudWidgets::SetColor(tickMarkObj, on ? HudWidgets::kGrey : HudWidgets::kGreen);
+    StaticVariables::AutoShoot(on ? 0 : 1);
+}
+
+weaponselector* InGameUIHandler::selector() const {
+#if GS_HAVE_PLAYER
+    if (inventory) return inventory.get();
+#endif
+    return weaponselector::_instance.get();
+}
+
+void InGameUIHandler::UseHealthKit() {
+    int count = StaticVariables::_iHealthCount();
+    if (count <= 0) {
+        gs::Log::info("InGameUIHandler", "---- Health Count is Zero");
+        return;
+    }
+    StaticVariables::_iHealthCount(count - 1);
+    HudWidgets::SetText(Text_HealthCount, std::to_string(count - 1));
+    playercontroller* pc = playercontroller::_instance.get();
+    float health = pc ? pc->mf_PlayerCurrentHealth : 0.0f;
+    health = std::min(health + 50.0f, 100.0f);
+    if (pc) pc->mf_PlayerCurrentHealth = health;
+    Show_PlayerHealthBar(health);
+}
+
+void InGameUIHandler::ThrowGrenade() {
+    weaponselector* ws = selector();
+    if (!ws || ws->grenade < 1) return;
+    float now = gs::Time::timeSinceLevelLoad();
+    gs::Component* shooter = shooterInHand();
+    // The stored count follows grenades really thrown: a press refused by the one-second guard
+    // costs nothing, so the store and the selector's count stay together.
+    if (shooter && now > ws->lastGrenade + 1.0f) {
+        ws->lastGrenade = now;
+        std::string err;
+        if (shooter->callMethod("setThrowGrenade", {}, nullptr, &err))
+            StaticVariables::_iGranedeCount(StaticVariables::_iGranedeCount() - 1);
+        else
+            gs::Log::warning("InGameUIHandler", "---- Shooter cannot throw a grenade: " + err);
+    }
+    HudWidgets::SetText(Text_GranedeCount, std::to_string(StaticVariables::_iGranedeCount()));
+}
+
+void InGameUIHandler::UseSlowMotion() {
+    int count = StaticVariables::_iSlowMotionCount();
+    if (count <= 0) {
+        gs::Log::info("InGameUIHandler", "---- SlowMotion Count is Zero");
+        return;
+    }
+    LevelInfo* level = LevelInfo::Active();
+    // A charge is spent only on a period that really starts.
+    if (!level || !level->CanStartSlowMotion()) {
+        gs::Log::info("InGameUIHandler", "---- SlowMotion not started");
+        return;
+    }
+    StaticVariables::_iSlowMotionCount(count - 1);
+    HudWidgets::SetText(Text_SlowMoCount, std::to_string(count - 1));
+    setActive(im_SlowMo, true);
+    level->Enable_SlowMotion();
+    Invoke("Start_SlowMoAnimation", 3.5f);
+}
+
+void InGameUIHandler::Start_SlowMoAnimation() {
+    _isSlowMoAnimating = true;
+    HudWidgets::SetAnimationEnabled(im_SlowMo, true);
+}
+
+void InGameUIHandler::Stop_SlowMotionIndicator() {
+    CancelInvoke("Start_SlowMoAnimation");
+    _isSlowMoAnimating = false;
+    HudWidgets::SetAnimationEnabled(im_SlowMo, false);
+    setActive(im_SlowMo, false);
+}
+
+void InGameUIHandler::ToggleTorch() {
+    weaponselector* ws = selector();
+    mb_Torch = !mb_Torch;
+    if (!ws) return;
+    ws->callMethod(mb_Torch ? "Call_ShowTorchWeapon" : "Call_HideTorchWeapon", {});
+}
+
+void InGameUIHandler::Update_TargetText(int _val) {
+    LevelInfo* level = LevelInfo::Active();
+    int target = level ? level->mi_Totaltargets : 0;
+    HudWidgets::SetText(Text_Targets, std::to_string(_val) + " / " + std::to_string(target));
+    // A failed level stays failed: a kill after the player's death must not open the complete page.
+    if (_val == target && state() != GameManager::e_GameState::LC && state() != GameManager::e_GameState::LF) {
+        setState(GameManager::e_GameState::LC);
+        gs::Log::info("InGameUIHandler", "---- LC Count Based");
+        Invoke("Call_LC", 2.0f);
+    }
+}
+
+void InGameUIHandler::Show_PlayerHealthBar(float _val) {
+    HudWidgets::StartFade(mg_BloodObj, 0.01f);
+    HudWidgets::SetFill(im_PlayerHeathBar, _val / 100.0f);
+}
+
+void InGameUIHandler::Show_EnemyHealthBar(bool _show, float _val) {
+    if (im_EnemyHealthBar) {
+        if (gs::Transform* parent = im_EnemyHealthBar->transform()->parent()) parent->gameObject()->SetActive(_show);
+    }
+    HudWidgets::SetFill(im_EnemyHealthBar, _val / 100.0f);
+}
+
+void InGameUIHandler::Show_ShotName(int _shot) {
+    if (_shot == 0) setActive(im_Headshot, true);
+    ++_iHeadShots;
+    if (!im_Headshot) return;
+    // Start every pop-up from the image's resting place, so that a head shot during the previous
+    // pop-up does not leave the image shrunk or shifted.
+    gs::Transform* t = im_Headshot->transform();
+    gs::Tween::Stop(im_Headshot.get());
+    t->localScale(headshotScale_);
+    t->localPosition(headshotPosition_);
+    gs::Tween::ScaleFrom(im_Headshot, glm::vec3(0.0f), {.time = 0.25f, .easetype = gs::EaseType::easeOutBounce});
+    gs::Tween::MoveFrom(im_Headshot, {.time = 0.35f, .easetype = gs::EaseType::linear, .islocal = true,
+                                      .y = headshotPosition_.y + 100.0f});
+    CancelInvoke("Hide_ShotName");
+    Invoke("Hide_ShotName", 1.5f);
+}
+
+void InGameUIHandler::Hide_ShotName() { setActive(im_Headshot, false); }
+
+glm::vec4 InGameUIHandler::CrosshairColor() const {
+    glm::vec4 c = crosshairColor_;
+    HudWidgets::GetColor(im_Crosshair, c);
+    return c;
+}
+
+void InGameUIHandler::SetCrosshairColor(const glm::vec4& color) {
+    crosshairColor_ = color;
+    HudWidgets::SetColor(im_Crosshair, color);
+}
+
+// --- results ---
+
+void InGameUIHandler::Call_LC() {
+    HudWidgets::ShowPage(LevelComplete);
+    mb_Zoom = false;
+    call(PlayHooks::StopFirstAmbience);
+    int level = StaticVariables::_iCurrentLevel();
+    int unlocked = StaticVariables::m_iUnlockedLevels();
+    if (level >= unlocked && unlocked < StaticVariables::mi_TotalLevels) StaticVariables::m_iUnlockedLevels(unlocked + 1);
+    _iLevelReward = level * 215;
+    _iHeadshotReward = _iHeadShots * 100;
+    _iLevelGold = _iHeadShots * 25;
+    _iTotalReward = _iLevelReward + _iHeadshotReward;
+    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + _iTotalReward);
+    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    RunLevelCompleteCountUp();
+    runActions(PlayPage::levelcomplete, level, StaticVariables::_iTotalCoins());
+}
+
+void InGameUIHandler::RunLevelCompleteCountUp() {
+    gs::GameObject* self = gameObject();
+    auto countUp = [self](int to, float delay, const char* method) {
+        gs::Tween::ValueTo(self, 0, to,
+                           {.time = 0.5f, .delay = delay, .easetype = gs::EaseType::linear, .onupdate = method});
+    };
+    countUp(doneCount(), 0.0f, "CountUp_ZombiesKilled");
+    countUp(_iHeadshotReward, 0.25f, "CountUp_HeadShotReward");
+    countUp(_iLevelReward, 0.5f, "CountUp_LevelReward");
+    countUp(_iTotalReward, 1.0f, "CountUp_TotalReward");
+    countUp(_iLevelGold, 1.0f, "CountUp_LevelGold");
+}
+
+void InGameUIHandler::CountUp_ZombiesKilled(int v) { HudWidgets::SetText(Text_ZombiesKilled, std::to_string(v)); }
+void InGameUIHandler::CountUp_HeadShotReward(int v) { HudWidgets::SetText(Text_HeadShotReward, std::to_string(v)); }
+void InGameUIHandler::CountUp_LevelReward(int v) { HudWidgets::SetText(Text_LevelReward, std::to_string(v)); }
+void InGameUIHandler::CountUp_TotalReward(int v) { HudWidgets::SetText(Text_TotalReward, std::to_string(v)); }
+void InGameUIHandler::CountUp_LevelGold(int v) { HudWidgets::SetText(Text_LevelGold, std::to_string(v)); }
+
+void InGameUIHandler::Call_DbleRewardSuccess() {
+    setActive(mg_Btn2X, false);
+    _iTotalReward *= 2;
+    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + _iTotalReward);
+    RunLevelCompleteCountUp();
+}
+
+void InGameUIHandler::Call_BountyLC() {
+    HudWidgets::ShowPage(BountyLC);
+    int kills = doneCount();
+    HudWidgets::SetText(Text_BountyKilledCount, std::to_string(kills));
+    _iHeadshotReward = _iHeadShots * 100;
+    _iLevelGold = _iHeadShots * 25;
+    HudWidgets::SetText(Text_BountyGold, std::to_string(_iLevelGold));
+    int reward = kills * 50 + _iHeadshotReward;
+    HudWidgets::SetText(Text_BountyTotalReward, std::to_string(reward));
+    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
+    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
+}
+
+void InGameUIHandler::Call_SurvivalResults() {
+    HudWidgets::ShowPage(SurvivalResults);
+    int kills = doneCount();
+    HudWidgets::SetText(Text_SurvivalKilledCount, std::to_string(kills));
+    _iHeadshotReward = _iHeadShots * 100;
+    HudWidgets::SetText(Text_SurvivalHeadShotReward, std::to_string(_iHeadshotReward));
+    _iLevelGold = _iHeadShots * 25;
+    HudWidgets::SetText(Text_SurvivalGold, std::to_string(_iLevelGold));
+    int reward = kills * 50 + _iHeadshotReward;
+    HudWidgets::SetText(Text_SurvivalTotalReward, std::to_string(reward));
+    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
+    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
+}
+
+void InGameUIHandler::Call_LF() {
+    if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Career) HudWidgets::ShowPage(LevelFail);
+    else if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Bounty) HudWidgets::ShowPage(BountyLF);
+    runActions(PlayPage::levelfail, 1, 1);
+}
+
+void InGameUIHandler::Call_Revive() {
+    if (state() != GameManager::e_GameState::GamePlay) return;
+    setState(GameManager::e_GameState::Revive);
+    HudWidgets::ShowPage(Revive);
+}
+
+void InGameUIHandler::LeaveForMenu(int pageId) {
+    StaticVariables::_iEnablePageID = pageId;
+    call(PlayHooks::DisableLCAd);
+    call(PlayHooks::StopAllSoundsAndPlayMenuMusic);
+    StaticVariables::_sSceneToLoad = "Menu";
+    gs::SceneManager::LoadScene("LoadingScene");
+}

@@ -4,6 +4,7 @@
 // target, the head-shot pop-up and level warnings; at the end of a level the results, revive and
 // reward pages.
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <string>
@@ -97,6 +98,15 @@ public:
     void Start_SlowMoAnimation();
     // The level switches the indicator and its animation off when slow motion ends.
     void Stop_SlowMotionIndicator();
+    // Count-up steps of the level-complete figures.
+    void CountUp_ZombiesKilled(int v);
+    void CountUp_HeadShotReward(int v);
+    void CountUp_LevelReward(int v);
+    void CountUp_TotalReward(int v);
+    void CountUp_LevelGold(int v);
+
+    // The slow-motion indicator's closing animation is on.
+    bool _isSlowMoAnimating = false;
 
 private:
     void UseHealthKit();
@@ -106,6 +116,9 @@ private:
     void LeaveForMenu(int pageId);
     void RunLevelCompleteCountUp();
     void RefreshCounters();
+    weaponselector* selector() const;
 
     glm::vec4 crosshairColor_{1, 1, 1, 1};
+    glm::vec3 headshotScale_{1, 1, 1};
+    glm::vec3 headshotPosition_{0, 0, 0};
 };

@@ -54,4 +54,7 @@ public:
 
     // The level of the running play scene (GameManager.scr_LevelInfo), or null.
     static LevelInfo* Active();
+
+private:
+    bool waveRunning_ = false;
 };
