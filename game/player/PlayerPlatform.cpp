@@ -74,6 +74,9 @@ std::vector<gs::GameObject*> PlayerPlatform::OverlapSphere(const glm::vec3& c, f
     return {};
 }
 bool PlayerPlatform::HasRigidbody(gs::GameObject* obj) { return obj && HasRigidbodyHook && HasRigidbodyHook(obj); }
+bool PlayerPlatform::SetVelocity(gs::GameObject* obj, const glm::vec3& v) {
+    return obj && SetVelocityHook && SetVelocityHook(obj, v);
+}
 void PlayerPlatform::AddForceAtPosition(gs::GameObject* obj, const glm::vec3& f, const glm::vec3& p) {
     if (obj && AddForceAtPositionHook) AddForceAtPositionHook(obj, f, p);
 }
@@ -251,6 +254,7 @@ void PlayerPlatform::Reset() {
     AddForceAtPositionHook = nullptr;
     AddExplosionForceHook = nullptr;
     HasRigidbodyHook = nullptr;
+    SetVelocityHook = nullptr;
     Controller = {};
     fallbackFloor = 0.f;
     GetFieldOfViewHook = nullptr;

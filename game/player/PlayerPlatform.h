@@ -42,6 +42,9 @@ public:
                                      float upwards)>
         AddExplosionForceHook;
     inline static std::function<bool(gs::GameObject* obj)> HasRigidbodyHook;
+    // Sets the velocity of the rigid body on the object; false when it has none.
+    inline static std::function<bool(gs::GameObject* obj, const glm::vec3& v)> SetVelocityHook;
+    static bool SetVelocity(gs::GameObject* obj, const glm::vec3& v);
 
     static RayHit Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask = ~0);
     static std::vector<gs::GameObject*> OverlapSphere(const glm::vec3& centre, float radius, int mask = ~0);

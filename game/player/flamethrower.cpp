@@ -266,7 +266,7 @@ void flamethrower::Update() {
     }
 
     // 9-10. Fire by key and by the fire control.
-    bool readyOrHiding = PlayerPlatform::AnimIsPlaying(a, readyAnim) || PlayerPlatform::AnimIsPlaying(a, hideAnim);
+    bool readyOrHiding = (!readyAnim.empty() && PlayerPlatform::AnimIsPlaying(a, readyAnim)) || (!hideAnim.empty() && PlayerPlatform::AnimIsPlaying(a, hideAnim));
     if (gs::Input::GetKey(gs::KeyCode::F) && canfire && !isreloading && !readyOrHiding)
         fireStep();
     else

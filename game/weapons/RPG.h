@@ -1,5 +1,7 @@
 #pragma once
-// Rocket launcher: launches a rocket instead of a bullet.
+// Rocket launcher: launches a rocket that flies and explodes instead of firing a bullet.
+
+#include <string>
 
 #include "game/weapons/kitShooter.h"
 
@@ -8,4 +10,11 @@ class RPG : public kitShooter {
 public:
     RPG();
     int weaponType() const override { return 7; }
+
+    std::string rocketTemplate = "Rocket";
+    // The rocket shown on the launcher while loaded.
+    gs::Ref<gs::Transform> loadedRocket;
+
+protected:
+    void shoot() override;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Two pistols fired in turn from alternating muzzles.
+// Two pistols fired in turn, each from its own muzzle.
 
 #include "game/weapons/kitShooter.h"
 
@@ -8,4 +8,12 @@ class akimboShooter : public kitShooter {
 public:
     akimboShooter();
     int weaponType() const override { return 2; }
+
+    gs::Ref<gs::Transform> muzzleflash2;
+    // Which hand fires next: 0 right, 1 left.
+    int nextHand = 0;
+
+protected:
+    void shoot() override;
+    gs::GameObject* muzzle() override;
 };

@@ -1,9 +1,48 @@
 #include "game/weapons/grenadethrower.h"
 
+#include "game/player/PlayerPlatform.h"
+#include "game/player/weaponselector.h"
+#include "game/weapons/grenade.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Transform.h"
+#include "platform/data/Templates.h"
+
 GS_REGISTER_COMPONENT(grenadethrower)
 
 void grenadethrower::Reflect(gs::TypeBuilder<grenadethrower>& t) {
-    t.method("throwstuff", &grenadethrower::throwstuff);
+    using G = grenadethrower;
+    t.field("grenadeTemplate", &G::grenadeTemplate)
+        .field("spawnPoint", &G::spawnPoint)
+        .field("throwForce", &G::throwForce)
+        .field("upForce", &G::upForce)
+        .field("throwAnim", &G::throwAnim)
+        .field("throwAnimLength", &G::throwAnimLength)
+        .field("throwSound", &G::throwSound)
+        .method("throwstuff", &G::throwstuff);
 }
-void grenadethrower::throwstuff() {}
-float grenadethrower::clipLength() const { return throwAnimLength; }
+
+float grenadethrower::clipLength() const {
+    if (PlayerPlatform::Anim.length) return PlayerPlatform::AnimLength(gameObject(), throwAnim);
+    return throwAnimLength;
+}
+
+void grenadethrower::throwstuff() {
+    if (auto* sel = weaponselector::_instance.get()) sel->grenade -= 1;
+    PlayerPlatform::RegisterClipLength(throwAnim, throwAnimLength);
+    PlayerPlatform::AnimPlay(gameObject(), throwAnim);
+    PlayerPlatform::PlayOneShot(gameObject(), throwSound);
+    gs::Transform* from = spawnPoint ? spawnPoint.get() : transform();
+    glm::vec3 pos = from->position() + from->forward() * 0.5f;
+    glm::vec3 vel = from->forward() * throwForce + glm::vec3(0.f, upForce, 0.f);
+    gs::GameObject* g = nullptr;
+    if (gs::Templates::Exists(grenadeTemplate)) {
+        g = gs::Templates::Instantiate(grenadeTemplate, pos, from->rotation());
+    } else {
+        g = gs::GameObject::Create("Grenade");
+        g->transform()->position(pos);
+        g->AddComponent<grenade>();
+    }
+    if (!g) return;
+    if (!PlayerPlatform::SetVelocity(g, vel))
+        if (auto* gr = g->GetComponent<grenade>()) gr->velocity = vel;
+}

@@ -1,30 +1,330 @@
 #include "game/weapons/kitShooter.h"
 
+#include <algorithm>
+
+#include "game/play/GameManager.h"
+#include "game/play/InGameUIHandler.h"
+#include "game/player/PlayerPlatform.h"
+#include "game/player/playercontroller.h"
+#include "game/player/weaponselector.h"
+#include "game/weapons/grenadethrower.h"
+#include "game/weapons/meleeweapon.h"
+#include "game/weapons/raycastfire.h"
+#include "platform/app/Input.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
 GS_REGISTER_COMPONENT(kitShooter)
 
 void kitShooter::Reflect(gs::TypeBuilder<kitShooter>& t) {
-    t.field("ammo", &kitShooter::ammo)
-        .field("currentammo", &kitShooter::currentammo)
-        .field("clipSize", &kitShooter::clipSize)
-        .field("_canShoot", &kitShooter::_canShoot)
-        .method("setThrowGrenade", &kitShooter::setThrowGrenade)
-        .method("doRetract", &kitShooter::doRetract)
-        .method("doNormal", &kitShooter::doNormal)
-        .method("pickAmmo", &kitShooter::pickAmmo);
+    using K = kitShooter;
+    t.field("normalposition", &K::normalposition)
+        .field("aimposition", &K::aimposition)
+        .field("retractPos", &K::retractPos)
+        .field("runposition", &K::runposition)
+        .field("aimFOV", &K::aimFOV)
+        .field("normalFOV", &K::normalFOV)
+        .field("weaponnormalFOV", &K::weaponnormalFOV)
+        .field("weaponaimFOV", &K::weaponaimFOV)
+        .field("speed", &K::speed)
+        .field("runXrotation", &K::runXrotation)
+        .field("runYrotation", &K::runYrotation)
+        .field("nextField", &K::nextField)
+        .field("weaponnextfield", &K::weaponnextfield)
+        .field("wantedrotation", &K::wantedrotation)
+        .field("ammo", &K::ammo)
+        .field("currentammo", &K::currentammo)
+        .field("clipSize", &K::clipSize)
+        .field("fireRate", &K::fireRate)
+        .field("reloadTime", &K::reloadTime)
+        .field("shellByShell", &K::shellByShell)
+        .field("automatic", &K::automatic)
+        .field("inaccuracy", &K::inaccuracy)
+        .field("aimInaccuracy", &K::aimInaccuracy)
+        .field("damage", &K::damage)
+        .field("range", &K::range)
+        .field("force", &K::force)
+        .field("projectilecount", &K::projectilecount)
+        .field("recoil", &K::recoil)
+        .field("kickBack", &K::kickBack)
+        .field("myAudioSource", &K::myAudioSource)
+        .field("fireAudioSource", &K::fireAudioSource)
+        .field("emptySound", &K::emptySound)
+        .field("fireSound", &K::fireSound)
+        .field("readySound", &K::readySound)
+        .field("reloadSound", &K::reloadSound)
+        .field("fireAnim", &K::fireAnim)
+        .field("reloadAnim", &K::reloadAnim)
+        .field("readyAnim", &K::readyAnim)
+        .field("hideAnim", &K::hideAnim)
+        .field("weaponcamera", &K::weaponcamera)
+        .field("muzzleflash", &K::muzzleflash)
+        .field("muzzlelight", &K::muzzlelight)
+        .field("muzzleTime", &K::muzzleTime)
+        .field("canaim", &K::canaim)
+        .field("canfire", &K::canfire)
+        .field("canreload", &K::canreload)
+        .field("retract", &K::retract)
+        .field("isreloading", &K::isreloading)
+        .field("grenadethrower", &K::grenadethrower)
+        .field("player", &K::player)
+        .field("weaponfirer", &K::weaponfirer)
+        .field("rayfirer", &K::rayfirer)
+        .field("meleeweapon", &K::meleeweapon)
+        .field("_canShoot", &K::_canShoot)
+        .method("setThrowGrenade", &K::setThrowGrenade)
+        .method("doRetract", &K::doRetract)
+        .method("doNormal", &K::doNormal)
+        .method("pickAmmo", &K::pickAmmo)
+        .method("reload", &K::reload);
 }
 
-gs::Coroutine kitShooter::setThrowGrenade() { co_return; }
-void kitShooter::doRetract() {}
-void kitShooter::doNormal() {}
-void kitShooter::pickAmmo(int v) { ammo = v; }
-void kitShooter::reload() {}
-gs::Coroutine kitShooter::reloadRoutine(float) { co_return; }
-void kitShooter::Awake() {}
-void kitShooter::OnEnable() {}
-void kitShooter::Start() {}
-void kitShooter::Update() {}
-void kitShooter::shoot() {}
-bool kitShooter::readyToFire() const { return true; }
-void kitShooter::initialise() {}
-void kitShooter::showMuzzle() {}
-void kitShooter::announce() {}
+namespace {
+gs::GameObject* objOf(const gs::Ref<gs::Transform>& t) { return t ? t->gameObject() : nullptr; }
+} // namespace
+
+void kitShooter::announce() {
+    GameManager::RegisterShooter(gameObject(), GameManager::e_WeaponType(weaponType()));
+}
+
+void kitShooter::Awake() {
+    if (player) controller_ = player->gameObject()->GetComponent<playercontroller>();
+    anim_ = gameObject();
+    announce();
+}
+
+void kitShooter::OnEnable() {
+    if (muzzleflash && muzzleflash->gameObject()) muzzleflash->gameObject()->SetActive(false);
+}
+
+void kitShooter::Start() {
+    if (rayfirer) weaponfirer = rayfirer->gameObject()->GetComponent<raycastfire>();
+    if (player) controller_ = player->gameObject()->GetComponent<playercontroller>();
+    nextField = normalFOV;
+    weaponnextfield = weaponnormalFOV;
+    PlayerPlatform::AnimStop(anim_.get());
+    initialise();
+}
+
+void kitShooter::initialise() {
+    PlayerPlatform::Stop(myAudioSource.get());
+    PlayerPlatform::Stop(fireAudioSource.get());
+    if (!weaponfirer && rayfirer) weaponfirer = rayfirer->gameObject()->GetComponent<raycastfire>();
+    if (weaponfirer) {
+        weaponfirer->damage = damage;
+        weaponfirer->range = range;
+    }
+    if (!selector_) {
+        selector_ = player ? player->gameObject()->GetComponent<weaponselector>() : nullptr;
+        if (!selector_) selector_ = weaponselector::_instance;
+        if (selector_) selector_->InitCurrentWeaponAmmo(ammo);
+    }
+    if (selector_) selector_->showAIM(true);
+    PlayerPlatform::AnimStop(anim_.get());
+    if (isreloading) {
+        // A reload cut short by putting the gun away starts again when it comes back.
+        isreloading = false;
+        reload();
+        return;
+    }
+    PlayerPlatform::SetClip(myAudioSource.get(), readySound);
+    PlayerPlatform::Play(myAudioSource.get(), false);
+    PlayerPlatform::AnimPlay(anim_.get(), readyAnim);
+    canaim = canfire = true;
+    initialised_ = true;
+}
+
+void kitShooter::doRetract() { PlayerPlatform::AnimPlay(anim_.get(), hideAnim); }
+void kitShooter::doNormal() { initialise(); }
+void kitShooter::pickAmmo(int value) { ammo = value; }
+
+void kitShooter::reload() {
+    if (!canreload || isreloading || currentammo >= clipSize || ammo <= 0) return;
+    StartCoroutine(reloadRoutine(reloadTime));
+    PlayerPlatform::SetClip(myAudioSource.get(), reloadSound);
+    PlayerPlatform::Play(myAudioSource.get(), false);
+    PlayerPlatform::AnimPlay(anim_.get(), reloadAnim);
+}
+
+gs::Coroutine kitShooter::reloadRoutine(float w) {
+    if (controller_) controller_->canclimb = false;
+    if (selector_) selector_->canswitch = false;
+    canaim = false;
+    isreloading = true;
+    if (shellByShell) {
+        // One shell at a time; a pull of the trigger ends the reload after the shell in hand.
+        while (currentammo < clipSize && ammo > 0) {
+            co_await gs::WaitForSeconds{w};
+            ++currentammo;
+            --ammo;
+            if (selector_) selector_->UpdateCurrentWeaponAmmo(ammo);
+            PlayerPlatform::PlayOneShot(myAudioSource.get(), reloadSound);
+            if (wantsFire() && currentammo > 0) break;
+        }
+    } else {
+        co_await gs::WaitForSeconds{w * 0.5f};
+        // Rounds left in the magazine stay there; the reserve tops it up.
+        int take = std::min(clipSize - currentammo, ammo);
+        currentammo += take;
+        ammo -= take;
+        if (selector_) selector_->UpdateCurrentWeaponAmmo(ammo);
+        co_await gs::WaitForSeconds{w * 0.5f};
+    }
+    isreloading = false;
+    canaim = true;
+    if (selector_) selector_->canswitch = true;
+    if (controller_) controller_->canclimb = true;
+}
+
+gs::Coroutine kitShooter::setThrowGrenade() {
+    retract = true;
+    gs::GameObject* thrower = objOf(grenadethrower);
+    float wait = 0.f;
+    if (thrower) {
+        thrower->SetActive(true);
+        thrower->SendMessage("throwstuff", {}, true);
+        if (auto* g = thrower->GetComponent<::grenadethrower>()) wait = g->clipLength();
+    }
+    co_await gs::WaitForSeconds{wait};
+    retract = false;
+    canaim = true;
+    if (thrower) thrower->SetActive(false);
+}
+
+gs::Coroutine kitShooter::meleeRoutine() {
+    gs::GameObject* m = objOf(meleeweapon);
+    if (!m || m->activeSelf()) co_return;
+    retract = true;
+    m->SetActive(true);
+    m->SendMessage("melee", {}, false);
+    float wait = 0.f;
+    if (auto* mw = m->GetComponent<::meleeweapon>()) wait = mw->clipLength();
+    co_await gs::WaitForSeconds{wait};
+    retract = false;
+    canaim = true;
+    m->SetActive(false);
+}
+
+bool kitShooter::wantsFire() const { return _canShoot || gs::Input::GetKey(gs::KeyCode::F); }
+
+bool kitShooter::readyToFire() const { return gs::Time::time() >= nextFire_; }
+
+gs::GameObject* kitShooter::muzzle() { return objOf(muzzleflash); }
+
+void kitShooter::showMuzzle() {
+    if (auto* m = muzzle()) {
+        m->SetActive(true);
+        // A small random roll so that no two flashes look alike.
+        m->transform()->localRotation(gs::Quaternion::Euler(0.f, 0.f, gs::Random::Range(0.f, 360.f)));
+    }
+    if (muzzlelight) muzzlelight->SetActive(true);
+    muzzleUntil_ = gs::Time::time() + muzzleTime;
+}
+
+void kitShooter::fireThroughFirer() {
+    if (!weaponfirer) return;
+    bool zoomed = nextField == aimFOV;
+    weaponfirer->damage = damage;
+    weaponfirer->range = range;
+    weaponfirer->force = force;
+    weaponfirer->inaccuracy = zoomed ? aimInaccuracy : inaccuracy;
+    weaponfirer->projectilecount = projectilecount;
+    for (int i = 0; i < projectilecount; ++i) weaponfirer->firebullet();
+}
+
+void kitShooter::shoot() {
+    --currentammo;
+    fireThroughFirer();
+    showMuzzle();
+    PlayerPlatform::PlayOneShot(fireAudioSource.get(), fireSound, gs::Random::Range(0.95f, 1.05f));
+    if (!fireAnim.empty()) PlayerPlatform::AnimPlay(anim_.get(), fireAnim);
+    kick_ = std::min(kick_ + kickBack, kickBack * 4.f);
+    if (controller_ && controller_->recoilCamera && controller_->recoilCamera->gameObject())
+        controller_->recoilCamera->gameObject()->SendMessage("dorecoil", recoil, false);
+}
+
+void kitShooter::Update() {
+    float dt = gs::Time::deltaTime();
+    bool playerRunning = controller_ && controller_->running;
+
+    if (gs::Input::GetButton("Reload")) reload();
+
+    if (auto* cam = PlayerPlatform::MainCamera())
+        PlayerPlatform::FieldOfView(cam, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(cam), nextField, 5.f * dt));
+    if (auto* wc = weaponcamera.get())
+        PlayerPlatform::FieldOfView(wc, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(wc), weaponnextfield, 5.f * dt));
+
+    if (!selector_) selector_ = weaponselector::_instance;
+    if (selector_) selector_->currentammo = currentammo;
+
+    float now = gs::Time::timeSinceLevelLoad();
+    if (gs::Input::GetButton("ThrowGrenade") && !retract && selector_ && now > selector_->lastGrenade + 1.f) {
+        selector_->lastGrenade = now;
+        StartCoroutine(setThrowGrenade());
+    }
+    if (gs::Input::GetButton("Melee") && !retract) StartCoroutine(meleeRoutine());
+
+    // Poses, with the kick of the last shots pushing the gun back.
+    float step = speed * dt;
+    gs::Transform* tr = transform();
+    glm::vec3 target;
+    if (retract) {
+        canaim = canfire = false;
+        target = retractPos;
+        step *= 2.f;
+        nextField = normalFOV;
+        weaponnextfield = weaponnormalFOV;
+    } else if (playerRunning) {
+        canfire = false;
+        target = runposition;
+        wantedrotation = {runXrotation, runYrotation, 0.f};
+        nextField = normalFOV;
+        weaponnextfield = weaponnormalFOV;
+    } else {
+        canfire = true;
+        wantedrotation = glm::vec3(0.f);
+        bool zoom = gs::Input::GetKey(gs::KeyCode::Z) || (InGameUIHandler::_instance && InGameUIHandler::_instance->mb_Zoom);
+        if (zoom && canaim && !isreloading) {
+            target = aimposition;
+            nextField = aimFOV;
+            weaponnextfield = weaponaimFOV;
+        } else {
+            target = normalposition;
+            nextField = normalFOV;
+            weaponnextfield = weaponnormalFOV;
+        }
+    }
+    kick_ = gs::Mathf::MoveTowards(kick_, 0.f, kickBack * 12.f * dt);
+    glm::vec3 pos = gs::Vector3::MoveTowards(tr->localPosition() + glm::vec3(0.f, 0.f, kickApplied_), target, step);
+    kickApplied_ = kick_;
+    tr->localPosition(pos - glm::vec3(0.f, 0.f, kick_));
+    glm::vec3 rot = wantedrotation - glm::vec3(kick_ * 60.f, 0.f, 0.f);
+    tr->localRotation(gs::Quaternion::Slerp(tr->localRotation(), gs::Quaternion::Euler(rot), 3.f * step + 0.2f));
+
+    if (muzzleUntil_ >= 0.f && gs::Time::time() >= muzzleUntil_) {
+        if (auto* m = muzzle()) m->SetActive(false);
+        if (muzzlelight) muzzlelight->SetActive(false);
+        muzzleUntil_ = -1.f;
+    }
+
+    bool held = wantsFire();
+    onFireHeld(held && canfire && !isreloading);
+    if (currentammo <= 0) {
+        if (ammo > 0) {
+            reload();
+        } else {
+            if (held && !emptyClicked_) PlayerPlatform::PlayOneShot(myAudioSource.get(), emptySound);
+            canfire = false;
+        }
+    }
+    if (!held) emptyClicked_ = false;
+    bool readyOrHiding = (!readyAnim.empty() && PlayerPlatform::AnimIsPlaying(anim_.get(), readyAnim)) ||
+                         (!hideAnim.empty() && PlayerPlatform::AnimIsPlaying(anim_.get(), hideAnim));
+    if (held && canfire && !isreloading && !retract && !readyOrHiding && currentammo > 0 && readyToFire()) {
+        nextFire_ = gs::Time::time() + fireRate;
+        shoot();
+        if (currentammo <= 0) emptyClicked_ = true;
+    }
+}

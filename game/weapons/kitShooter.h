@@ -66,6 +66,9 @@ public:
     void pickAmmo(int value);
     void reload();
     gs::Coroutine reloadRoutine(float waitTime);
+    gs::Coroutine meleeRoutine();
+    gs::Ref<gs::Transform> meleeweapon;
+    bool wantsFire() const;
 
     // The kind the gun announces to the play scene controller (GameManager::e_WeaponType).
     virtual int weaponType() const { return 1; }
@@ -81,7 +84,10 @@ protected:
     // Time until the next shot may start (fire rate, spin-up, bolt).
     virtual bool readyToFire() const;
     virtual void onFireHeld(bool /*held*/) {}
+    // Where the shot leaves from (the muzzle flash shown).
+    virtual gs::GameObject* muzzle();
     void initialise();
+    void fireThroughFirer();
     void showMuzzle();
     void announce();
 
@@ -91,5 +97,7 @@ protected:
     float nextFire_ = 0.f;
     float muzzleUntil_ = -1.f;
     float kick_ = 0.f;
+    float kickApplied_ = 0.f;
     bool initialised_ = false;
+    bool emptyClicked_ = false;
 };

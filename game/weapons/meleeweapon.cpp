@@ -1,10 +1,33 @@
 #include "game/weapons/meleeweapon.h"
 
+#include "game/player/PlayerPlatform.h"
+#include "game/weapons/raycastfire.h"
+
 GS_REGISTER_COMPONENT(meleeweapon)
 
 void meleeweapon::Reflect(gs::TypeBuilder<meleeweapon>& t) {
-    t.method("melee", &meleeweapon::melee).method("strike", &meleeweapon::strike);
+    using M = meleeweapon;
+    t.field("firer", &M::firer)
+        .field("meleeAnim", &M::meleeAnim)
+        .field("meleeAnimLength", &M::meleeAnimLength)
+        .field("hitDelay", &M::hitDelay)
+        .field("swingSound", &M::swingSound)
+        .method("melee", &M::melee)
+        .method("strike", &M::strike);
 }
-void meleeweapon::melee() {}
-void meleeweapon::strike() {}
-float meleeweapon::clipLength() const { return meleeAnimLength; }
+
+float meleeweapon::clipLength() const {
+    if (PlayerPlatform::Anim.length) return PlayerPlatform::AnimLength(gameObject(), meleeAnim);
+    return meleeAnimLength;
+}
+
+void meleeweapon::melee() {
+    PlayerPlatform::RegisterClipLength(meleeAnim, meleeAnimLength);
+    PlayerPlatform::AnimPlay(gameObject(), meleeAnim);
+    PlayerPlatform::PlayOneShot(gameObject(), swingSound);
+    Invoke("strike", hitDelay);
+}
+
+void meleeweapon::strike() {
+    if (firer) firer->fireMelee();
+}

@@ -1,21 +1,149 @@
 #include "game/weapons/raycastfire.h"
 
+#include <glm/geometric.hpp>
+
+#include "game/play/GameManager.h"
+#include "game/play/InGameUIHandler.h"
+#include "game/play/LevelInfo.h"
+#include "game/player/PlayerPlatform.h"
+#include "game/state/StaticVariables.h"
+#include "game/zombies/ZombieBehavior.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/data/Templates.h"
+
 GS_REGISTER_COMPONENT(raycastfire)
 
 void raycastfire::Reflect(gs::TypeBuilder<raycastfire>& t) {
-    t.field("damage", &raycastfire::damage)
-        .field("range", &raycastfire::range)
-        .field("force", &raycastfire::force)
-        .field("inaccuracy", &raycastfire::inaccuracy)
-        .field("projectilecount", &raycastfire::projectilecount)
-        .field("mask", &raycastfire::mask)
-        .field("isShooting", &raycastfire::isShooting)
-        .method("firebullet", &raycastfire::firebullet)
-        .method("fireMelee", &raycastfire::fireMelee);
+    using R = raycastfire;
+    t.field("damage", &R::damage)
+        .field("range", &R::range)
+        .field("force", &R::force)
+        .field("inaccuracy", &R::inaccuracy)
+        .field("projectilecount", &R::projectilecount)
+        .field("mask", &R::mask)
+        .field("zombieObj_Outline", &R::zombieObj_Outline)
+        .field("isShooting", &R::isShooting)
+        .field("impactTemplate", &R::impactTemplate)
+        .method("firebullet", &R::firebullet)
+        .method("fireMelee", &R::fireMelee);
 }
 
-void raycastfire::firebullet() {}
-void raycastfire::fireMelee() {}
-bool raycastfire::shootRay(const glm::vec3&) { return false; }
-void raycastfire::target() {}
-void raycastfire::Update() {}
+namespace {
+const glm::vec4 kRed{1.f, 0.f, 0.f, 1.f};
+const glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+
+bool isZombieTag(const std::string& tag) { return tag.find("Zombie") != std::string::npos; }
+
+void setCrosshair(const glm::vec4& c) {
+    if (InGameUIHandler::_instance) InGameUIHandler::_instance->SetCrosshairColor(c);
+}
+void pressFire(bool on) {
+    if (InGameUIHandler::_instance) InGameUIHandler::_instance->Btn_Shoot(on);
+}
+void enemyBar(bool show, float value) {
+    if (InGameUIHandler::_instance) InGameUIHandler::_instance->Show_EnemyHealthBar(show, value);
+}
+
+glm::vec3 scatter(gs::Transform* t, float amount) {
+    glm::vec3 d = t->forward() + t->right() * gs::Random::Range(-amount, amount) +
+                  t->up() * gs::Random::Range(-amount, amount);
+    return glm::normalize(d);
+}
+} // namespace
+
+// Damage and shot number a bullet deals by the tag of the collider it hit; false when the
+// collider is not a zombie's.
+bool raycastfire::BulletDamage(const std::string& tag, float weaponDamage, float& outDamage, int& outShot) {
+    if (tag == "Zombie_Head") {
+        outDamage = 100.f;
+        outShot = 0;
+    } else if (tag == "Special_Zombie") {
+        outDamage = weaponDamage * 0.5f;
+        outShot = 0;
+    } else if (isZombieTag(tag)) {
+        outDamage = weaponDamage;
+        outShot = 5;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void raycastfire::firebullet() {
+    if (auto* gm = GameManager::_instance.get())
+        if (gm->scr_LevelInfo) gm->scr_LevelInfo->Set_AlertEnimies();
+    shootRay(scatter(transform(), inaccuracy));
+}
+
+bool raycastfire::shootRay(const glm::vec3& dir) {
+    RayHit hit = PlayerPlatform::Raycast(transform()->position(), dir, range, mask);
+    if (!hit.hit || !hit.object) return false;
+    gs::GameObject* obj = hit.object;
+    float dmg = 0.f;
+    int shot = 10;
+    if (BulletDamage(obj->tag(), damage, dmg, shot)) {
+        auto* zb = obj->GetComponentInParent<ZombieBehavior>();
+        if (zb && zb->mf_Currenthealth > 0.f) zb->ApplyDamage(dmg, shot);
+    } else {
+        // Props, barrels and bodies: a push and the optional "Damage".
+        obj->SendMessageUpwards("Damage", damage, false);
+    }
+    if (PlayerPlatform::HasRigidbody(obj)) PlayerPlatform::AddForceAtPosition(obj, dir * force, hit.point);
+    if (!impactTemplate.empty() && gs::Templates::Exists(impactTemplate))
+        gs::Templates::Instantiate(impactTemplate, hit.point, gs::Quaternion::LookRotation(hit.normal));
+    return true;
+}
+
+void raycastfire::fireMelee() {
+    glm::vec3 dir = scatter(transform(), 0.1f);
+    RayHit hit = PlayerPlatform::Raycast(transform()->position(), dir, 3.f, mask);
+    if (!hit.hit || !hit.object) return;
+    if (PlayerPlatform::HasRigidbody(hit.object)) PlayerPlatform::AddForceAtPosition(hit.object, dir * 500.f, hit.point);
+    hit.object->SendMessageUpwards("Damage", 50.f, false);
+}
+
+void raycastfire::target() {
+    RayHit hit = PlayerPlatform::Raycast(transform()->position(), transform()->forward(), range, mask);
+    Updatehit.hit = hit.hit;
+    Updatehit.point = hit.point;
+    Updatehit.normal = hit.normal;
+    Updatehit.distance = hit.distance;
+    Updatehit.collider = hit.object;
+    bool autoShoot = StaticVariables::AutoShoot() == 1;
+    if (hit.hit && hit.object) {
+        const std::string& tag = hit.object->tag();
+        if (isZombieTag(tag)) {
+            zombieObj_Outline = hit.object;
+            isShooting = true;
+            auto* zb = hit.object->GetComponentInParent<ZombieBehavior>();
+            if (!zb || zb->mf_Currenthealth <= 0.f) return;
+            setCrosshair(kRed);
+            if (autoShoot) pressFire(true);
+            if (OutlineHook) OutlineHook(zb->gameObject(), true);
+            enemyBar(true, zb->mf_Currenthealth);
+            return;
+        }
+        if (tag == "Barrel") {
+            setCrosshair(kRed);
+            if (autoShoot && isShooting) pressFire(true);
+            return;
+        }
+        setCrosshair(kWhite);
+        enemyBar(false, 0.f);
+        if (isShooting) {
+            pressFire(false);
+            isShooting = false;
+        }
+        return;
+    }
+    setCrosshair(kWhite);
+    if (isShooting) {
+        pressFire(false);
+        isShooting = false;
+    }
+    enemyBar(false, 0.f);
+}
+
+void raycastfire::Update() { target(); }

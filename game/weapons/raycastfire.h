@@ -5,6 +5,9 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
+#include <string>
+
 #include "game/player/PlayerTypes.h"
 #include "platform/core/Reflection.h"
 
@@ -30,12 +33,16 @@ public:
     // Impact effect template spawned where a bullet lands (empty: none).
     std::string impactTemplate;
 
+    // Switches the outline highlight of a zombie's object (the outline package installs it).
+    inline static std::function<void(gs::GameObject*, bool)> OutlineHook;
+
     void firebullet();
     void fireMelee();
     // Resolves one shot along `dir` from the firer: zombie damage by collider tag, a push for
     // rigid bodies, "Damage" to breakable props. Returns whether something was hit.
     bool shootRay(const glm::vec3& dir);
     void target();
+    static bool BulletDamage(const std::string& tag, float weaponDamage, float& outDamage, int& outShot);
 
     void Update() override;
 };

@@ -1,8 +1,61 @@
 #include "game/weapons/rocket.h"
 
+#include "game/player/PlayerPlatform.h"
+#include "game/weapons/BlastDamage.h"
+#include "game/zombies/ZombieBehavior.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+
 GS_REGISTER_COMPONENT(rocket)
 
-void rocket::Reflect(gs::TypeBuilder<rocket>& t) { t.field("speed", &rocket::speed); }
-void rocket::Explode(const glm::vec3&) {}
-void rocket::Start() {}
-void rocket::Update() {}
+void rocket::Reflect(gs::TypeBuilder<rocket>& t) {
+    using R = rocket;
+    t.field("speed", &R::speed)
+        .field("lifeTime", &R::lifeTime)
+        .field("radius", &R::radius)
+        .field("power", &R::power)
+        .field("damage", &R::damage)
+        .field("propDamage", &R::propDamage)
+        .field("mask", &R::mask)
+        .field("explosionTemplate", &R::explosionTemplate)
+        .field("explosionSound", &R::explosionSound);
+}
+
+void rocket::Start() { age_ = 0.f; }
+
+void rocket::Update() {
+    if (exploded_) return;
+    float dt = gs::Time::deltaTime();
+    age_ += dt;
+    glm::vec3 from = transform()->position();
+    glm::vec3 dir = transform()->forward();
+    float step = speed * dt;
+    RayHit hit = PlayerPlatform::Raycast(from, dir, step, mask);
+    if (hit.hit && hit.object) {
+        // The first contact decides: a zombie touched takes the killing blow, even a dead one.
+        if (hit.object->tag().find("Zombie") != std::string::npos)
+            if (auto* zb = hit.object->GetComponentInParent<ZombieBehavior>()) zb->ApplyDamage(damage, 10);
+        Explode(hit.point);
+        return;
+    }
+    transform()->position(from + dir * step);
+    if (age_ >= lifeTime || transform()->position().y < PlayerPlatform::fallbackFloor - 50.f) Explode(transform()->position());
+}
+
+void rocket::Explode(const glm::vec3& at) {
+    if (exploded_) return;
+    exploded_ = true;
+    BlastDamage::Blast b;
+    b.centre = at;
+    b.radius = radius;
+    b.power = power;
+    // Zombies around the impact are the rocket trigger's business (its effect template carries it).
+    b.zombieDamage = 0.f;
+    b.shotNumber = 10;
+    b.propDamage = propDamage;
+    b.effectTemplate = explosionTemplate;
+    b.sound = explosionSound;
+    BlastDamage::Explode(b);
+    gs::World::get().Destroy(gameObject());
+}

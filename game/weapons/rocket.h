@@ -19,7 +19,7 @@ public:
     float damage = 101.f;
     float propDamage = 150.f;
     int mask = ~0;
-    std::string explosionTemplate = "Explosion";
+    std::string explosionTemplate = "RocketExplosion";
     std::string explosionSound;
 
     void Explode(const glm::vec3& at);

@@ -1,0 +1,38 @@
+#include "game/weapons/BlastDamage.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/player/PlayerPlatform.h"
+#include "game/zombies/ZombieBehavior.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/data/Templates.h"
+
+int BlastDamage::Explode(const Blast& b) {
+    if (!b.effectTemplate.empty() && gs::Templates::Exists(b.effectTemplate))
+        gs::Templates::Instantiate(b.effectTemplate, b.centre, gs::Quaternion::identity());
+    std::vector<ZombieBehavior*> zombies;
+    std::vector<gs::GameObject*> others;
+    for (gs::GameObject* o : PlayerPlatform::OverlapSphere(b.centre, b.radius)) {
+        if (!o) continue;
+        if (auto* zb = o->GetComponentInParent<ZombieBehavior>()) {
+            if (std::find(zombies.begin(), zombies.end(), zb) == zombies.end()) zombies.push_back(zb);
+        } else if (std::find(others.begin(), others.end(), o) == others.end()) {
+            others.push_back(o);
+        }
+    }
+    int hurt = 0;
+    for (ZombieBehavior* zb : zombies) {
+        if (b.zombieDamage > 0.f && zb->mf_Currenthealth > 0.f) {
+            zb->ApplyDamage(b.zombieDamage, b.shotNumber);
+            ++hurt;
+        }
+    }
+    // Bodies (ragdolls included) fly after the blow, so dead ones are thrown as well.
+    for (gs::GameObject* o : PlayerPlatform::OverlapSphere(b.centre, b.radius))
+        if (o && PlayerPlatform::HasRigidbody(o)) PlayerPlatform::AddExplosionForce(o, b.power, b.centre, b.radius, 3.f);
+    for (gs::GameObject* o : others)
+        if (!o->destroyPending()) o->SendMessageUpwards("Damage", b.propDamage, false);
+    return hurt;
+}
