@@ -5,6 +5,8 @@
 // end and loop on the game clock and a headless run hears (and tests measure) what a player
 // would. Without any output the system runs silent: voices still advance their play position
 // on the game clock, so is-playing and clip lengths drive game logic the same way.
+//
+// Main thread only, like every game component that plays sound.
 
 #include <cstdint>
 #include <vector>
