@@ -1,0 +1,133 @@
+// The real play scene "Theme_1" from the game's content, played headless through the console:
+// Career level 1 to its results page, and a Survival run until the player dies.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "game/play/GameManager.h"
+#include "game/play/InGameUIHandler.h"
+#include "game/play/LevelInfo.h"
+#include "game/play/PlayHooks.h"
+#include "game/play/SurvivalMode.h"
+#include "game/player/playercontroller.h"
+#include "game/state/StaticVariables.h"
+#include "game/zombies/ZombieBehavior.h"
+#include "platform/app/Console.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/store/Prefs.h"
+
+namespace {
+
+class Theme1Test : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        gs::World::get().reset();
+        gs::Log::setEcho(false);
+        gs::Paths::setContentDir(GS_CONTENT_DIR);
+        dir = std::filesystem::temp_directory_path() / ("gs-theme1-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        gs::Prefs::open(dir);
+        gs::Console::installCoreCommands(1.0f / 60.0f);
+        gs::Random::InitState(3);
+        PlayHooks::clear();
+        gs::Time::timeScale(1);
+    }
+    void TearDown() override {
+        gs::World::get().reset();
+        gs::Prefs::close();
+        std::filesystem::remove_all(dir);
+    }
+    std::string q(const std::string& cmd) {
+        std::istringstream in(cmd + "\n");
+        std::ostringstream out;
+        gs::Console::run(in, out);
+        std::string line = out.str();
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        return line;
+    }
+    // The scene names platform components (renderers, colliders) through its templates; until
+    // every one of them is in the build there is nothing to play.
+    bool loadTheme1() {
+        std::string reply = q("load Theme_1");
+        if (reply == "ok") return true;
+        if (reply.find("unknown component") != std::string::npos) {
+            skipReason = reply;
+            return false;
+        }
+        ADD_FAILURE() << reply;
+        return false;
+    }
+    // Kills every zombie of a list through its own damage path, one head shot each.
+    static int killAll(std::vector<gs::Ref<ZombieBehavior>> zombies) {
+        int n = 0;
+        for (auto& z : zombies)
+            if (z) {
+                z->ApplyDamage(1000.0f, 0);
+                ++n;
+            }
+        return n;
+    }
+    std::string skipReason;
+};
+
+TEST_F(Theme1Test, CareerLevelOnePlaysToTheLevelCompletePage) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::m_iUnlockedLevels(1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    LevelInfo* level = LevelInfo::Active();
+    ASSERT_NE(level, nullptr);
+    ASSERT_GE(level->m_LevelTargets.size(), 2u);
+    int kills = 0;
+    for (std::size_t wave = 0; wave < level->m_LevelTargets.size(); ++wave) {
+        // wait for the wave (the player walks to its spot first)
+        for (int i = 0; i < 20 && level->mi_CurrentWave == int(wave) && level->CurrentWave()->mlist_Zombies.empty(); ++i)
+            q("wait 0.5");
+        ASSERT_EQ(level->mi_CurrentWave, int(wave));
+        ASSERT_FALSE(level->CurrentWave()->mlist_Zombies.empty()) << "wave " << wave;
+        q("call LevelInfo Set_AlertEnimies");
+        kills += killAll(level->CurrentWave()->mlist_Zombies);
+        q("frames 1");
+    }
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LC");
+    EXPECT_EQ(level->mi_DoneCount, kills);
+    q("wait 2.1");
+    EXPECT_EQ(q("active LevelComplete"), "ok true");
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), 215 + kills * 100);
+    EXPECT_EQ(StaticVariables::_iTotalGold(), kills * 25);
+    EXPECT_EQ(StaticVariables::m_iUnlockedLevels(), 2);
+}
+
+TEST_F(Theme1Test, SurvivalRunsBatchAfterBatchUntilThePlayerDies) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Survival;
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    SurvivalMode* s = SurvivalMode::_instance.get();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(q("active Level_1"), "ok false");
+    int kills = 0;
+    for (int batch = 0; batch < 2; ++batch) {
+        ASSERT_EQ(int(s->mlist_Zombies.size()), s->_iZombieCount);
+        for (auto& z : std::vector<gs::Ref<ZombieBehavior>>(s->mlist_Zombies))
+            if (z) {
+                z->ApplyDamage(1000.0f, 10);
+                ++kills;
+            }
+        q("frames 1");
+    }
+    EXPECT_EQ(s->_iKilledCount, kills);
+    q("call playercontroller ApplyDamage 1000");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LC");
+    q("wait 2.1");
+    EXPECT_EQ(q("active SurvivalResults"), "ok true");
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), kills * 50);
+}
+
+} // namespace
