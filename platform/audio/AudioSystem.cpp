@@ -111,6 +111,7 @@ void releaseDevice(State& s) {
 bool AudioSystem::open(AudioMode mode, int sampleRate) {
     close();
     State& s = state();
+    for (AudioVoice* v : s.voices) v->stop(); // voices timed in software start afresh too
     s.rate = sampleRate > 0 ? sampleRate : 48000;
     if (mode == AudioMode::Silent) return false;
 
