@@ -1,11 +1,38 @@
 #include "game/zombies/DoorsOpen.h"
 
+#include "platform/app/Input.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
 GS_REGISTER_COMPONENT(DoorsOpen)
 
 void DoorsOpen::Reflect(gs::TypeBuilder<DoorsOpen>& t) {
-    t.field("_isOpened", &DoorsOpen::_isOpened).field("_fForceVal", &DoorsOpen::_fForceVal).method("Blast", &DoorsOpen::Blast);
+    t.field("_rb", &DoorsOpen::_rb)
+        .field("_isOpened", &DoorsOpen::_isOpened)
+        .field("_fForceVal", &DoorsOpen::_fForceVal)
+        .method("Blast", &DoorsOpen::Blast);
 }
 
-void DoorsOpen::Update() {}
-void DoorsOpen::OnTriggerEnter(gs::Collider*) {}
-void DoorsOpen::Blast() {}
+void DoorsOpen::Update() {
+    // A desktop test input; phones have no such key.
+    if (gs::Input::GetKeyDown(gs::KeyCode::B)) Blast();
+}
+
+void DoorsOpen::OnTriggerEnter(gs::Collider* other) {
+    if (!other || other->tag().find("Zombie") == std::string::npos) return;
+    if (_isOpened) return;
+    _isOpened = true;
+    Blast();
+}
+
+void DoorsOpen::Blast() {
+    const glm::vec3 centre = transform()->position();
+    for (auto& ref : _rb) {
+        gs::Rigidbody* rb = ref.get();
+        if (!rb) continue;
+        rb->useGravity(true);
+        rb->isKinematic(false);
+        rb->AddExplosionForce(gs::Random::Range(_fForceVal, _fForceVal + 50.0f), centre, 5.0f, 2.0f);
+    }
+}

@@ -16,6 +16,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MinimapMarker.h"
+#include "platform/render/Outline.h"
+#include "platform/render/Renderer.h"
 
 GS_REGISTER_COMPONENT(ZombieBehavior)
 
@@ -39,6 +44,8 @@ void ZombieBehavior::Reflect(gs::TypeBuilder<ZombieBehavior>& t) {
         .field("_canFade", &ZombieBehavior::_canFade)
         .field("_isAlerted", &ZombieBehavior::_isAlerted)
         .field("_char", &ZombieBehavior::_char)
+        .field("_rigid", &ZombieBehavior::_rigid)
+        .field("mesh_Zombie", &ZombieBehavior::mesh_Zombie)
         .method("SetAnimState", &ZombieBehavior::SetAnimState)
         .method("SetAlert", &ZombieBehavior::SetAlert)
         .method("ApplyDamage", &ZombieBehavior::ApplyDamage)
@@ -74,12 +81,17 @@ void ZombieBehavior::setAgentSpeed(float speed) { rig_.agentSpeed = speed; }
 void ZombieBehavior::Start() {
     _started = true;
     mf_Currenthealth = mf_MaxHealth;
+    outline_ = gameObject()->GetComponentInChildren<gs::Outline>(true);
     if (_isFlyingType) return; // follows its path only; takes damage and dies
 
     rig_.hasAgent = true;
     initialBehaviour();
     if (mb_JumpBehave) StartCoroutine(JumpRoutine());
-    rig_.ragdollFree = false; // every body below starts kinematic
+    _rigid.clear();
+    for (gs::Rigidbody* rb : gameObject()->GetComponentsInChildren<gs::Rigidbody>(true)) {
+        rb->isKinematic(true);
+        _rigid.emplace_back(rb);
+    }
     SetAnimState(m_Animstate);
 
     // The idle groan: first after 2..4 s, then at one fixed period of 10..14 s.
@@ -169,7 +181,10 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
             setAnimCount(_isFlyingType ? 2 : 100);
             if (_isFlyingType) {
                 rig_.pathMoving = false;
-                rig_.falling = true; // a free body of mass 0.1 drops it
+                auto* rb = gameObject()->AddComponent<gs::Rigidbody>();
+                rb->mass(0.1f);
+                rb->useGravity(true);
+                rb->isKinematic(false);
             }
             // Special zombies belong to waves in every mode.
             removeFromWave();
@@ -182,8 +197,16 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
     if (state == e_AnimState::Died) {
         if (!(_isFlyingType && mb_CrawlBehave) && rig_.hasAgent) {
             rig_.agentEnabled = false;
-            rig_.ragdollFree = true; // pushed away from the player, see turnIntoRagdoll
-            rig_.obstacle = true;    // the others walk around the body
+            const glm::vec3 at = transform()->position();
+            glm::vec3 away = mg_Player ? at - mg_Player->transform()->position() : -transform()->forward();
+            away = glm::length(away) > 0.0f ? glm::normalize(away) : -transform()->forward();
+            for (auto& ref : _rigid) {
+                if (gs::Rigidbody* rb = ref.get()) {
+                    rb->isKinematic(false);
+                    rb->AddForceAtPosition(away * float(gs::Random::Range(500, 750)), at);
+                }
+            }
+            rig_.obstacle = true; // the others walk around the body
         }
         if (mb_CrawlBehave) setAnimCount(22);
         rig_.animEnabled = false;
@@ -231,13 +254,20 @@ void ZombieBehavior::removeFromWave() {
 }
 
 void ZombieBehavior::Update() {
-    if (InGameUIHandler::_instance && InGameUIHandler::_instance->CrosshairColor() == glm::vec4(1, 1, 1, 1))
-        rig_.outlineEnabled = false;
+    if (outline_ && InGameUIHandler::_instance && InGameUIHandler::_instance->CrosshairColor() == glm::vec4(1, 1, 1, 1))
+        outline_->enabled(false);
 
-    if (_canFade && !mesh_Zombie.empty()) {
-        if (rig_.meshAlpha > 0.0f) {
-            rig_.meshAlpha -= 0.02f;
-            if (rig_.meshAlpha <= 0.0f) gs::Destroy(gameObject(), 0.1f);
+    if (_canFade) {
+        for (auto& ref : mesh_Zombie) {
+            gs::Renderer* r = ref.get();
+            if (!r) continue;
+            auto mat = r->material();
+            if (!mat) continue;
+            glm::vec4 c = mat->color();
+            if (c.a <= 0.0f) continue;
+            c.a -= 0.02f;
+            mat->SetColor("_Color", c);
+            if (c.a <= 0.0f) gs::Destroy(gameObject(), 0.1f);
         }
     }
 
@@ -298,7 +328,7 @@ void ZombieBehavior::ApplyDamage(float _val, int _shotnum) {
         level->mi_DoneCount++;
         if (hud) hud->Update_TargetText(level->mi_DoneCount);
     }
-    rig_.markerHidden = true;
+    if (auto* marker = gameObject()->GetComponentInChildren<gs::MinimapMarker>(true)) marker->Hide();
     _canFade = true;
     turnIntoRagdoll();
 }
@@ -314,7 +344,9 @@ void ZombieBehavior::turnIntoRagdoll() {
     rig_.animEnabled = false;
     if (ZombieHooks::PlayRandomZombieHurtSound) ZombieHooks::PlayRandomZombieHurtSound();
     Invoke("PlayZombieFallSound", 0.5f);
-    rig_.ragdollFree = true;
+    auto bodies = gameObject()->GetComponentsInChildren<gs::Rigidbody>(true);
+    for (gs::Rigidbody* rb : bodies) rb->isKinematic(false);
+    if (!bodies.empty()) bodies.front()->AddForce(-transform()->forward() * 1000.0f * gs::Time::deltaTime());
     StartCoroutine(Flicker(1.5f));
     CancelInvoke("PlayIdleGroan");
 }
@@ -335,12 +367,20 @@ void ZombieBehavior::StopIdleGroan() {
 
 gs::Coroutine ZombieBehavior::Flicker(float delay) {
     co_await gs::WaitForSeconds{delay};
+    std::vector<gs::Ref<gs::Renderer>> renderers;
+    for (gs::Renderer* r : gameObject()->GetComponentsInChildren<gs::Renderer>(true)) renderers.emplace_back(r);
+    if (renderers.empty()) {
+        gs::Destroy(gameObject());
+        co_return;
+    }
     float counter = 0.0f;
     while (true) {
-        rig_.renderersVisible = std::sin(35.0f * gs::Time::time()) > 0.0f;
+        bool show = std::sin(35.0f * gs::Time::time()) > 0.0f;
         counter += gs::Time::deltaTime() * 0.5f;
+        if (counter >= 1.0f) show = false;
+        for (auto& r : renderers)
+            if (r) r->enabled(show);
         if (counter >= 1.0f) {
-            rig_.renderersVisible = false;
             gs::Destroy(gameObject());
             co_return;
         }

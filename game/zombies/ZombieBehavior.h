@@ -17,6 +17,7 @@ class Animator;
 class NavMeshAgent;
 class Rigidbody;
 class Renderer;
+class Outline;
 } // namespace gs
 
 class CharBehavior;
@@ -84,14 +85,8 @@ public:
         glm::vec3 destination{0.0f};
         bool hasDestination = false;
         bool obstacle = false;       // a navigation obstacle stands on the body
-        bool ragdollFree = false;    // bodies non-kinematic
-        bool falling = false;        // flying body given a free rigid body
         bool pathMoving = false;     // waypoint path movement running
         float pathSpeed = 0.0f;
-        bool outlineEnabled = false;
-        bool markerHidden = false;
-        bool renderersVisible = true;
-        float meshAlpha = 1.0f;      // material colour alpha of mesh_Zombie
     };
     RigState& rig() { return rig_; }
     const RigState& rig() const { return rig_; }
@@ -111,6 +106,7 @@ private:
 
     bool _started = false;
     RigState rig_;
+    gs::Ref<gs::Outline> outline_;
 };
 
 GS_ENUM_NAMES(ZombieBehavior::e_RigType, {"Humanoid", 0}, {"Generic", 1})

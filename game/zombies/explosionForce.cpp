@@ -1,6 +1,10 @@
 #include "game/zombies/explosionForce.h"
 
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 GS_REGISTER_COMPONENT(explosionForce)
 
@@ -12,8 +16,33 @@ void explosionForce::Reflect(gs::TypeBuilder<explosionForce>& t) {
         .field("myrotation", &explosionForce::myrotation);
 }
 
-void explosionForce::Start() {}
 int explosionForce::PickClipIndex(int clipCount) {
-    // The first clip is kept for other uses of the set; with one clip there is nothing else.
-    return clipCount > 1 ? gs::Random::Range(1, clipCount) : 0;
+    // The first clip of the set is never drawn; with fewer than two there is no choice.
+    return clipCount > 1 ? gs::Random::Range(1, clipCount) : -1;
+}
+
+void explosionForce::Awake() {
+    transform()->eulerAngles(myrotation);
+    gs::Destroy(gameObject(), waitTime);
+    PlayBlastSound();
+    PushAndDamage();
+}
+
+void explosionForce::PlayBlastSound() {
+    playedClip_ = PickClipIndex(int(explodeSounds.size()));
+    if (playedClip_ < 0) return;
+    pitch_ = gs::Random::Range(0.9f, 1.0f);
+}
+
+void explosionForce::PushAndDamage() {
+    const glm::vec3 centre = transform()->position();
+    // Copy handles first: a "Damage" receiver may destroy what it was sent to.
+    std::vector<gs::Ref<gs::Collider>> hits;
+    for (gs::Collider* c : gs::Physics::OverlapSphere(centre, radius)) hits.emplace_back(c);
+    for (auto& ref : hits) {
+        gs::Collider* c = ref.get();
+        if (!c) continue;
+        if (gs::Rigidbody* rb = c->attachedRigidbody()) rb->AddExplosionForce(power, centre, radius, 3.0f);
+        c->gameObject()->SendMessageUpwards("Damage", damage, false);
+    }
 }

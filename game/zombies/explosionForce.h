@@ -25,8 +25,19 @@ public:
     std::vector<std::shared_ptr<const gs::AudioClip>> explodeSounds;
     glm::vec3 myrotation{0.0f, 0.0f, 0.0f};
 
-    void Start() override;
+    void Awake() override;
 
     // Index into explodeSounds of the clip to play: never the first one.
     static int PickClipIndex(int clipCount);
+
+    // The blast sound chosen at creation (-1: none) and its pitch.
+    int playedClip() const { return playedClip_; }
+    float playedPitch() const { return pitch_; }
+
+private:
+    void PlayBlastSound();
+    void PushAndDamage();
+
+    int playedClip_ = -1;
+    float pitch_ = 1.0f;
 };

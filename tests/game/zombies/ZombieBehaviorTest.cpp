@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MinimapMarker.h"
 #include "tests/game/zombies/PlayFixture.h"
 
 namespace {
@@ -266,14 +270,28 @@ TEST_F(ZombieBehaviorTest, BlowLandsOnlyInGamePlayOnALivingPlayer) {
     }
 }
 
-TEST_F(ZombieBehaviorTest, DeathIsReportedOnceThenTheBodyFlickersAwayAfterThreeAndAHalfSeconds) {
+// A body part with its own rigid body under the zombie, as a ragdoll has.
+gs::Rigidbody* addLimb(ZombieBehavior* z, const char* name, glm::vec3 local) {
+    auto* limb = gs::GameObject::Create(name);
+    limb->transform()->SetParent(z->transform());
+    limb->transform()->localPosition(local);
+    limb->AddComponent<gs::SphereCollider>();
+    return limb->AddComponent<gs::Rigidbody>();
+}
+
+TEST_F(ZombieBehaviorTest, DeathIsReportedOnceAndTurnsTheBodyIntoAPushedRagdoll) {
     int hurtSounds = 0, fallSounds = 0;
     ZombieHooks::PlayRandomZombieHurtSound = [&] { ++hurtSounds; };
     ZombieHooks::PlayZombieBodyFallSound = [&] { ++fallSounds; };
     ZombieBehavior* z = makeZombie();
+    gs::Rigidbody* chest = addLimb(z, "Chest", {0, 1.2f, 0});
+    gs::Rigidbody* leg = addLimb(z, "Leg", {0, 0.4f, 0});
+    auto* marker = z->gameObject()->AddComponent<gs::MinimapMarker>();
     ZombieBehavior* other = makeZombie({3, 0, 10});
-    gs::Ref<gs::GameObject> body = z->gameObject();
     frames(1);
+    ASSERT_EQ(z->_rigid.size(), 2u);
+    EXPECT_TRUE(chest->isKinematic());
+    EXPECT_TRUE(leg->isKinematic());
 
     z->ApplyDamage(150, 10);
     z->ApplyDamage(150, 10);
@@ -281,21 +299,63 @@ TEST_F(ZombieBehaviorTest, DeathIsReportedOnceThenTheBodyFlickersAwayAfterThreeA
     ASSERT_EQ(level->m_LevelTargets[0].mlist_Zombies.size(), 1u);
     EXPECT_EQ(level->m_LevelTargets[0].mlist_Zombies[0].get(), other);
     EXPECT_TRUE(z->_canFade);
-    EXPECT_TRUE(z->rig().markerHidden);
-    EXPECT_TRUE(z->rig().ragdollFree);
+    EXPECT_FALSE(marker->visible);
+    EXPECT_FALSE(chest->isKinematic());
+    EXPECT_FALSE(leg->isKinematic());
     EXPECT_FALSE(z->rig().animEnabled);
     EXPECT_FALSE(z->rig().agentEnabled);
     EXPECT_TRUE(z->rig().obstacle);
     EXPECT_EQ(hurtSounds, 1);
 
-    seconds(0.45);
+    // Pushed away from the player, who stands at the origin behind it.
+    frames(3);
+    EXPECT_GT(chest->velocity().z, 0.0f);
+
+    seconds(0.4);
     EXPECT_EQ(fallSounds, 0);
     seconds(0.1);
     EXPECT_EQ(fallSounds, 1);
+}
 
-    seconds(2.8); // 3.35 s after death
+TEST_F(ZombieBehaviorTest, DeadBodyFlickersAndIsGoneThreeAndAHalfSecondsAfterDeath) {
+    ZombieBehavior* z = makeZombie();
+    auto* skin = gs::GameObject::Create("Skin");
+    skin->transform()->SetParent(z->transform());
+    auto* renderer = skin->AddComponent<gs::MeshRenderer>();
+    gs::Ref<gs::GameObject> body = z->gameObject();
+    frames(1);
+    z->ApplyDamage(150, 10);
+
+    seconds(1.45);
+    EXPECT_TRUE(renderer->enabled());
+    bool hidden = false, shown = false;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        (renderer->enabled() ? shown : hidden) = true;
+    }
+    EXPECT_TRUE(hidden && shown);
+    seconds(0.8); // 3.25 s after death
     EXPECT_TRUE(body);
-    seconds(0.3);
+    seconds(0.35);
+    EXPECT_FALSE(body);
+}
+
+TEST_F(ZombieBehaviorTest, FadingBodyLosesAlphaEveryFrameAndGoesSoonAfterItIsClear) {
+    ZombieBehavior* z = makeZombie();
+    auto* skin = gs::GameObject::Create("Skin");
+    skin->transform()->SetParent(z->transform());
+    auto* renderer = skin->AddComponent<gs::MeshRenderer>();
+    renderer->material()->color({1, 1, 1, 0.1f});
+    z->mesh_Zombie.emplace_back(renderer);
+    gs::Ref<gs::GameObject> body = z->gameObject();
+    frames(1);
+    z->ApplyDamage(150, 10);
+    frames(1);
+    EXPECT_NEAR(renderer->material()->color().a, 0.08f, 1e-5f);
+    frames(4); // alpha reaches zero on the fifth frame; removal follows 0.1 s later
+    EXPECT_LE(renderer->material()->color().a, 0.0f);
+    EXPECT_TRUE(body);
+    seconds(0.15);
     EXPECT_FALSE(body);
 }
 
