@@ -1,0 +1,168 @@
+#pragma once
+// Platform-internal: the Bullet world behind the colliders, rigid bodies, joints and the Physics
+// queries. Game code uses Physics.h and the components; only sources of platform/physics (and
+// benchmarks comparing against raw Bullet) include this header.
+//
+// Each enabled collider or rigid body in an active object owns one Bullet object:
+// - a Rigidbody owns a btRigidBody shaped by every collider below it that has no rigid body of its
+//   own (a compound when there are several, or when the collider sits on a child object);
+// - a collider without a rigid body, a trigger and a character controller own a plain collision
+//   object that follows its transform.
+// Changes (components added, removed, resized, switched) only mark things dirty; flush() rebuilds
+// them before the next step or query, so building a scene costs one pass.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace gs {
+
+class Collider;
+class Rigidbody;
+class Joint;
+class Transform;
+
+// A collider's Bullet shape at the scale its transform had when it was built.
+struct ColliderShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    glm::vec3 offset{0.0f}; // shape centre in the collider's transform frame, scaled
+    glm::vec3 scale{1.0f};
+};
+
+struct JointConstraint {
+    std::unique_ptr<btTypedConstraint> constraint;
+    Rigidbody* a = nullptr;
+    Rigidbody* b = nullptr;
+};
+
+struct PhysicsBody {
+    enum class Kind : std::uint8_t { Static, Kinematic, Dynamic };
+    Kind kind = Kind::Static;
+    bool trigger = false;
+    bool character = false;
+    bool attached = false; // part of, or riding on, a rigid body (for the trigger rules)
+    int layer = 0;
+    Rigidbody* rigidbody = nullptr;  // the body of a Rigidbody
+    Collider* collider = nullptr;    // the own body of a collider
+    std::vector<Collider*> children; // colliders shaping a Rigidbody's body, by compound index
+    Transform* transform = nullptr;  // whose pose the body follows, or writes when dynamic
+    unsigned version = 0;            // transform version last read or written
+    std::vector<unsigned> childVersions;
+    glm::vec3 offset{0.0f};          // body origin in the transform's rotated, scaled frame
+    glm::vec3 scale{1.0f};           // transform scale the shapes were built for
+    std::unique_ptr<btCollisionObject> object; // a btRigidBody for Rigidbody bodies
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    bool inWorld = false;
+    int depth = 0;
+
+    btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
+    bool hasBody() const { return kind != Kind::Static || attached || character; }
+    Collider* colliderAt(int childIndex) const;
+};
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& get();
+
+    btDiscreteDynamicsWorld* world() { return world_.get(); }
+
+    // Components report changes; the work happens in flush().
+    void colliderChanged(Collider* c);
+    void rigidbodyChanged(Rigidbody* rb);
+    void jointChanged(Joint* j);
+    void colliderGone(Collider* c);
+    void rigidbodyGone(Rigidbody* rb);
+    void jointGone(Joint* j);
+    // The kinematic switch of a live body: no rebuild, only flags and the broadphase entry.
+    void kinematicChanged(Rigidbody* rb);
+
+    void flush();
+    // Reads the pose of every body that follows its transform (and teleported dynamic bodies).
+    void syncTransforms();
+    // One fixed step: sync in, simulate, write dynamic poses back.
+    void step(float dt);
+    void dispatchTriggers();
+
+    // Settings
+    glm::vec3 gravity() const { return gravity_; }
+    void gravity(const glm::vec3& g);
+    bool layersCollide(int a, int b) const;
+    void ignoreLayerCollision(int a, int b, bool ignore);
+    void resetSettings();
+
+    // Queries
+    Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+    bool queryAccepts(const btCollisionObject* o, int layerMask, bool hitTriggers) const;
+    bool pairAllowed(const PhysicsBody* a, const PhysicsBody* b) const;
+
+    void setPose(PhysicsBody* b, const glm::vec3& pos, const glm::quat& rot);
+    // World pose of the body as its transform places it now.
+    void poseFromTransform(const PhysicsBody* b, glm::vec3& pos, glm::quat& rot) const;
+    void readdBody(PhysicsBody* b);
+
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    void registerCollider(Collider* c);
+    void unregisterCollider(Collider* c);
+
+    std::size_t bodyCount() const { return followers_.size() + dynamics_.size(); }
+
+private:
+    PhysicsWorld();
+    void installHooks();
+    void rebuildColliderBody(Collider* c);
+    void rebuildRigidbody(Rigidbody* rb);
+    void removeBody(PhysicsBody* b);
+    void addBody(PhysicsBody* b);
+    void rebuildJoint(Joint* j);
+    void removeJointsOf(Rigidbody* rb);
+    void writeBack();
+    void sortDynamics();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<Collider*> colliders_; // live colliders, for navigation baking
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<Rigidbody*> dirtyBodies_;
+    std::vector<Joint*> dirtyJoints_;
+    std::vector<Joint*> joints_;
+    std::vector<PhysicsBody*> followers_; // static, kinematic, trigger and character bodies
+    std::vector<PhysicsBody*> dynamics_;  // parents before children (pose write-back order)
+    bool dynamicsUnsorted_ = false;
+
+    struct TriggerPair {
+        std::uint64_t ida, idb;
+        Ref<Collider> a, b;
+        bool operator<(const TriggerPair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
+        bool operator==(const TriggerPair& o) const { return ida == o.ida && idb == o.idb; }
+    };
+    std::vector<TriggerPair> triggerPairs_;
+
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::uint32_t collideMask_[32];
+    bool hooksInstalled_ = false;
+};
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+inline btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+} // namespace gs
