@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/play/GameManager.h"
+#include "game/player/AimCommand.h"
 #include "game/player/PlayerPlatform.h"
 #include "platform/app/Input.h"
 #include "platform/core/Mathf.h"
@@ -41,6 +42,8 @@ void CameraControllesAssaults::Start() {
     transform()->localRotation(gs::Quaternion::Euler(-rotationY, rotationX, 0.f));
     _targetFieldOfView = 60.f;
     gs::Input::multiTouchEnabled(true);
+    // Play owns "aim" while a touch camera exists, whatever registered it since.
+    AimCommand::Register();
 }
 
 void CameraControllesAssaults::Update() {

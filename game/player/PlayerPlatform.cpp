@@ -247,6 +247,12 @@ float PlayerPlatform::EmissionRate(gs::GameObject* root) {
     return it == state().emission.end() ? 0.f : it->second;
 }
 
+glm::vec3 PlayerPlatform::AimPoint(gs::GameObject* obj) {
+    glm::vec3 c{0.f};
+    if (obj && AimPointHook && AimPointHook(obj, c)) return c;
+    return obj ? obj->transform()->position() : glm::vec3(0.f);
+}
+
 void PlayerPlatform::Reset() {
     state() = BuiltIn{};
     RaycastHook = nullptr;
@@ -267,4 +273,5 @@ void PlayerPlatform::Reset() {
     AnimatorSetBoolHook = nullptr;
     AnimatorSetFloatHook = nullptr;
     SetEmissionRateHook = nullptr;
+    AimPointHook = nullptr;
 }

@@ -139,6 +139,15 @@ public:
     static void SetEmissionRate(gs::GameObject* root, float rate);
     static float EmissionRate(gs::GameObject* root);
 
+    // ---- aiming ----
+    // The point the console's aim looks at: the centre of the object's colliders when it has
+    // any (a zombie's body), else its position.
+    inline static std::function<bool(gs::GameObject*, glm::vec3& centre)> AimPointHook;
+    static glm::vec3 AimPoint(gs::GameObject* obj);
+
     // Forgets the built-in state (tests, scene changes) and the installed hooks.
     static void Reset();
+    // Installs the hooks served by the platform subsystems this build has (physics, renderer,
+    // UI); the game's module calls it at start-up and tests after Reset.
+    static void InstallPlatform();
 };

@@ -1,0 +1,164 @@
+// The platform side of PlayerPlatform: which subsystems serve its hooks depends on what this
+// build links (GS_HAVE_PHYSICS, GS_HAVE_RENDER, GS_HAVE_UI come from the folder's build file).
+
+#include "game/player/PlayerPlatform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+#if GS_HAVE_PHYSICS
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#endif
+#if GS_HAVE_RENDER
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "game/player/Lightflicker.h"
+#include "game/weapons/raycastfire.h"
+#endif
+#if GS_HAVE_UI
+#include "platform/ui/Graphic.h"
+#endif
+
+namespace {
+
+#if GS_HAVE_PHYSICS
+void installPhysics() {
+    using namespace gs;
+    PlayerPlatform::RaycastHook = [](const glm::vec3& o, const glm::vec3& d, float max, int mask) {
+        RayHit out;
+        RaycastHit hit;
+        if (Physics::Raycast(o, d, hit, max, mask, QueryTriggerInteraction::Ignore) && hit.collider) {
+            out.hit = true;
+            out.point = hit.point;
+            out.normal = hit.normal;
+            out.distance = hit.distance;
+            out.object = hit.collider->gameObject();
+        }
+        return out;
+    };
+    PlayerPlatform::OverlapSphereHook = [](const glm::vec3& c, float r, int mask) {
+        std::vector<GameObject*> out;
+        for (Collider* col : Physics::OverlapSphere(c, r, mask, QueryTriggerInteraction::Ignore))
+            if (col) out.push_back(col->gameObject());
+        return out;
+    };
+    auto bodyOf = [](GameObject* o) -> Rigidbody* { return o ? o->GetComponentInParent<Rigidbody>() : nullptr; };
+    PlayerPlatform::HasRigidbodyHook = [bodyOf](GameObject* o) {
+        Rigidbody* rb = bodyOf(o);
+        return rb && !rb->isKinematic();
+    };
+    PlayerPlatform::AddForceAtPositionHook = [bodyOf](GameObject* o, const glm::vec3& f, const glm::vec3& p) {
+        if (Rigidbody* rb = bodyOf(o)) rb->AddForceAtPosition(f, p, ForceMode::Impulse);
+    };
+    PlayerPlatform::AddExplosionForceHook = [bodyOf](GameObject* o, float power, const glm::vec3& c, float r, float up) {
+        if (Rigidbody* rb = bodyOf(o)) rb->AddExplosionForce(power, c, r, up, ForceMode::Impulse);
+    };
+    PlayerPlatform::SetVelocityHook = [](GameObject* o, const glm::vec3& v) {
+        Rigidbody* rb = o ? o->GetComponent<Rigidbody>() : nullptr;
+        if (!rb || rb->isKinematic()) return false;
+        rb->velocity(v);
+        return true;
+    };
+    // The player's own controller; objects without one keep the built-in flat floor.
+    static const auto builtIn = PlayerPlatform::ControllerHooks{};
+    (void)builtIn;
+    PlayerPlatform::Controller.isGrounded = [](GameObject* p) {
+        auto* cc = p ? p->GetComponent<CharacterController>() : nullptr;
+        return cc ? cc->isGrounded() : false;
+    };
+    PlayerPlatform::Controller.velocity = [](GameObject* p) {
+        auto* cc = p ? p->GetComponent<CharacterController>() : nullptr;
+        return cc ? cc->velocity() : glm::vec3(0.f);
+    };
+    PlayerPlatform::Controller.move = [](GameObject* p, const glm::vec3& m) {
+        if (auto* cc = p ? p->GetComponent<CharacterController>() : nullptr)
+            cc->Move(m);
+        else if (p)
+            p->transform()->position(p->transform()->position() + m);
+    };
+    PlayerPlatform::Controller.shape = [](GameObject* p, float h, const glm::vec3& c) {
+        if (auto* cc = p ? p->GetComponent<CharacterController>() : nullptr) {
+            if (cc->height() != h) cc->height(h);
+            if (cc->center() != c) cc->center(c);
+        }
+    };
+    PlayerPlatform::Controller.colliderEnabled = [](GameObject* p, bool on) {
+        if (auto* cc = p ? p->GetComponent<CharacterController>() : nullptr) cc->enabled(on);
+    };
+    PlayerPlatform::AimPointHook = [](GameObject* o, glm::vec3& centre) {
+        bool any = false;
+        glm::vec3 lo{0.f}, hi{0.f};
+        for (Collider* c : o->GetComponentsInChildren<Collider>()) {
+            if (!c->enabled() || c->isTrigger()) continue;
+            Bounds b = c->bounds();
+            glm::vec3 bl = b.min(), bh = b.max();
+            if (!any) {
+                lo = bl;
+                hi = bh;
+                any = true;
+            } else {
+                lo = glm::min(lo, bl);
+                hi = glm::max(hi, bh);
+            }
+        }
+        if (any) centre = (lo + hi) * 0.5f;
+        return any;
+    };
+}
+#endif
+
+#if GS_HAVE_RENDER
+void installRender() {
+    using namespace gs;
+    PlayerPlatform::GetFieldOfViewHook = [](GameObject* o) {
+        auto* c = o ? o->GetComponent<Camera>() : nullptr;
+        return c ? c->fieldOfView : 60.f;
+    };
+    PlayerPlatform::SetFieldOfViewHook = [](GameObject* o, float fov) {
+        if (auto* c = o ? o->GetComponent<Camera>() : nullptr) c->fieldOfView = fov;
+    };
+    PlayerPlatform::SetEmissionRateHook = [](GameObject* root, float rate) {
+        for (ParticleSystem* p : root->GetComponentsInChildren<ParticleSystem>(true)) p->emissionRate = rate;
+    };
+    raycastfire::OutlineHook = [](GameObject* o, bool on) {
+        Outline* ol = o->GetComponentInParent<Outline>();
+        if (!ol) ol = o->GetComponentInChildren<Outline>(true);
+        if (ol && ol->enabled() != on) ol->enabled(on);
+    };
+    Lightflicker::SetIntensityHook = [](GameObject* o, float v) {
+        if (auto* l = o->GetComponent<Light>()) l->intensity = v;
+    };
+}
+#endif
+
+#if GS_HAVE_UI
+void installUi() {
+    using namespace gs;
+    PlayerPlatform::SetAlphaHook = [](GameObject* o, float a) {
+        if (auto* g = o->GetComponent<Graphic>()) {
+            glm::vec4 c = g->color();
+            c.a = a;
+            g->color(c);
+        }
+    };
+}
+#endif
+
+} // namespace
+
+void PlayerPlatform::InstallPlatform() {
+#if GS_HAVE_PHYSICS
+    installPhysics();
+#endif
+#if GS_HAVE_RENDER
+    installRender();
+#endif
+#if GS_HAVE_UI
+    installUi();
+#endif
+}
