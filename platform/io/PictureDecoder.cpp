@@ -93,6 +93,74 @@ struct BudgetScope {
     ~BudgetScope() { t_budget = {}; }
 };
 
+// Walks the JPEG's marker segments before the decoder sees them, because the decoder trusts
+// them too far: it writes past its Huffman tables when a table's symbol counts add up to more
+// than 256, and it decodes with uninitialised tables when a scan names a table that no DHT
+// segment defined. Such files are refused here, and so are segments that run past the end and
+// files that end before their end-of-image marker (the decoder pads those with grey instead of
+// failing). Returns what is wrong, or an empty text.
+std::string jpegStructureProblem(const unsigned char* b, std::size_t size) {
+    bool defined[2][4] = {}; // [0: DC, 1: AC][table number]
+    bool progressive = false, haveFrame = false;
+    std::size_t at = 2; // after SOI
+    for (;;) {
+        // Bytes between segments are skipped, as the decoder does.
+        while (at < size && b[at] != 0xff) ++at;
+        while (at < size && b[at] == 0xff) ++at; // fill bytes
+        if (at >= size) return "truncated JPEG (no end-of-image marker)";
+        const unsigned char m = b[at++];
+        if (m == 0xd9) return {};                                          // EOI
+        if ((m >= 0xd0 && m <= 0xd7) || m == 0x01 || m == 0x00) continue; // no segment
+        if (m == 0xd8) return "damaged JPEG (unexpected marker)";
+        if (at + 2 > size) return "truncated JPEG (segment header)";
+        const std::size_t length = (std::size_t(b[at]) << 8) | b[at + 1];
+        if (length < 2 || at + length > size) return "damaged JPEG (segment runs past the end)";
+        const unsigned char* seg = b + at + 2;
+        const std::size_t segLen = length - 2;
+        if (m >= 0xc0 && m <= 0xc2) {
+            haveFrame = true;
+            progressive = m == 0xc2;
+        } else if (m == 0xc4) {
+            std::size_t p = 0;
+            while (p < segLen) {
+                if (p + 17 > segLen) return "damaged JPEG (short Huffman table)";
+                const int tc = seg[p] >> 4, th = seg[p] & 15;
+                if (tc > 1 || th > 3) return "damaged JPEG (Huffman table number)";
+                std::size_t symbols = 0;
+                for (int i = 1; i <= 16; ++i) symbols += seg[p + std::size_t(i)];
+                if (symbols > 256) return "damaged JPEG (Huffman table with more than 256 symbols)";
+                p += 17 + symbols;
+                if (p > segLen) return "damaged JPEG (Huffman table runs past its segment)";
+                defined[tc][th] = true;
+            }
+        } else if (m == 0xda) {
+            if (!haveFrame) return "damaged JPEG (scan before frame header)";
+            if (segLen < 1) return "damaged JPEG (short scan header)";
+            const std::size_t n = seg[0];
+            if (segLen < 1 + 2 * n + 3) return "damaged JPEG (short scan header)";
+            const unsigned char ss = seg[1 + 2 * n];
+            const unsigned char ah = seg[1 + 2 * n + 2] >> 4;
+            for (std::size_t c = 0; c < n; ++c) {
+                const int td = seg[2 + 2 * c] >> 4, ta = seg[2 + 2 * c] & 15;
+                if (td > 3 || ta > 3) return "damaged JPEG (Huffman table number)";
+                const bool needDc = !progressive || (ss == 0 && ah == 0);
+                const bool needAc = !progressive || ss != 0;
+                if ((needDc && !defined[0][td]) || (needAc && !defined[1][ta]))
+                    return "damaged JPEG (scan uses an undefined Huffman table)";
+            }
+        }
+        at += length;
+        if (m == 0xda) {
+            // Entropy-coded data up to the next marker that is neither a stuffed 0xff00 nor a
+            // restart marker.
+            while (at + 1 < size &&
+                   !(b[at] == 0xff && b[at + 1] != 0x00 && !(b[at + 1] >= 0xd0 && b[at + 1] <= 0xd7)))
+                ++at;
+            if (at + 1 >= size) return "truncated JPEG (no end-of-image marker)";
+        }
+    }
+}
+
 bool refuse(std::string_view what, std::string reason, std::string* out) {
     Log::warning("picture", "picture rejected (" + printableForLog(what) + "): " + reason);
     if (out) *out = std::move(reason);
@@ -125,13 +193,9 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
     }
 
     const auto* bytes = static_cast<const stbi_uc*>(data);
-    // The JPEG decoder pads a cut-off file with grey instead of failing; a cut-off download must
-    // not pass for a picture, so the end-of-image marker has to be there.
     if (sniff(data, size) == PictureFormat::Jpeg) {
-        bool hasEnd = false;
-        for (std::size_t i = size - 1; i >= 3 && !hasEnd; --i) hasEnd = bytes[i - 1] == 0xff && bytes[i] == 0xd9;
-        if (!hasEnd) {
-            refuse(what, "truncated JPEG (no end-of-image marker)", reason);
+        if (std::string problem = jpegStructureProblem(bytes, size); !problem.empty()) {
+            refuse(what, problem, reason);
             return std::nullopt;
         }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <zlib.h>
 
 #include "TestPictures.h"
@@ -79,7 +81,8 @@ TEST(PictureDecoder, RefusesBadPicturesWithALogLine) {
         {"text", "<html>not found</html>", "not a PNG or JPEG"},
         {"signature only", png.substr(0, 8), "damaged header"},
         {"cut png", png.substr(0, png.size() / 2), "damaged"},
-        {"cut jpeg", jpg.substr(0, jpg.size() / 2), "truncated JPEG"},
+        {"cut jpeg", jpg.substr(0, jpg.size() / 2), "JPEG ("},
+        {"jpeg without end", jpg.substr(0, jpg.size() - 2), "truncated JPEG"},
         {"scrambled png", scrambled, "damaged"},
         {"too wide", wide, "exceed the limit"},
     };
@@ -90,6 +93,24 @@ TEST(PictureDecoder, RefusesBadPicturesWithALogLine) {
         EXPECT_FALSE(PictureDecoder::decode(c.bytes, c.name, &reason));
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_EQ(Log::countContaining("picture rejected (" + std::string(c.name) + ")"), before + 1);
+    }
+}
+
+// Found by fuzzing: JPEGs that make the decoder write past its Huffman tables (symbol counts
+// adding up to more than 256) or decode with tables that were never defined.
+TEST(PictureDecoder, RefusesJpegsThatWouldMisleadTheDecoder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"jpeg-huffman-overflow.jpg", "more than 256 symbols"},
+        {"jpeg-undefined-table.jpg", "undefined Huffman table"},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(GS_TEST_DATA_DIR) + "/io/" + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        std::string reason;
+        EXPECT_FALSE(PictureDecoder::decode(bytes, file, &reason));
+        EXPECT_NE(reason.find(expected), std::string::npos) << reason;
     }
 }
 
