@@ -1,0 +1,24 @@
+// Shared by every 3D shader: the per-camera block.
+layout(std140) uniform Frame {
+    mat4 u_view;
+    mat4 u_proj;
+    vec4 u_cameraPos;   // xyz
+    vec4 u_ambient;     // rgb
+    vec4 u_fogColor;    // rgb, a: mode (0 off, 1 linear, 2 exp, 3 exp2)
+    vec4 u_fogParams;   // x density, y start, z end
+    vec4 u_dirDir;      // xyz: direction the light travels; w: 1 when there is one
+    vec4 u_dirColor;    // rgb: colour x intensity
+    vec4 u_lightPos[MAX_LIGHTS];   // xyz, w: range
+    vec4 u_lightColor[MAX_LIGHTS]; // rgb: colour x intensity, w: 1 point, 2 spot
+    vec4 u_lightDir[MAX_LIGHTS];   // xyz: spot direction, w: cos of half the spot angle
+    ivec4 u_lightInfo;             // x: number of lights
+    vec4 u_viewport;               // x, y, width, height in pixels
+};
+
+float fogFactor(float dist) {
+    int mode = int(u_fogColor.a + 0.5);
+    if (mode == 1) return clamp((u_fogParams.z - dist) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
+    if (mode == 2) return clamp(exp(-u_fogParams.x * dist), 0.0, 1.0);
+    if (mode == 3) { float d = u_fogParams.x * dist; return clamp(exp(-d * d), 0.0, 1.0); }
+    return 1.0;
+}

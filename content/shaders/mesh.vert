@@ -1,0 +1,51 @@
+#ifdef SKINNED
+layout(std140) uniform Bones {
+    mat4 u_bones[MAX_BONES];
+};
+#endif
+
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_mainST; // xy scale, zw offset
+#ifdef OUTLINE
+uniform float u_outlineWidth; // pixels
+#endif
+
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+#ifdef SKINNED
+layout(location = 4) in uvec4 a_bones;
+layout(location = 5) in vec4 a_weights;
+#endif
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+
+void main() {
+    vec4 pos = vec4(a_position, 1.0);
+    vec3 nrm = a_normal;
+#ifdef SKINNED
+    mat4 skin = u_bones[a_bones.x] * a_weights.x + u_bones[a_bones.y] * a_weights.y +
+                u_bones[a_bones.z] * a_weights.z + u_bones[a_bones.w] * a_weights.w;
+    pos = skin * pos;
+    nrm = mat3(skin) * nrm;
+#endif
+    vec4 world = u_model * pos;
+    v_worldPos = world.xyz;
+    v_normal = normalize(u_normalMatrix * nrm);
+    v_uv = a_uv * u_mainST.xy + u_mainST.zw;
+    v_color = a_color;
+    vec4 clip = u_proj * (u_view * world);
+#ifdef OUTLINE
+    // Push the hull out along the normal by a fixed number of pixels, whatever the distance.
+    vec3 viewNormal = mat3(u_view) * v_normal;
+    vec2 dir = (u_proj * vec4(viewNormal, 0.0)).xy;
+    float len = length(dir);
+    if (len > 1e-5) clip.xy += (dir / len) * (2.0 * u_outlineWidth / u_viewport.zw) * clip.w;
+#endif
+    gl_Position = clip;
+}

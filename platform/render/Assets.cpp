@@ -1,0 +1,191 @@
+#include "platform/render/Assets.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Codec.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/io/PictureDecoder.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+
+namespace gs {
+namespace {
+
+struct Store {
+    std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> textures;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+    std::set<std::string, std::less<>> loadedAtlases;
+    Assets::Generator generator;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+bool readFile(const std::filesystem::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Names come from scene data: keep them inside the content folders.
+bool safeName(std::string_view n) {
+    if (n.empty() || n.find("..") != std::string_view::npos || n.front() == '/' || n.find('\\') != std::string_view::npos)
+        return false;
+    return true;
+}
+
+bool generate(std::string_view kind, std::string_view name) {
+    auto& g = store().generator;
+    return g && g(kind, name);
+}
+
+std::shared_ptr<Texture2D> loadTexture(std::string_view name) {
+    if (safeName(name)) {
+        for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+            auto path = Paths::contentDir() / "textures" / (std::string(name) + ext);
+            std::string bytes;
+            if (!readFile(path, bytes)) continue;
+            std::string reason;
+            auto img = PictureDecoder::decode(bytes, path.string(), &reason);
+            if (img) return Texture2D::FromImage(*img, std::string(name));
+            Log::error("render", "texture " + std::string(name) + " could not be decoded (" + reason + "); drawing a placeholder");
+            return Texture2D::Placeholder(std::string(name));
+        }
+    }
+    Log::error("render", "texture " + std::string(name) + " not found; drawing a placeholder");
+    return Texture2D::Placeholder(std::string(name));
+}
+
+void loadAtlas(std::string_view atlas) {
+    Store& s = store();
+    if (!s.loadedAtlases.insert(std::string(atlas)).second || !safeName(atlas)) return;
+    auto path = Paths::contentDir() / "sprites" / (std::string(atlas) + ".json");
+    std::string text;
+    if (!readFile(path, text)) return;
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("texture") || !j["texture"].is_string() || !j.contains("sprites") ||
+        !j["sprites"].is_object()) {
+        Log::error("render", "sprite atlas " + path.string() + " is not {\"texture\": name, \"sprites\": {...}}");
+        return;
+    }
+    auto tex = Assets::texture(j["texture"].get<std::string>());
+    for (auto& [name, def] : j["sprites"].items()) {
+        float rect[4], pivot[2] = {0.5f, 0.5f}, border[4] = {0, 0, 0, 0};
+        const nlohmann::json& d = def.is_object() && def.contains("rect") ? def["rect"] : def;
+        if (!codec::jsonFloats(d, rect, 4)) {
+            Log::error("render", "sprite atlas " + path.string() + ": sprite " + name + " has no rect [x, y, w, h]");
+            continue;
+        }
+        if (def.is_object() && def.contains("pivot")) codec::jsonFloats(def["pivot"], pivot, 2);
+        if (def.is_object() && def.contains("border")) codec::jsonFloats(def["border"], border, 4);
+        auto sp = Sprite::Create(tex, {rect[0], rect[1], rect[2], rect[3]}, {pivot[0], pivot[1]}, 100.0f,
+                                 {border[0], border[1], border[2], border[3]});
+        std::string full = std::string(atlas) + "/" + name;
+        sp->name(full);
+        s.sprites[full] = sp;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Texture2D> Assets::texture(std::string_view name) {
+    Store& s = store();
+    if (auto it = s.textures.find(name); it != s.textures.end()) return it->second;
+    if (generate("texture", name))
+        if (auto it = s.textures.find(name); it != s.textures.end()) return it->second;
+    auto t = loadTexture(name);
+    s.textures[std::string(name)] = t;
+    return t;
+}
+
+std::shared_ptr<Sprite> Assets::sprite(std::string_view name) {
+    Store& s = store();
+    if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
+    if (auto slash = name.find('/'); slash != std::string_view::npos) {
+        loadAtlas(name.substr(0, slash));
+        if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
+    }
+    if (generate("sprite", name))
+        if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
+    // A plain picture name makes a sprite of the whole picture (the texture logs if missing).
+    auto sp = Sprite::Create(texture(name));
+    sp->name(std::string(name));
+    s.sprites[std::string(name)] = sp;
+    return sp;
+}
+
+std::shared_ptr<Material> Assets::material(std::string_view name) {
+    Store& s = store();
+    if (auto it = s.materials.find(name); it != s.materials.end()) return it->second;
+    if (generate("material", name))
+        if (auto it = s.materials.find(name); it != s.materials.end()) return it->second;
+    std::shared_ptr<Material> m;
+    std::string text;
+    auto path = Paths::contentDir() / "materials" / (std::string(name) + ".json");
+    if (safeName(name) && readFile(path, text)) {
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        std::string err = "not valid JSON";
+        if (!j.is_discarded()) m = Material::FromJson(j, std::string(name), err);
+        if (!m) Log::error("render", "material " + std::string(name) + " (" + path.string() + "): " + err + "; drawing a placeholder");
+    } else {
+        Log::error("render", "material " + std::string(name) + " not found; drawing a placeholder");
+    }
+    if (!m) m = Material::Placeholder(std::string(name));
+    s.materials[std::string(name)] = m;
+    return m;
+}
+
+std::shared_ptr<Mesh> Assets::mesh(std::string_view name) {
+    Store& s = store();
+    if (auto it = s.meshes.find(name); it != s.meshes.end()) return it->second;
+    static const std::pair<const char*, PrimitiveType> prims[] = {
+        {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule},
+        {"Cylinder", PrimitiveType::Cylinder}, {"Plane", PrimitiveType::Plane},   {"Quad", PrimitiveType::Quad}};
+    for (auto& [n, t] : prims)
+        if (name == n) return Primitives::Get(t);
+    if (generate("mesh", name))
+        if (auto it = s.meshes.find(name); it != s.meshes.end()) return it->second;
+    return nullptr;
+}
+
+void Assets::registerTexture(const std::string& name, std::shared_ptr<Texture2D> t) {
+    if (t && t->name().empty()) t->name(name);
+    store().textures[name] = std::move(t);
+}
+void Assets::registerSprite(const std::string& name, std::shared_ptr<Sprite> sp) {
+    if (sp) sp->name(name);
+    store().sprites[name] = std::move(sp);
+}
+void Assets::registerMaterial(const std::string& name, std::shared_ptr<Material> m) { store().materials[name] = std::move(m); }
+void Assets::registerMesh(const std::string& name, std::shared_ptr<Mesh> m) {
+    if (m && m->name().empty()) m->name(name);
+    store().meshes[name] = std::move(m);
+}
+void Assets::setGenerator(Generator g) { store().generator = std::move(g); }
+
+void Assets::clear() {
+    Store& s = store();
+    s.textures.clear();
+    s.sprites.clear();
+    s.materials.clear();
+    s.meshes.clear();
+    s.loadedAtlases.clear();
+}
+
+} // namespace gs

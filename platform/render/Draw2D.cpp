@@ -1,0 +1,201 @@
+#include "platform/render/Draw2D.h"
+
+#include <algorithm>
+
+#include "platform/render/GlContext.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/Texture2D.h"
+#include "platform/text/GlyphAtlas.h"
+
+namespace gs {
+
+Draw2D::Draw2D() = default;
+
+Draw2D::~Draw2D() {
+    if (vao_ && gl::current() && context_ == gl::generation()) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+        for (auto& p : pages_)
+            if (p.id) glDeleteTextures(1, &p.id);
+    }
+}
+
+void Draw2D::begin(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    clipped_ = false;
+}
+
+void Draw2D::setClip(const glm::vec4& xywh) {
+    clipped_ = true;
+    clip_ = xywh;
+}
+void Draw2D::clearClip() { clipped_ = false; }
+
+Draw2D::Batch& Draw2D::batchFor(Texture2D* texture, int glyphPage) {
+    if (!batches_.empty()) {
+        Batch& b = batches_.back();
+        bool sameClip = b.clipped == clipped_ && (!clipped_ || b.clip == clip_);
+        bool texOk = !texture || !b.texture || b.texture == texture;
+        bool pageOk = glyphPage < 0 || b.glyphPage < 0 || b.glyphPage == glyphPage;
+        if (sameClip && texOk && pageOk) {
+            if (texture) b.texture = texture;
+            if (glyphPage >= 0) b.glyphPage = glyphPage;
+            return b;
+        }
+    }
+    Batch nb;
+    nb.texture = texture;
+    nb.glyphPage = glyphPage;
+    nb.clipped = clipped_;
+    nb.clip = clip_;
+    nb.firstIndex = int(indices_.size());
+    batches_.push_back(nb);
+    return batches_.back();
+}
+
+namespace {
+void setColor(Vertex2D& v, const glm::vec4& c) {
+    for (int k = 0; k < 4; ++k) v.color[k] = std::uint8_t(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+} // namespace
+
+void Draw2D::quad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, Texture2D* texture) {
+    if (color.a <= 0.0f) return;
+    Batch& b = batchFor(texture ? texture : Texture2D::white().get(), -1);
+    auto base = std::uint32_t(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        Vertex2D v{corners[i], uvs[i], {}, 0.0f};
+        setColor(v, color);
+        vertices_.push_back(v);
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    b.indexCount += 6;
+}
+
+void Draw2D::rect(const glm::vec4& r, const glm::vec4& color, Texture2D* texture, const glm::vec4& uv) {
+    glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};
+    glm::vec2 t[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    quad(p, t, color, texture);
+}
+
+void Draw2D::glyph(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, int page) {
+    if (color.a <= 0.0f) return;
+    Batch& b = batchFor(nullptr, page);
+    auto base = std::uint32_t(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        Vertex2D v{corners[i], uvs[i], {}, 1.0f};
+        setColor(v, color);
+        vertices_.push_back(v);
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    b.indexCount += 6;
+}
+
+void Draw2D::triangles(const Vertex2D* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
+                       Texture2D* texture, int glyphPage) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    Batch& b = batchFor(glyphPage >= 0 ? texture : (texture ? texture : Texture2D::white().get()), glyphPage);
+    auto base = std::uint32_t(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < std::uint32_t(vertexCount)) indices_.push_back(base + indices[i]);
+        else indices_.push_back(base);
+    b.indexCount += indexCount;
+}
+
+void Draw2D::uploadGlyphPages() {
+    if (!atlas_) return;
+    if (pages_.size() < std::size_t(atlas_->pageCount())) pages_.resize(std::size_t(atlas_->pageCount()));
+    for (int i = 0; i < atlas_->pageCount(); ++i) {
+        Page& p = pages_[std::size_t(i)];
+        bool fresh = !p.id;
+        if (fresh) {
+            glGenTextures(1, &p.id);
+            glBindTexture(GL_TEXTURE_2D, p.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->pageWidth(), atlas_->pageHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         atlas_->pixels(i));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            p.generation = atlas_->pageGeneration(i);
+        } else if (p.generation != atlas_->pageGeneration(i)) {
+            glBindTexture(GL_TEXTURE_2D, p.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Rows of the page are stored top to bottom and sampled with v from the top: upload
+            // them as they are (the glyph quads' v0 is the upper row).
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_->pageWidth(), atlas_->pageHeight(), GL_RED, GL_UNSIGNED_BYTE,
+                            atlas_->pixels(i));
+            p.generation = atlas_->pageGeneration(i);
+        }
+    }
+}
+
+int Draw2D::flush(ShaderProgram& program) {
+    if (!gl::current() || indices_.empty()) return 0;
+    if (vao_ && context_ != gl::generation()) {
+        vao_ = vbo_ = ibo_ = 0;
+        pages_.clear();
+    }
+    if (!vao_) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        context_ = gl::generation();
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        const GLsizei stride = sizeof(Vertex2D);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, uv));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Vertex2D, color));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, glyph));
+    }
+    uploadGlyphPages();
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex2D)), vertices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(std::uint32_t)), indices_.data(), GL_STREAM_DRAW);
+
+    program.use();
+    glUniform2f(program.loc("u_screen"), float(width_), float(height_));
+    glUniform1i(program.loc("u_tex"), 0);
+    glUniform1i(program.loc("u_glyphs"), 1);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    int calls = 0;
+    for (const Batch& b : batches_) {
+        if (b.indexCount == 0) continue;
+        (b.texture ? b.texture : Texture2D::white().get())->bind(0);
+        glActiveTexture(GL_TEXTURE1);
+        if (b.glyphPage >= 0 && std::size_t(b.glyphPage) < pages_.size()) glBindTexture(GL_TEXTURE_2D, pages_[std::size_t(b.glyphPage)].id);
+        else glBindTexture(GL_TEXTURE_2D, 0);
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(0.0f, b.clip.z)), GLsizei(std::max(0.0f, b.clip.w)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, (void*)(std::size_t(b.firstIndex) * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    return calls;
+}
+
+} // namespace gs

@@ -1,0 +1,43 @@
+#pragma once
+// Scene-wide look: fog and ambient light. Game code reads and writes RenderSettings::current();
+// a RenderSettings component in a scene's data sets the same values when the scene loads (its
+// fields read and write the current settings directly).
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/Reflection.h"
+
+namespace gs {
+
+enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+
+struct RenderSettingsData {
+    bool fog = false;
+    glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0.01f;
+    float fogStartDistance = 0.0f;
+    float fogEndDistance = 300.0f;
+    glm::vec4 ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
+};
+
+class RenderSettings : public Component {
+    GS_COMPONENT(RenderSettings, Component)
+public:
+    static RenderSettingsData& current();
+    static void resetToDefaults();
+
+private:
+    template <auto Member>
+    auto get() const {
+        return current().*Member;
+    }
+    template <auto Member, class V>
+    void set(V v) {
+        current().*Member = v;
+    }
+};
+
+} // namespace gs
+
+GS_ENUM_NAMES(gs::FogMode, {"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3})

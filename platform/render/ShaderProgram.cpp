@@ -1,0 +1,121 @@
+#include "platform/render/ShaderProgram.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Paths.h"
+
+namespace gs {
+
+ShaderProgram::~ShaderProgram() { release(); }
+
+void ShaderProgram::release() {
+    if (id_ && gl::current() && context_ == gl::generation()) glDeleteProgram(id_);
+    id_ = 0;
+    locations_.clear();
+}
+
+std::string ShaderProgram::header() {
+    if (gl::gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return "#version 330 core\n";
+}
+
+bool ShaderProgram::readSource(const std::string& file, std::string& out, std::string& error) {
+    auto path = Paths::contentDir() / "shaders" / file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read shader " + path.string();
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+namespace {
+GLuint compile(GLenum stage, const std::string& src, const std::string& name, std::string& error) {
+    GLuint s = glCreateShader(stage);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string log(std::size_t(len > 0 ? len : 1), '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+        error = "shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + " failed to compile: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+} // namespace
+
+bool ShaderProgram::buildFromSource(const std::string& name, const std::string& vs, const std::string& fs, std::string& error) {
+    release();
+    GLuint v = compile(GL_VERTEX_SHADER, vs, name, error);
+    if (!v) return false;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, name, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::string log(std::size_t(len > 0 ? len : 1), '\0');
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+        error = "shader " + name + " failed to link: " + log;
+        glDeleteProgram(p);
+        return false;
+    }
+    id_ = p;
+    context_ = gl::generation();
+    return true;
+}
+
+bool ShaderProgram::build(const std::string& vertexFile, const std::string& fragmentFile,
+                          const std::vector<std::string>& includes, const std::vector<std::string>& defines,
+                          std::string& error) {
+    std::string prefix = header();
+    for (const auto& d : defines) prefix += "#define " + d + "\n";
+    std::string inc;
+    for (const auto& file : includes) {
+        std::string text;
+        if (!readSource(file, text, error)) return false;
+        inc += text + "\n";
+    }
+    std::string vs, fs;
+    if (!readSource(vertexFile, vs, error) || !readSource(fragmentFile, fs, error)) return false;
+    std::string name = vertexFile + "+" + fragmentFile;
+    for (const auto& d : defines) name += " " + d;
+    return buildFromSource(name, prefix + inc + vs, prefix + inc + fs, error);
+}
+
+GLint ShaderProgram::loc(const char* uniform) {
+    auto it = locations_.find(uniform);
+    if (it != locations_.end()) return it->second;
+    GLint l = glGetUniformLocation(id_, uniform);
+    locations_.emplace(uniform, l);
+    return l;
+}
+
+void ShaderProgram::bindBlock(const char* block, GLuint binding) {
+    GLuint idx = glGetUniformBlockIndex(id_, block);
+    if (idx != GL_INVALID_INDEX) glUniformBlockBinding(id_, idx, binding);
+}
+
+} // namespace gs

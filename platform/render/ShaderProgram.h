@@ -1,0 +1,43 @@
+#pragma once
+// Internal to the renderer: a linked GL program built from content/shaders with the header of
+// the running GL flavour and a list of defines, and its uniform locations.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GlContext.h"
+
+namespace gs {
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // Sources are file names in content/shaders; `includes` are prepended to both stages.
+    // On failure `error` holds the file and the driver's message.
+    bool build(const std::string& vertexFile, const std::string& fragmentFile, const std::vector<std::string>& includes,
+               const std::vector<std::string>& defines, std::string& error);
+    // From source text (tests of the failure path).
+    bool buildFromSource(const std::string& name, const std::string& vs, const std::string& fs, std::string& error);
+    void release();
+
+    GLuint id() const { return id_; }
+    void use() const { glUseProgram(id_); }
+    GLint loc(const char* uniform);
+    void bindBlock(const char* block, GLuint binding);
+
+    // "#version 330 core" or "#version 300 es" with precision lines.
+    static std::string header();
+    static bool readSource(const std::string& file, std::string& out, std::string& error);
+
+private:
+    GLuint id_ = 0;
+    unsigned context_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+} // namespace gs
