@@ -143,14 +143,15 @@ TEST_F(TweenHandlerTest, TextFadeStartsFromZeroEvenWhenTheTextWasVisible) {
             t.m_EffectType = Effect::AlphaFade;
             t.mb_IsText = true;
             t.mf_AlphaVal = 0.9f;
+            t.gameObject()->GetComponent<gs::Text>()->color({0.9f, 0.8f, 0.1f, 1.0f});
             t.mf_Time = 0.5f;
             t.effectType = EaseType::linear;
         },
         {0, 0}, true);
-    EXPECT_EQ(h->mc_Originalcolor, glm::vec4(1, 1, 1, 1));
-    EXPECT_EQ(text(el)->color(), glm::vec4(1, 1, 1, 0));
+    EXPECT_EQ(h->mc_Originalcolor, glm::vec4(0.9f, 0.8f, 0.1f, 1.0f));
+    EXPECT_EQ(text(el)->color(), glm::vec4(0.9f, 0.8f, 0.1f, 0.0f));
 
-    text(el)->color({1, 1, 1, 1}); // visible again before the entrance
+    text(el)->color({0.9f, 0.8f, 0.1f, 1.0f}); // visible again before the entrance
     const double t0 = now();
     h->Call_Anim();
     frame();
@@ -159,7 +160,7 @@ TEST_F(TweenHandlerTest, TextFadeStartsFromZeroEvenWhenTheTextWasVisible) {
     EXPECT_NEAR(text(el)->color().a, 0.45f, 0.05f); // half of the 0.4 s fade
     runUntil(t0, 0.42);
     EXPECT_FLOAT_EQ(text(el)->color().a, 0.9f);
-    EXPECT_EQ(glm::vec3(text(el)->color()), glm::vec3(1, 1, 1));
+    EXPECT_EQ(glm::vec3(text(el)->color()), glm::vec3(0.9f, 0.8f, 0.1f));
 }
 
 TEST_F(TweenHandlerTest, ImageFadeKeepsItsColourAndItsExitWaitsForTheReverseDelay) {
