@@ -586,6 +586,7 @@ TEST_F(PlayTest, LevelWarningsShowForThreeSeconds) {
 
 TEST_F(PlayTest, FireButtonDrivesTheShooterInHand) {
     load();
+    q("set GameManager m_WeaponType None");
     q("call InGameUIHandler Btn_Shoot true"); // weapon type None: nothing
     EXPECT_EQ(q("get genericShooter _canShoot"), "ok false");
     q("set GameManager m_WeaponType Assault");

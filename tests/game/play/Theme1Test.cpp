@@ -17,6 +17,7 @@
 #include "platform/app/Console.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -56,6 +57,12 @@ protected:
     // The scene names platform components (renderers, colliders) through its templates; until
     // every one of them is in the build there is nothing to play.
     bool loadTheme1() {
+        for (const char* type : {"MeshFilter", "MeshRenderer", "BoxCollider", "CapsuleCollider", "Rigidbody",
+                                 "NavMeshAgent", "Animator", "Outline", "MinimapMarker"})
+            if (!gs::TypeRegistry::instance().find(type)) {
+                skipReason = std::string("the build has no ") + type + " yet";
+                return false;
+            }
         std::string reply = q("load Theme_1");
         if (reply == "ok") return true;
         if (reply.find("unknown component") != std::string::npos) {
