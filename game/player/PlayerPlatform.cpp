@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "game/play/HudWidgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -136,7 +137,10 @@ gs::GameObject* PlayerPlatform::MainCamera() {
 void PlayerPlatform::SetText(gs::GameObject* o, const std::string& text) {
     if (!o) return;
     state().texts[key(o)] = text;
-    if (SetTextHook) SetTextHook(o, text);
+    if (SetTextHook)
+        SetTextHook(o, text);
+    else
+        HudWidgets::SetText(o, text);
 }
 std::string PlayerPlatform::GetText(gs::GameObject* o) {
     auto it = state().texts.find(key(o));
@@ -145,7 +149,15 @@ std::string PlayerPlatform::GetText(gs::GameObject* o) {
 void PlayerPlatform::SetAlpha(gs::GameObject* o, float a) {
     if (!o) return;
     state().alpha[key(o)] = a;
-    if (SetAlphaHook) SetAlphaHook(o, a);
+    if (SetAlphaHook) {
+        SetAlphaHook(o, a);
+    } else {
+        glm::vec4 c;
+        if (HudWidgets::GetColor(o, c)) {
+            c.a = a;
+            HudWidgets::SetColor(o, c);
+        }
+    }
 }
 float PlayerPlatform::GetAlpha(gs::GameObject* o) {
     auto it = state().alpha.find(key(o));
