@@ -3,12 +3,14 @@
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Image.h"
 
 GS_REGISTER_COMPONENT(CharBehavior)
 
 void CharBehavior::Reflect(gs::TypeBuilder<CharBehavior>& t) {
     t.field("_fMaxHealth", &CharBehavior::_fMaxHealth)
         .field("_fCurrentHealth", &CharBehavior::_fCurrentHealth)
+        .field("im_HealthBar", &CharBehavior::im_HealthBar)
         .method("ApplyDamagetoOthers", &CharBehavior::ApplyDamagetoOthers);
 }
 
@@ -16,7 +18,7 @@ void CharBehavior::Start() { _fCurrentHealth = _fMaxHealth; }
 
 void CharBehavior::ApplyDamagetoOthers(int _val) {
     _fCurrentHealth -= float(_val);
-    healthFill_ = _fMaxHealth > 0.0f ? _fCurrentHealth / _fMaxHealth : 0.0f;
+    if (im_HealthBar) im_HealthBar->fillAmount(_fMaxHealth > 0.0f ? _fCurrentHealth / _fMaxHealth : 0.0f);
     if (_fCurrentHealth > 0.0f) return;
     _fCurrentHealth = 0.0f;
     animCount_ = 2; // death animation

@@ -20,11 +20,9 @@ public:
     void Start() override;
     void ApplyDamagetoOthers(int _val);
 
-    // What the civilian last showed: its "AnimCount" (-1 = never written) and health bar fill.
+    // The civilian's last "AnimCount" (-1 = never written).
     int animCount() const { return animCount_; }
-    float healthFill() const { return healthFill_; }
 
 private:
     int animCount_ = -1;
-    float healthFill_ = 1.0f;
 };

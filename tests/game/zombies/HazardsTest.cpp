@@ -4,6 +4,7 @@
 
 #include "game/zombies/explosionForce.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Image.h"
 #include "tests/game/zombies/PlayFixture.h"
 
 namespace {
@@ -12,19 +13,22 @@ class HazardsTest : public PlayFixture {};
 
 TEST_F(HazardsTest, CivilianDiesAtTheThirteenthBlowAndFailsTheLevelOnce) {
     auto* a = gs::GameObject::Create("CivilianA")->AddComponent<CharBehavior>();
+    auto* bar = gs::GameObject::Create("HealthBar")->AddComponent<gs::Image>();
+    a->im_HealthBar = bar;
     auto* b = gs::GameObject::Create("CivilianB")->AddComponent<CharBehavior>();
     frames(1);
     auto logged = gs::Log::countContaining("---- LF :: You have failed to Save Others ");
 
     for (int i = 0; i < 12; ++i) a->ApplyDamagetoOthers(8);
     EXPECT_FLOAT_EQ(a->_fCurrentHealth, 4);
-    EXPECT_FLOAT_EQ(a->healthFill(), 0.04f);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.04f);
     EXPECT_EQ(gm->m_GameState, GameManager::e_GameState::GamePlay);
     EXPECT_EQ(a->animCount(), -1);
 
     a->ApplyDamagetoOthers(8);
     EXPECT_FLOAT_EQ(a->_fCurrentHealth, 0);
     EXPECT_EQ(a->animCount(), 2);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f);
     EXPECT_EQ(gm->m_GameState, GameManager::e_GameState::LF);
     EXPECT_TRUE(hud->IsInvoking("Call_LF"));
     EXPECT_EQ(gs::Log::countContaining("---- LF :: You have failed to Save Others "), logged + 1);
