@@ -58,6 +58,8 @@ void Collider::OnDestroy() {
     PhysicsWorld::get().unregisterCollider(this);
 }
 
+const std::vector<Collider*>& Collider::All() { return PhysicsWorld::get().colliders(); }
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (registered_) {
         PhysicsWorld::get().flush();

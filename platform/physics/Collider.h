@@ -87,6 +87,8 @@ public:
 
     // True while the collider is part of the physics world.
     bool live() const { return registered_ && enabled_; }
+    // Every collider of an active object, enabled or not, in the order they arrived.
+    static const std::vector<Collider*>& All();
 
     void OnActiveChanged(bool active) override;
     void OnDestroy() override;
