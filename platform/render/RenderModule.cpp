@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/app/Input.h"
-#include "platform/app/Window.h"
+#include "platform/render/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/Module.h"
 #include "platform/core/World.h"

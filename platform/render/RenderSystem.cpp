@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/app/Window.h"
+#include "platform/render/Window.h"
 #include "platform/core/Commands.h"
 #include "platform/core/Codec.h"
 #include "platform/core/GameObject.h"
