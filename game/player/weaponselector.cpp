@@ -25,6 +25,7 @@ void weaponselector::Reflect(gs::TypeBuilder<weaponselector>& t) {
         .field("AIM", &W::AIM)
         .field("oldAmmo", &W::oldAmmo)
         .field("oldTotalAmmo", &W::oldTotalAmmo)
+        .field("TorchWeapon", &W::TorchWeapon)
         .method("InitCurrentWeaponAmmo", &W::InitCurrentWeaponAmmo)
         .method("UpdateCurrentWeaponAmmo", &W::UpdateCurrentWeaponAmmo)
         .method("PickAmmo", &W::PickAmmo)
@@ -56,6 +57,7 @@ void weaponselector::Awake() {
     _instance = this;
     for (auto& w : Weapons)
         if (w) w->SetActive(false);
+    if (TorchWeapon) TorchWeapon->SetActive(false);
     currentWeapon = StaticVariables::_iSelectedWeapon() - 1;
     canswitch = true;
     HaveWeapons.assign(Weapons.size(), true);
@@ -98,11 +100,16 @@ void weaponselector::playSwithSound() { PlayerPlatform::PlayOneShot(myaudioSourc
 void weaponselector::Call_ShowTorchWeapon() {
     for (auto& w : Weapons)
         if (w) w->SetActive(false);
+    if (TorchWeapon) {
+        TorchWeapon->SetActive(true);
+        TorchWeapon->SendMessage("doNormal", {}, false);
+    }
 }
 
 void weaponselector::Call_HideTorchWeapon() {
     for (auto& w : Weapons)
         if (w) w->SetActive(false);
+    if (TorchWeapon) TorchWeapon->SetActive(false);
     StartCoroutine(selectWeapon(currentWeapon));
 }
 

@@ -30,6 +30,8 @@ public:
     int currentammo = 10;
     gs::Ref<gs::GameObject> AIM;
     int oldAmmo = -1, oldTotalAmmo = -1;
+    // The torch object, shown while the flash button has put the gun away.
+    gs::Ref<gs::GameObject> TorchWeapon;
 
     void InitCurrentWeaponAmmo(int amountAmmo);
     void UpdateCurrentWeaponAmmo(int amountAmmo);

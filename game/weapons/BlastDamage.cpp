@@ -10,8 +10,10 @@
 #include "platform/data/Templates.h"
 
 int BlastDamage::Explode(const Blast& b) {
-    if (!b.effectTemplate.empty() && gs::Templates::Exists(b.effectTemplate))
-        gs::Templates::Instantiate(b.effectTemplate, b.centre, gs::Quaternion::identity());
+    // An explosion effect (explosionForce) pushes bodies and sends "Damage" itself; without one
+    // the blast does both here.
+    bool effect = !b.effectTemplate.empty() && gs::Templates::Exists(b.effectTemplate);
+    if (effect) gs::Templates::Instantiate(b.effectTemplate, b.centre, gs::Quaternion::identity());
     std::vector<ZombieBehavior*> zombies;
     std::vector<gs::GameObject*> others;
     for (gs::GameObject* o : PlayerPlatform::OverlapSphere(b.centre, b.radius)) {
@@ -29,6 +31,7 @@ int BlastDamage::Explode(const Blast& b) {
             ++hurt;
         }
     }
+    if (effect) return hurt;
     // Bodies (ragdolls included) fly after the blow, so dead ones are thrown as well.
     for (gs::GameObject* o : PlayerPlatform::OverlapSphere(b.centre, b.radius))
         if (o && PlayerPlatform::HasRigidbody(o)) PlayerPlatform::AddExplosionForce(o, b.power, b.centre, b.radius, 3.f);

@@ -11,6 +11,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/data/Templates.h"
 
 GS_REGISTER_COMPONENT(raycastfire)
@@ -92,7 +93,8 @@ bool raycastfire::shootRay(const glm::vec3& dir) {
     }
     if (PlayerPlatform::HasRigidbody(obj)) PlayerPlatform::AddForceAtPosition(obj, dir * force, hit.point);
     if (!impactTemplate.empty() && gs::Templates::Exists(impactTemplate))
-        gs::Templates::Instantiate(impactTemplate, hit.point, gs::Quaternion::LookRotation(hit.normal));
+        if (auto* fx = gs::Templates::Instantiate(impactTemplate, hit.point, gs::Quaternion::LookRotation(hit.normal)))
+            gs::World::get().Destroy(fx, 1.f);
     return true;
 }
 
