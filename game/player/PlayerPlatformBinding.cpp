@@ -20,8 +20,19 @@
 #include "game/player/Lightflicker.h"
 #include "game/weapons/raycastfire.h"
 #endif
+#if GS_HAVE_AUDIO
+#include <memory>
+#include <unordered_map>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioVoice.h"
+#include "platform/core/Object.h"
+#endif
 #if GS_HAVE_UI
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/Text.h"
 #endif
 
 namespace {
@@ -139,6 +150,17 @@ void installRender() {
 #if GS_HAVE_UI
 void installUi() {
     using namespace gs;
+    PlayerPlatform::SetTextHook = [](GameObject* o, const std::string& text) {
+        if (auto* t = o->GetComponent<Text>()) {
+            if (t->text() != text) t->text(text);
+        }
+    };
+    PlayerPlatform::UIRaycastHook = [](float x, float y) {
+        std::vector<GameObject*> out;
+        for (const RaycastResult& r : EventSystem::RaycastAll({x, y}))
+            if (r.gameObject) out.push_back(r.gameObject);
+        return out;
+    };
     PlayerPlatform::SetAlphaHook = [](GameObject* o, float a) {
         if (auto* g = o->GetComponent<Graphic>()) {
             glm::vec4 c = g->color();
@@ -149,9 +171,65 @@ void installUi() {
 }
 #endif
 
+#if GS_HAVE_AUDIO
+// Each object named as a sound source gets a voice of its own, following the object.
+struct SourceVoice {
+    gs::Ref<gs::GameObject> owner;
+    std::unique_ptr<gs::AudioVoice> voice;
+    std::string clip;
+};
+std::unordered_map<std::uint64_t, SourceVoice>& voices() {
+    static std::unordered_map<std::uint64_t, SourceVoice> v;
+    return v;
+}
+gs::AudioVoice* voiceOf(gs::GameObject* o) {
+    auto& all = voices();
+    for (auto it = all.begin(); it != all.end();) // drop the voices of objects that are gone
+        it = it->second.owner ? std::next(it) : all.erase(it);
+    auto& sv = all[o->instanceId()];
+    if (!sv.voice) {
+        sv.owner = o;
+        sv.voice = std::make_unique<gs::AudioVoice>();
+        sv.voice->setSpatial(false);
+    }
+    sv.voice->setPosition(o->transform()->position());
+    return sv.voice.get();
+}
+void installAudio() {
+    using namespace gs;
+    PlayerPlatform::Audio.setClip = [](GameObject* o, const std::string& clip) {
+        auto& sv = voices()[o->instanceId()];
+        AudioVoice* v = voiceOf(o);
+        if (sv.clip == clip) return;
+        sv.clip = clip;
+        v->setClip(clip.empty() ? nullptr : AudioClip::load(clip));
+    };
+    PlayerPlatform::Audio.play = [](GameObject* o, bool loop) {
+        AudioVoice* v = voiceOf(o);
+        v->setLoop(loop);
+        if (loop && v->isPlaying()) return;
+        v->play();
+    };
+    PlayerPlatform::Audio.stop = [](GameObject* o) { voiceOf(o)->stop(); };
+    PlayerPlatform::Audio.pause = [](GameObject* o) { voiceOf(o)->pause(); };
+    PlayerPlatform::Audio.isPlaying = [](GameObject* o) { return voiceOf(o)->isPlaying(); };
+    PlayerPlatform::Audio.playOneShot = [](GameObject* o, const std::string& clip, float pitch, float volume) {
+        if (clip.empty()) return;
+        auto c = AudioClip::load(clip);
+        if (!c) return;
+        AudioVoice* v = voiceOf(o);
+        v->setPitch(pitch);
+        v->playOneShot(c, volume);
+    };
+}
+#endif
+
 } // namespace
 
 void PlayerPlatform::InstallPlatform() {
+#if GS_HAVE_AUDIO
+    installAudio();
+#endif
 #if GS_HAVE_PHYSICS
     installPhysics();
 #endif
