@@ -9,6 +9,7 @@
 #include "platform/io/Decimal.h"
 #include "platform/io/FileRead.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/TextEngine.h"
 
 namespace gs {
 namespace {
@@ -68,6 +69,7 @@ int Localisation::currentLanguage() {
             }
         current_ = languageForLocale(locale ? locale : "");
     }
+    TextEngine::setLanguage(kLanguages[std::size_t(current_)].code);
     return current_;
 }
 
@@ -76,7 +78,10 @@ void Localisation::setCurrentLanguage(int position) {
         Log::warning("localisation", "no language at position " + std::to_string(position));
         return;
     }
+    if (position == current_) return;
     current_ = position;
+    // Chinese, Japanese and Korean share characters but not glyph forms: the text layer follows.
+    TextEngine::setLanguage(kLanguages[std::size_t(position)].code);
 }
 
 void Localisation::applyCurrentLanguage() {

@@ -14,6 +14,7 @@
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Services.h"
+#include "platform/services/TestAdOverlay.h"
 #include "platform/services/TestAdStage.h"
 
 namespace gs {
@@ -89,6 +90,10 @@ public:
         Commands::add("net", cmdNet);
         Commands::add("notifications", cmdNotifications);
         Commands::add("ads", cmdAds);
+        // The test ads appear in the game's own UI, in headless runs too (the console clicks
+        // their buttons like any other).
+        static TestAdOverlay overlay(TestAdStage::shared());
+        TestAdStage::shared().setPresenter(&overlay);
         return true;
     }
 
@@ -97,6 +102,7 @@ public:
         hook_ = 0;
         Downloads::shutdown();
         LocalNotifications::instance().flush();
+        TestAdStage::shared().setPresenter(nullptr);
     }
 
 private:

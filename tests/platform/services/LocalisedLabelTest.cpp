@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/services/Localisation.h"
+#include "platform/services/LocalisedLabel.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Text.h"
+
+namespace gs {
+namespace {
+
+class LocalisedLabelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("gs-label-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        Prefs::open(dir_);
+        World::get().reset();
+        Localisation::instance().setCurrentLanguage(Localisation::kEnglish);
+    }
+    void TearDown() override {
+        World::get().reset();
+        Localisation::instance().setCurrentLanguage(Localisation::kEnglish);
+        Prefs::close();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // A label for `wordId`, built inactive as a scene would be, then switched on.
+    Text* label(int wordId) {
+        GameObject* g = GameObject::Create("Label" + std::to_string(wordId));
+        g->SetActive(false);
+        Text* t = g->AddComponent<Text>();
+        g->AddComponent<LocalisedLabel>()->wordId = wordId;
+        g->SetActive(true);
+        return t;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(LocalisedLabelTest, LabelsFollowTheAppliedLanguage) {
+    Text* play = label(0);
+    Text* loading = label(12);
+    EXPECT_EQ(play->text(), "PLAY");
+    EXPECT_EQ(loading->text(), "LOADING...");
+
+    Localisation::instance().setCurrentLanguage(8);
+    EXPECT_EQ(play->text(), "PLAY"); // not refreshed until the language is applied
+    Localisation::instance().applyCurrentLanguage();
+    EXPECT_EQ(play->text(), "SPIELEN");
+    EXPECT_EQ(loading->text(), "LADEN...");
+}
+
+TEST_F(LocalisedLabelTest, InactiveLabelsCatchUpWhenShownAgain) {
+    Text* play = label(0);
+    play->gameObject()->SetActive(false);
+    Localisation::instance().setCurrentLanguage(8);
+    Localisation::instance().applyCurrentLanguage();
+    EXPECT_EQ(play->text(), "PLAY");
+    play->gameObject()->SetActive(true);
+    EXPECT_EQ(play->text(), "SPIELEN");
+}
+
+TEST_F(LocalisedLabelTest, DestroyedLabelsAreForgotten) {
+    Text* play = label(0);
+    World::get().DestroyImmediate(play->gameObject());
+    Localisation::instance().setCurrentLanguage(8);
+    Localisation::instance().applyCurrentLanguage(); // must not reach the destroyed label
+    SUCCEED();
+}
+
+} // namespace
+} // namespace gs
