@@ -16,6 +16,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/WaypointMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MinimapMarker.h"
@@ -44,6 +47,7 @@ void ZombieBehavior::Reflect(gs::TypeBuilder<ZombieBehavior>& t) {
         .field("_canFade", &ZombieBehavior::_canFade)
         .field("_isAlerted", &ZombieBehavior::_isAlerted)
         .field("_char", &ZombieBehavior::_char)
+        .field("m_Agent", &ZombieBehavior::m_Agent)
         .field("_rigid", &ZombieBehavior::_rigid)
         .field("mesh_Zombie", &ZombieBehavior::mesh_Zombie)
         .method("SetAnimState", &ZombieBehavior::SetAnimState)
@@ -74,7 +78,15 @@ int rangeInclusive(int a, int b) { return gs::Random::Range(a, b + 1); }
 
 void ZombieBehavior::setAnimCount(int value) { rig_.animCount = value; }
 
-void ZombieBehavior::setAgentSpeed(float speed) { rig_.agentSpeed = speed; }
+void ZombieBehavior::setAgentSpeed(float speed) {
+    if (m_Agent) m_Agent->speed(speed);
+}
+
+bool ZombieBehavior::agentEnabled() const { return m_Agent && m_Agent->enabled(); }
+
+void ZombieBehavior::setDestination(const glm::vec3& target) {
+    if (m_Agent) m_Agent->SetDestination(target);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -84,7 +96,7 @@ void ZombieBehavior::Start() {
     outline_ = gameObject()->GetComponentInChildren<gs::Outline>(true);
     if (_isFlyingType) return; // follows its path only; takes damage and dies
 
-    rig_.hasAgent = true;
+    m_Agent = GetComponent<gs::NavMeshAgent>();
     initialBehaviour();
     if (mb_JumpBehave) StartCoroutine(JumpRoutine());
     _rigid.clear();
@@ -106,8 +118,7 @@ void ZombieBehavior::initialBehaviour() {
         if (m_ZombieBehavior == e_ZombieBehavior::AttackOthers) {
             takeCivilian();
         }
-        rig_.destination = targetPosition();
-        rig_.hasDestination = true;
+        setDestination(targetPosition());
     }
     if (mb_RespondinStart) SetAlert();
 }
@@ -138,8 +149,7 @@ gs::Coroutine ZombieBehavior::JumpRoutine() {
     SetAnimState(e_AnimState::Jump);
     setAgentSpeed(5.0f);
     if (mt_JumpPos) {
-        rig_.destination = mt_JumpPos->position();
-        rig_.hasDestination = true;
+        setDestination(mt_JumpPos->position());
     }
     co_await gs::WaitForSeconds{1.4f};
     mb_JumpBehave = false;
@@ -150,17 +160,15 @@ void ZombieBehavior::SetAlert() {
     if (_isFlyingType) return;
     if (m_Animstate != e_AnimState::Run && m_Animstate != e_AnimState::Attack && !mb_RespondinStart && !mb_JumpBehave)
         SetAnimState(e_AnimState::Run);
-    if (_isAlerted || mb_JumpBehave || !rig_.hasAgent) return;
+    if (_isAlerted || mb_JumpBehave || !m_Agent) return;
     if (m_ZombieBehavior == e_ZombieBehavior::AttackPlayer) {
-        if (rig_.agentEnabled && mf_Currenthealth > 0.0f) {
-            rig_.destination = targetPosition();
-            rig_.hasDestination = true;
+        if (agentEnabled() && mf_Currenthealth > 0.0f) {
+            setDestination(targetPosition());
             SetAnimState(gs::Random::Range(0, 2) == 0 ? e_AnimState::Walk : e_AnimState::Run);
         }
-    } else if (rig_.agentEnabled) {
+    } else if (agentEnabled()) {
         takeCivilian();
-        rig_.destination = targetPosition();
-        rig_.hasDestination = true;
+        setDestination(targetPosition());
         SetAnimState(e_AnimState::Run);
     }
     Invoke("MakeAlertTrue", 0.5f);
@@ -180,7 +188,7 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
         case e_AnimState::Died:
             setAnimCount(_isFlyingType ? 2 : 100);
             if (_isFlyingType) {
-                rig_.pathMoving = false;
+                if (auto* mover = GetComponent<gs::WaypointMover>()) mover->Stop();
                 auto* rb = gameObject()->AddComponent<gs::Rigidbody>();
                 rb->mass(0.1f);
                 rb->useGravity(true);
@@ -195,8 +203,8 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
     }
 
     if (state == e_AnimState::Died) {
-        if (!(_isFlyingType && mb_CrawlBehave) && rig_.hasAgent) {
-            rig_.agentEnabled = false;
+        if (!(_isFlyingType && mb_CrawlBehave) && m_Agent) {
+            m_Agent->enabled(false);
             const glm::vec3 at = transform()->position();
             glm::vec3 away = mg_Player ? at - mg_Player->transform()->position() : -transform()->forward();
             away = glm::length(away) > 0.0f ? glm::normalize(away) : -transform()->forward();
@@ -206,7 +214,8 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
                     rb->AddForceAtPosition(away * float(gs::Random::Range(500, 750)), at);
                 }
             }
-            rig_.obstacle = true; // the others walk around the body
+            // The others walk around the body.
+            if (!GetComponent<gs::NavMeshObstacle>()) gameObject()->AddComponent<gs::NavMeshObstacle>();
         }
         if (mb_CrawlBehave) setAnimCount(22);
         rig_.animEnabled = false;
@@ -224,7 +233,7 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
         return;
     }
 
-    if (!rig_.hasAgent) return;
+    if (!m_Agent) return;
     switch (state) {
     case e_AnimState::Walk:
         setAgentSpeed(mf_WalkSpeed);
@@ -272,12 +281,12 @@ void ZombieBehavior::Update() {
     }
 
     if (!inGamePlay() || _isFlyingType || mf_Currenthealth <= 0.0f) return;
-    if (!rig_.hasAgent) return;
+    if (!m_Agent) return;
 
     int d = int(distanceToTarget());
-    if (rig_.agentEnabled && _isAlerted) {
-        if (mb_CrawlBehave) rig_.stoppingDistance = 2.0f;
-        float stop = rig_.stoppingDistance;
+    if (agentEnabled() && _isAlerted) {
+        if (mb_CrawlBehave) m_Agent->stoppingDistance = 2.0f;
+        float stop = m_Agent->stoppingDistance;
         bool inRange = survival() ? float(d - 1) <= stop : float(d) <= stop;
         if (inRange && !_isAttack) {
             _isAttack = true;
@@ -286,7 +295,7 @@ void ZombieBehavior::Update() {
             _isAttack = false;
         }
     }
-    if (!mb_JumpBehave && float(d) <= rig_.stoppingDistance && m_Animstate != e_AnimState::Idle && !_isAlerted)
+    if (!mb_JumpBehave && float(d) <= m_Agent->stoppingDistance && m_Animstate != e_AnimState::Idle && !_isAlerted)
         _isAlerted = true;
 }
 
@@ -336,7 +345,7 @@ void ZombieBehavior::ApplyDamage(float _val, int _shotnum) {
 void ZombieBehavior::SetRunState() {
     if (mf_Currenthealth <= 0.0f) return;
     SetAnimState(e_AnimState::Run);
-    if (rig_.hasAgent && rig_.agentEnabled && float(int(distanceToTarget())) <= rig_.stoppingDistance)
+    if (agentEnabled() && float(int(distanceToTarget())) <= m_Agent->stoppingDistance)
         SetAnimState(e_AnimState::Attack);
 }
 
@@ -396,7 +405,7 @@ void ZombieBehavior::Call_SlowMotion(bool on) {
         return;
     }
     rig_.animSpeed = 1.0f;
-    if (!rig_.hasAgent) return;
+    if (!m_Agent) return;
     if (m_Animstate == e_AnimState::Walk) setAgentSpeed(mf_WalkSpeed);
     else if (m_Animstate == e_AnimState::Run) setAgentSpeed(mf_RunSpeed);
 }

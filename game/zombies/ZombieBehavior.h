@@ -72,21 +72,11 @@ public:
     gs::Coroutine JumpRoutine();
     gs::Coroutine Flicker(float delay);
 
-    // What the zombie last asked of its animator, agent and body. The rig components answer
-    // these requests; until the zombie has them, this is where the requests are kept.
+    // What the zombie last asked of its animator.
     struct RigState {
         int animCount = -1;          // last "AnimCount" written; -1 = never
         float animSpeed = 1.0f;
         bool animEnabled = true;
-        bool hasAgent = false;
-        bool agentEnabled = true;
-        float agentSpeed = 0.0f;
-        float stoppingDistance = 1.0f;
-        glm::vec3 destination{0.0f};
-        bool hasDestination = false;
-        bool obstacle = false;       // a navigation obstacle stands on the body
-        bool pathMoving = false;     // waypoint path movement running
-        float pathSpeed = 0.0f;
     };
     RigState& rig() { return rig_; }
     const RigState& rig() const { return rig_; }
@@ -103,6 +93,8 @@ private:
     void turnIntoRagdoll();
     void setAnimCount(int value);
     void setAgentSpeed(float speed);
+    bool agentEnabled() const;
+    void setDestination(const glm::vec3& target);
 
     bool _started = false;
     RigState rig_;

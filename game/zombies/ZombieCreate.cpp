@@ -4,6 +4,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Templates.h"
+#include "platform/nav/OffMeshLink.h"
+#include "platform/nav/WaypointMover.h"
+#include "platform/nav/WaypointPath.h"
 
 GS_REGISTER_COMPONENT(ZombieCreate)
 
@@ -18,6 +21,7 @@ void ZombieCreate::Reflect(gs::TypeBuilder<ZombieCreate>& t) {
         .field("_canCrawl", &ZombieCreate::_canCrawl)
         .field("_tJumpPos", &ZombieCreate::_tJumpPos)
         .field("_fJumpDelay", &ZombieCreate::_fJumpDelay)
+        .field("FlyingPath", &ZombieCreate::FlyingPath)
         .field("_fFlyingTime", &ZombieCreate::_fFlyingTime)
         .field("_gZombie", &ZombieCreate::_gZombie)
         .field("scr_Zombie", &ZombieCreate::scr_Zombie)
@@ -55,12 +59,22 @@ void ZombieCreate::CreateZombie() {
     z->mb_CrawlBehave = _canCrawl;
 
     if (_isFlyingType) {
-        z->rig().pathMoving = true;
-        z->rig().pathSpeed = _fFlyingTime;
+        if (auto* mover = zombie->GetComponent<gs::WaypointMover>()) {
+            mover->SetPath(FlyingPath.get());
+            mover->StartMove();
+            mover->ChangeSpeed(_fFlyingTime);
+        }
     }
     if (_canJump) {
         z->mt_JumpPos = _tJumpPos;
         z->_fJumpDelay = _fJumpDelay;
+        // The agent may take the jump across the gap the placement's own link spans.
+        auto* own = GetComponent<gs::OffMeshLink>();
+        auto* link = zombie->GetComponent<gs::OffMeshLink>();
+        if (own && link) {
+            link->startTransform = own->startTransform;
+            link->endTransform = own->endTransform;
+        }
     }
 
     switch (m_InititalState) {

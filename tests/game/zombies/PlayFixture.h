@@ -14,6 +14,8 @@
 #include "game/zombies/ZombieBehavior.h"
 #include "game/zombies/ZombieHooks.h"
 #include "platform/core/Random.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/core/World.h"
 
 class PlayFixture : public ::testing::Test {
@@ -47,10 +49,19 @@ protected:
         gm->m_GameState = GameManager::e_GameState::GamePlay;
         gm->mg_PlayerIns = player;
         gm->scr_LevelInfo = level;
+
+        // A flat street of 40 x 40 units around the origin to walk on.
+        if (walkable) {
+            std::vector<glm::vec3> v = {{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}};
+            gs::NavMeshBuildSettings settings;
+            settings.cellSize = 0.5f;
+            gs::NavMesh::BuildFromTriangles(v, {0, 1, 2, 0, 2, 3}, settings);
+        }
     }
 
     void TearDown() override {
         gs::World::get().reset();
+        gs::NavMesh::Clear();
         StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
     }
 
@@ -62,6 +73,7 @@ protected:
         obj->transform()->position(pos);
         auto* z = obj->AddComponent<ZombieBehavior>();
         setup(*z);
+        if (!z->_isFlyingType) obj->AddComponent<gs::NavMeshAgent>();
         level->m_LevelTargets[0].mlist_Zombies.push_back(z);
         return z;
     }
@@ -69,11 +81,20 @@ protected:
         return makeZombie(pos, [](ZombieBehavior&) {});
     }
 
+    // Points on the walkable mesh: the same spot on the ground (the mesh lies a cell above it).
+    static void expectNear(const glm::vec3& a, const glm::vec3& b) {
+        EXPECT_NEAR(a.x, b.x, 0.05f);
+        EXPECT_NEAR(a.y, b.y, 0.3f);
+        EXPECT_NEAR(a.z, b.z, 0.05f);
+    }
+
     void frames(int n) {
         for (int i = 0; i < n; ++i) gs::World::get().step(kFrame);
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
 
+    // Cases that never move a zombie skip the walkable mesh (agents then stay put).
+    bool walkable = true;
     gs::GameObject* player = nullptr;
     playercontroller* pc = nullptr;
     InGameUIHandler* hud = nullptr;

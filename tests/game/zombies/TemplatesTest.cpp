@@ -11,6 +11,9 @@
 #include "game/zombies/explosionForce.h"
 #include "platform/core/World.h"
 #include "platform/data/Templates.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/OffMeshLink.h"
+#include "platform/nav/WaypointMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MinimapMarker.h"
@@ -69,6 +72,10 @@ TEST_F(ZombieTemplatesTest, EveryZombieCarriesItsControllerTaggedCollidersAndRag
         EXPECT_NE(g->GetComponent<gs::Outline>(), nullptr);
         EXPECT_FALSE(g->GetComponent<gs::Outline>()->enabled());
         EXPECT_NE(g->GetComponent<gs::MinimapMarker>(), nullptr);
+        // Walkers use the mesh; flyers their path.
+        EXPECT_EQ(g->GetComponent<gs::NavMeshAgent>() != nullptr, !look.flying);
+        EXPECT_EQ(g->GetComponent<gs::WaypointMover>() != nullptr, look.flying);
+        if (look.rig == ZombieBehavior::e_RigType::Humanoid) EXPECT_NE(g->GetComponent<gs::OffMeshLink>(), nullptr);
 
         auto colliders = g->GetComponentsInChildren<gs::Collider>(true);
         ASSERT_FALSE(colliders.empty());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Time.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -36,6 +37,7 @@ TEST_F(ZombieBehaviorTest, DamageRules) {
         {"special-zombie bullet of a 40 weapon takes off 10", Rig::Generic, 200, {{20, 0}}, 190, 0},
         {"a dead zombie ignores further damage", Rig::Humanoid, 100, {{101, 10}, {101, 10}, {100, 0}}, 0, 1},
     };
+    walkable = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
@@ -62,7 +64,7 @@ TEST_F(ZombieBehaviorTest, WalkingZombieFlinchesThenRunsButAttackerKeepsAttackin
     ZombieBehavior* attacker = makeZombie({0, 0, 1});
     frames(1);
     attacker->SetAnimState(State::Attack);
-    float attackSpeed = attacker->rig().agentSpeed;
+    float attackSpeed = attacker->m_Agent->speed();
     int attackAnim = attacker->rig().animCount;
 
     walker->ApplyDamage(30, 5);
@@ -70,18 +72,18 @@ TEST_F(ZombieBehaviorTest, WalkingZombieFlinchesThenRunsButAttackerKeepsAttackin
 
     EXPECT_EQ(attacker->m_Animstate, State::Attack);
     EXPECT_EQ(attacker->rig().animCount, attackAnim);
-    EXPECT_FLOAT_EQ(attacker->rig().agentSpeed, attackSpeed);
+    EXPECT_FLOAT_EQ(attacker->m_Agent->speed(), attackSpeed);
     EXPECT_FLOAT_EQ(attacker->mf_Currenthealth, 70);
 
     EXPECT_EQ(walker->m_Animstate, State::Hurt);
-    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 0.0f);
     EXPECT_GE(walker->rig().animCount, 16);
     EXPECT_LE(walker->rig().animCount, 17);
     seconds(0.65);
     EXPECT_EQ(walker->m_Animstate, State::Hurt);
     seconds(0.1);
     EXPECT_EQ(walker->m_Animstate, State::Run);
-    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 4.0f);
+    EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 4.0f);
     EXPECT_GE(walker->rig().animCount, 8);
     EXPECT_LE(walker->rig().animCount, 9);
 }
@@ -102,7 +104,7 @@ TEST_F(ZombieBehaviorTest, CrawlerFlinchesBrieflyAndCrawlsOnAtWalkSpeedPlusHalf)
     seconds(0.1);
     EXPECT_EQ(z->m_Animstate, State::Run);
     EXPECT_EQ(z->rig().animCount, 20);
-    EXPECT_FLOAT_EQ(z->rig().agentSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(z->m_Agent->speed(), 1.5f);
 }
 
 struct AnimCase {
@@ -138,6 +140,7 @@ TEST_F(ZombieBehaviorTest, AnimCountFollowsTheRigTable) {
         {"generic flying attack", Rig::Generic, false, true, State::Attack, 1, 1},
         {"generic flying died", Rig::Generic, false, true, State::Died, 2, 2},
     };
+    walkable = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Draw often enough to see both ends of each range.
@@ -168,12 +171,12 @@ TEST_F(ZombieBehaviorTest, AlertedZombieHeadsForThePlayerAndAttacksInRange) {
     ZombieBehavior* z = makeZombie({0, 0, 10}, [](ZombieBehavior& z) { z.mf_RunSpeed = 3.0f; });
     frames(1);
     EXPECT_EQ(z->m_Animstate, State::Idle);
-    EXPECT_FALSE(z->rig().hasDestination);
+    EXPECT_FALSE(z->m_Agent->hasPath());
 
     z->SetAlert();
     EXPECT_TRUE(z->m_Animstate == State::Walk || z->m_Animstate == State::Run);
-    EXPECT_TRUE(z->rig().hasDestination);
-    EXPECT_EQ(z->rig().destination, glm::vec3(0, 0, 0));
+    EXPECT_TRUE(z->m_Agent->hasPath());
+    expectNear(z->m_Agent->destination(), {0, 0, 0});
     EXPECT_FALSE(z->_isAlerted);
     seconds(0.5);
     EXPECT_TRUE(z->_isAlerted);
@@ -181,9 +184,10 @@ TEST_F(ZombieBehaviorTest, AlertedZombieHeadsForThePlayerAndAttacksInRange) {
     // The destination is not followed: a player who moves keeps the old one.
     player->transform()->position({5, 0, 0});
     z->SetAlert();
-    EXPECT_EQ(z->rig().destination, glm::vec3(0, 0, 0));
+    expectNear(z->m_Agent->destination(), {0, 0, 0});
 
-    z->rig().stoppingDistance = 2.0f;
+    z->m_Agent->stoppingDistance = 2.0f;
+    z->m_Agent->isStopped(true);
     player->transform()->position({0, 0, 0});
     z->transform()->position({0, 0, 3.5f}); // whole distance 3: out of range in Career
     frames(2);
@@ -199,12 +203,34 @@ TEST_F(ZombieBehaviorTest, AlertedZombieHeadsForThePlayerAndAttacksInRange) {
 }
 
 TEST_F(ZombieBehaviorTest, SurvivalZombieAttacksOneUnitFurtherAway) {
-    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Survival;
-    ZombieBehavior* z = makeZombie({0, 0, 3.5f}, [](ZombieBehavior& z) { z.mb_RespondinStart = true; });
+    for (auto mode : {StaticVariables::e_GameMode::Career, StaticVariables::e_GameMode::Survival}) {
+        SCOPED_TRACE(int(mode));
+        SetUp();
+        StaticVariables::m_GameMode = mode;
+        ZombieBehavior* z = makeZombie({0, 0, 3.5f}, [](ZombieBehavior& z) { z.mb_RespondinStart = true; });
+        frames(1);
+        z->m_Agent->stoppingDistance = 2.0f;
+        z->m_Agent->isStopped(true); // whole distance 3 throughout
+        seconds(0.6);
+        EXPECT_TRUE(z->_isAlerted);
+        EXPECT_EQ(z->m_Animstate == State::Attack, mode == StaticVariables::e_GameMode::Survival);
+    }
+}
+
+TEST_F(ZombieBehaviorTest, AlertedZombieWalksTheMeshToThePlayerAndStrikesWhenItArrives) {
+    ZombieBehavior* z = makeZombie({0, 0, 12}, [](ZombieBehavior& z) {
+        z.mf_WalkSpeed = 3.0f;
+        z.mf_RunSpeed = 3.0f;
+    });
     frames(1);
-    z->rig().stoppingDistance = 2.0f;
-    seconds(0.6);
+    z->m_Agent->stoppingDistance = 1.5f;
+    z->SetAlert();
+    seconds(1.0);
+    EXPECT_LT(z->transform()->position().z, 10.5f);
+    EXPECT_NE(z->m_Animstate, State::Attack);
+    seconds(5.0);
     EXPECT_EQ(z->m_Animstate, State::Attack);
+    EXPECT_LT(glm::length(z->transform()->position()), 2.5f);
 }
 
 TEST_F(ZombieBehaviorTest, AttackOthersGoesForTheWaveCivilianAndStopsWhenItIsDead) {
@@ -219,7 +245,7 @@ TEST_F(ZombieBehaviorTest, AttackOthersGoesForTheWaveCivilianAndStopsWhenItIsDea
     z->SetAlert();
     EXPECT_EQ(z->m_Animstate, State::Run);
     EXPECT_EQ(z->_char.get(), ch);
-    EXPECT_EQ(z->rig().destination, glm::vec3(4, 0, 4));
+    expectNear(z->m_Agent->destination(), {4, 0, 4});
 
     z->DamagetoPlayer();
     EXPECT_FLOAT_EQ(ch->_fCurrentHealth, 92);
@@ -303,8 +329,8 @@ TEST_F(ZombieBehaviorTest, DeathIsReportedOnceAndTurnsTheBodyIntoAPushedRagdoll)
     EXPECT_FALSE(chest->isKinematic());
     EXPECT_FALSE(leg->isKinematic());
     EXPECT_FALSE(z->rig().animEnabled);
-    EXPECT_FALSE(z->rig().agentEnabled);
-    EXPECT_TRUE(z->rig().obstacle);
+    EXPECT_FALSE(z->m_Agent->enabled());
+    EXPECT_NE(z->GetComponent<gs::NavMeshObstacle>(), nullptr);
     EXPECT_EQ(hurtSounds, 1);
 
     // Pushed away from the player, who stands at the origin behind it.
@@ -369,14 +395,14 @@ TEST_F(ZombieBehaviorTest, SlowMotionHalvesAnimationAndCrawlsTheAgentButSparesTh
     walker->Call_SlowMotion(true);
     victim->Call_SlowMotion(true);
     EXPECT_FLOAT_EQ(walker->rig().animSpeed, 0.5f);
-    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 1.0f);
 
     victim->ApplyDamage(200, 5);
     float deadSpeed = victim->rig().animSpeed;
     walker->Call_SlowMotion(false);
     victim->Call_SlowMotion(false);
     EXPECT_FLOAT_EQ(walker->rig().animSpeed, 1.0f);
-    EXPECT_FLOAT_EQ(walker->rig().agentSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 1.5f);
     EXPECT_FLOAT_EQ(victim->rig().animSpeed, deadSpeed);
 }
 
@@ -403,7 +429,7 @@ TEST_F(ZombieBehaviorTest, IdleGroanSoundsForTwoSecondsAndEndsWithDeath) {
 
 TEST_F(ZombieBehaviorTest, JumperLeapsAfterItsDelayAndIsAlertedOnLanding) {
     auto* landing = gs::GameObject::Create("Landing");
-    landing->transform()->position({0, -3, 6});
+    landing->transform()->position({0, 0, 6});
     ZombieBehavior* z = makeZombie({0, 0, 10}, [&](ZombieBehavior& z) {
         z.mb_JumpBehave = true;
         z._fJumpDelay = 1.0f;
@@ -414,12 +440,12 @@ TEST_F(ZombieBehaviorTest, JumperLeapsAfterItsDelayAndIsAlertedOnLanding) {
     EXPECT_EQ(z->m_Animstate, State::Idle);
     seconds(1.05);
     EXPECT_EQ(z->m_Animstate, State::Jump);
-    EXPECT_FLOAT_EQ(z->rig().agentSpeed, 5.0f);
-    EXPECT_EQ(z->rig().destination, glm::vec3(0, -3, 6));
+    EXPECT_FLOAT_EQ(z->m_Agent->speed(), 5.0f);
+    expectNear(z->m_Agent->destination(), {0, 0, 6});
     seconds(1.4);
     EXPECT_FALSE(z->mb_JumpBehave);
     EXPECT_TRUE(z->m_Animstate == State::Walk || z->m_Animstate == State::Run);
-    EXPECT_EQ(z->rig().destination, glm::vec3(0, 0, 0));
+    expectNear(z->m_Agent->destination(), {0, 0, 0});
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "game/zombies/ZombieCreate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/nav/WaypointMover.h"
+#include "platform/nav/WaypointPath.h"
 #include "tests/game/zombies/PlayFixture.h"
 
 namespace {
@@ -49,7 +51,7 @@ protected:
 TEST_F(ZombieCreateTest, OrdinaryPlacementsDrawTemplatesOneToElevenOnTheirOwnPoints) {
     std::vector<ZombieCreate*> placements;
     for (int i = 0; i < 40; ++i)
-        placements.push_back(place({float(i), 0, 5}, [](ZombieCreate&) {}));
+        placements.push_back(place({i * 0.9f - 18.0f, 0, 5}, [](ZombieCreate&) {}));
     waveObj->SetActive(true);
 
     std::set<int> drawn;
@@ -62,7 +64,7 @@ TEST_F(ZombieCreateTest, OrdinaryPlacementsDrawTemplatesOneToElevenOnTheirOwnPoi
         EXPECT_GE(c->randZombie, 1);
         EXPECT_LE(c->randZombie, 11);
         EXPECT_EQ(z->gameObject()->name(), ZombieCreate::TemplateName(c->randZombie));
-        EXPECT_EQ(z->transform()->position(), glm::vec3(float(i), 0, 5));
+        expectNear(z->transform()->position(), {i * 0.9f - 18.0f, 0, 5});
         drawn.insert(c->randZombie);
     }
     EXPECT_TRUE(drawn.count(1) && drawn.count(11));
@@ -82,7 +84,15 @@ TEST_F(ZombieCreateTest, PlacementSettingsReachTheZombieBeforeItsFirstFrame) {
         c.m_MainBehavior = ZombieCreate::e_MainBehavior::AttackOthers;
         c.m_InititalState = ZombieCreate::e_InitialState::Walk;
     });
-    ZombieCreate* flyer = place({4, 5, 10}, [](ZombieCreate& c) {
+    auto* pathObj = gs::GameObject::Create("FlyPath");
+    auto* path = pathObj->AddComponent<gs::WaypointPath>();
+    for (glm::vec3 p : {glm::vec3(4, 5, 10), glm::vec3(4, 5, 2), glm::vec3(0, 1.5f, 1)}) {
+        auto* w = gs::GameObject::Create("Point");
+        w->transform()->SetParent(pathObj->transform());
+        w->transform()->position(p);
+    }
+    ZombieCreate* flyer = place({4, 5, 10}, [&](ZombieCreate& c) {
+        c.FlyingPath = path;
         c.m_RigType = ZombieCreate::e_RigType::Generic;
         c._sZombieName = "Brute";
         c._isFlyingType = true;
@@ -111,15 +121,21 @@ TEST_F(ZombieCreateTest, PlacementSettingsReachTheZombieBeforeItsFirstFrame) {
     EXPECT_EQ(f->m_RigType, ZombieBehavior::e_RigType::Generic); // from its template
     EXPECT_TRUE(f->_isFlyingType);
     EXPECT_EQ(f->m_Animstate, ZombieBehavior::e_AnimState::Idle); // the placement default wins
-    EXPECT_TRUE(f->rig().pathMoving);
-    EXPECT_FLOAT_EQ(f->rig().pathSpeed, 7.0f);
+    auto* mover = f->GetComponent<gs::WaypointMover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_TRUE(mover->isMoving());
+    EXPECT_FLOAT_EQ(mover->speed, 7.0f);
+    EXPECT_EQ(mover->pathContainer.get(), path);
 
     // The runner is alerted on its first frame and runs at the player.
     frames(1);
     EXPECT_EQ(r->m_Animstate, ZombieBehavior::e_AnimState::Run);
-    EXPECT_EQ(r->rig().destination, player->transform()->position());
+    expectNear(r->m_Agent->destination(), player->transform()->position());
     // The flyer never takes the navigation mesh.
-    EXPECT_FALSE(f->rig().hasAgent);
+    EXPECT_FALSE(f->m_Agent);
+    glm::vec3 before = f->transform()->position();
+    frames(10);
+    EXPECT_NE(f->transform()->position(), before);
 }
 
 TEST_F(ZombieCreateTest, SpecialPlacementWithoutANameCreatesNothing) {
