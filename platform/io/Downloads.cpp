@@ -104,7 +104,6 @@ public:
         Job job{request, request->url(), request->kind(), options(), request->cancelled_};
         ++pending_;
         if (std::string why = refuseUrl(job.url); !why.empty()) {
-            Log::warning("downloads", "refused " + printableForLog(job.url) + ": " + why);
             finish(Outcome{job.request, why, 0, {}, {}});
             return request;
         }
@@ -132,6 +131,9 @@ public:
             r->body_ = std::move(o.body);
             r->picture_ = std::move(o.picture);
             r->done_ = true;
+            // Reported here, on the main thread, rather than by the workers.
+            if (!r->error_.empty() && r->error_ != "cancelled")
+                Log::info("downloads", "download failed (" + printableForLog(r->url_) + "): " + r->error_);
         }
     }
 
@@ -253,7 +255,7 @@ private:
         }
         if (isPicture) {
             std::string why;
-            out.picture = PictureDecoder::decode(t.body, job.url, &why, job.options.pictureLimits);
+            out.picture = PictureDecoder::decode(t.body, job.url, &why, job.options.pictureLimits, false);
             if (!out.picture) out.error = "picture rejected: " + why;
             return out;
         }

@@ -161,8 +161,10 @@ std::string jpegStructureProblem(const unsigned char* b, std::size_t size) {
     }
 }
 
+thread_local bool t_quiet = false;
+
 bool refuse(std::string_view what, std::string reason, std::string* out) {
-    Log::warning("picture", "picture rejected (" + printableForLog(what) + "): " + reason);
+    if (!t_quiet) Log::warning("picture", "picture rejected (" + printableForLog(what) + "): " + reason);
     if (out) *out = std::move(reason);
     return false;
 }
@@ -178,7 +180,12 @@ PictureFormat PictureDecoder::sniff(const void* data, std::size_t size) {
 }
 
 std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t size, std::string_view what,
-                                                std::string* reason, const PictureLimits& limits) {
+                                                std::string* reason, const PictureLimits& limits, bool logRefusal) {
+    struct Quiet {
+        bool was;
+        explicit Quiet(bool quiet) : was(t_quiet) { t_quiet = quiet; }
+        ~Quiet() { t_quiet = was; }
+    } quiet(!logRefusal);
     if (!data || size == 0) {
         refuse(what, "empty", reason);
         return std::nullopt;

@@ -25,11 +25,14 @@ class PictureDecoder {
 public:
     // Decodes a whole PNG or JPEG file held in memory. `what` names the picture in the log line of
     // a refusal (its address or file name). On failure `reason`, when given, receives why.
+    // Worker threads pass logRefusal = false and report on the main thread instead.
     static std::optional<RgbaImage> decode(const void* data, std::size_t size, std::string_view what,
-                                           std::string* reason = nullptr, const PictureLimits& limits = {});
+                                           std::string* reason = nullptr, const PictureLimits& limits = {},
+                                           bool logRefusal = true);
     static std::optional<RgbaImage> decode(std::string_view bytes, std::string_view what,
-                                           std::string* reason = nullptr, const PictureLimits& limits = {}) {
-        return decode(bytes.data(), bytes.size(), what, reason, limits);
+                                           std::string* reason = nullptr, const PictureLimits& limits = {},
+                                           bool logRefusal = true) {
+        return decode(bytes.data(), bytes.size(), what, reason, limits, logRefusal);
     }
 
     // The format named by the first bytes (signature only; says nothing of the rest).

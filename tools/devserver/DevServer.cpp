@@ -65,10 +65,10 @@ DevServer::DevServer(std::filesystem::path root) : root_(std::move(root)), serve
             if (file.extension() == ".xml") replaceAll(body, "{{server}}", base());
             res.set_content(body, contentType(file));
         }
-        std::cerr << "devserver: " << req.method << " " << req.path << " " << res.status << "\n";
+        std::cerr << "devserver: " << req.method << " " << req.path << " " << (res.status < 0 ? 200 : res.status) << "\n";
     };
     server_->Get(".*", serve);
-    server_->set_keep_alive_timeout(2);
+    server_->set_keep_alive_timeout(1);
 }
 
 DevServer::~DevServer() { stop(); }
