@@ -42,7 +42,10 @@ void main() {
             if (dist >= range) continue;
             vec3 L = toLight / max(dist, 1e-4);
             float t = dist / range;
-            float atten = (1.0 / (1.0 + 25.0 * t * t)) * clamp((1.0 - t) * 5.0, 0.0, 1.0);
+            // Inverse-square-like falloff that reaches exactly zero at the range.
+            float t2 = t * t;
+            float window = clamp(1.0 - t2 * t2, 0.0, 1.0);
+            float atten = window * window / (1.0 + 10.0 * t2);
             if (u_lightColor[i].w > 1.5) {
                 float cosOuter = u_lightDir[i].w;
                 float cosInner = mix(cosOuter, 1.0, 0.3);
