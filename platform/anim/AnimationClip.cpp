@@ -1,0 +1,219 @@
+#include "platform/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Paths.h"
+
+namespace gs {
+
+namespace {
+struct Library {
+    std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+    std::set<std::string> missing;
+};
+Library& library() {
+    static Library l;
+    return l;
+}
+
+template <class K>
+void insertKey(std::vector<K>& keys, K key) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), key.time, [](const K& k, float t) { return k.time < t; });
+    if (it != keys.end() && it->time == key.time) *it = key;
+    else keys.insert(it, key);
+}
+} // namespace
+
+BoneCurve& AnimationClip::curve(const std::string& path) {
+    for (auto& c : curves_)
+        if (c.path == path) return c;
+    curves_.push_back(BoneCurve{path, {}, {}, {}});
+    return curves_.back();
+}
+
+void AnimationClip::AddPositionKey(const std::string& path, float time, const glm::vec3& p) {
+    insertKey(curve(path).position, VectorKey{time, p});
+    length_ = std::max(length_, time);
+}
+void AnimationClip::AddRotationKey(const std::string& path, float time, const glm::quat& q) {
+    insertKey(curve(path).rotation, RotationKey{time, glm::normalize(q)});
+    length_ = std::max(length_, time);
+}
+void AnimationClip::AddEulerKey(const std::string& path, float time, const glm::vec3& degrees) {
+    AddRotationKey(path, time, Quaternion::Euler(degrees));
+}
+void AnimationClip::AddScaleKey(const std::string& path, float time, const glm::vec3& s) {
+    insertKey(curve(path).scale, VectorKey{time, s});
+    length_ = std::max(length_, time);
+}
+void AnimationClip::AddEvent(float time, std::string functionName, Value parameter) {
+    AnimationEvent e{time, std::move(functionName), std::move(parameter)};
+    auto it = std::upper_bound(events_.begin(), events_.end(), time,
+                               [](float t, const AnimationEvent& ev) { return t < ev.time; });
+    events_.insert(it, std::move(e));
+}
+
+glm::vec3 AnimationClip::Sample(const std::vector<VectorKey>& keys, float t) {
+    if (keys.empty()) return glm::vec3(0.0f);
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const VectorKey& k) { return v < k.time; });
+    const VectorKey& b = *it;
+    const VectorKey& a = *(it - 1);
+    float u = (t - a.time) / std::max(b.time - a.time, 1e-9f);
+    return a.value + (b.value - a.value) * u;
+}
+
+glm::quat AnimationClip::Sample(const std::vector<RotationKey>& keys, float t) {
+    if (keys.empty()) return glm::quat(1, 0, 0, 0);
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const RotationKey& k) { return v < k.time; });
+    const RotationKey& b = *it;
+    const RotationKey& a = *(it - 1);
+    float u = (t - a.time) / std::max(b.time - a.time, 1e-9f);
+    return glm::normalize(glm::slerp(a.value, glm::dot(a.value, b.value) < 0 ? -b.value : b.value, u));
+}
+
+// ---- data ----
+
+namespace {
+bool vectorKeys(const nlohmann::json& j, std::vector<VectorKey>& out, std::string& err) {
+    if (!j.is_array()) return err = "keys must be an array of [time, x, y, z]", false;
+    for (const auto& k : j) {
+        float f[4];
+        if (!codec::jsonFloats(k, f, 4)) return err = "a key must be [time, x, y, z], got " + k.dump(), false;
+        insertKey(out, VectorKey{f[0], {f[1], f[2], f[3]}});
+    }
+    return true;
+}
+bool rotationKeys(const nlohmann::json& j, std::vector<RotationKey>& out, std::string& err) {
+    if (!j.is_array()) return err = "rotation keys must be an array", false;
+    for (const auto& k : j) {
+        float f[5];
+        if (k.is_array() && k.size() == 5 && codec::jsonFloats(k, f, 5)) {
+            insertKey(out, RotationKey{f[0], glm::normalize(glm::quat(f[4], f[1], f[2], f[3]))});
+        } else if (codec::jsonFloats(k, f, 4)) {
+            insertKey(out, RotationKey{f[0], Quaternion::Euler({f[1], f[2], f[3]})});
+        } else {
+            return err = "a rotation key must be [time, x, y, z] (degrees) or [time, x, y, z, w], got " + k.dump(), false;
+        }
+    }
+    return true;
+}
+Value jsonToValue(const nlohmann::json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    return {};
+}
+} // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, const std::string& name,
+                                                       std::string* error) {
+    std::string err;
+    auto fail = [&](const std::string& e) -> std::shared_ptr<AnimationClip> {
+        if (error) *error = "clip '" + name + "': " + e;
+        return nullptr;
+    };
+    if (!j.is_object()) return fail("expected an object");
+    auto clip = std::make_shared<AnimationClip>(j.value("name", name));
+    if (j.contains("loop")) {
+        if (!j["loop"].is_boolean()) return fail("loop must be true or false");
+        clip->loop_ = j["loop"].get<bool>();
+    }
+    if (j.contains("curves")) {
+        if (!j["curves"].is_array()) return fail("curves must be an array");
+        for (const auto& c : j["curves"]) {
+            if (!c.is_object()) return fail("each curve must be an object");
+            BoneCurve& bc = clip->curve(c.value("path", std::string()));
+            if (c.contains("position") && !vectorKeys(c["position"], bc.position, err)) return fail(err);
+            if (c.contains("rotation") && !rotationKeys(c["rotation"], bc.rotation, err)) return fail(err);
+            if (c.contains("scale") && !vectorKeys(c["scale"], bc.scale, err)) return fail(err);
+            for (const auto* keys : {&bc.position, &bc.scale})
+                if (!keys->empty()) clip->length_ = std::max(clip->length_, keys->back().time);
+            if (!bc.rotation.empty()) clip->length_ = std::max(clip->length_, bc.rotation.back().time);
+        }
+    }
+    if (j.contains("events")) {
+        if (!j["events"].is_array()) return fail("events must be an array");
+        for (const auto& e : j["events"]) {
+            if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("function") ||
+                !e["function"].is_string())
+                return fail("an event needs a time and a function name");
+            clip->AddEvent(e["time"].get<float>(), e["function"].get<std::string>(),
+                           e.contains("parameter") ? jsonToValue(e["parameter"]) : Value{});
+        }
+    }
+    if (j.contains("length")) {
+        if (!j["length"].is_number() || j["length"].get<float>() < 0) return fail("length must be a positive number");
+        clip->length_ = j["length"].get<float>();
+    }
+    return clip;
+}
+
+void AnimationClip::Register(std::shared_ptr<const AnimationClip> clip) {
+    if (!clip) return;
+    library().missing.erase(clip->name());
+    library().clips[clip->name()] = std::move(clip);
+}
+
+void AnimationClip::ClearLibrary() {
+    library().clips.clear();
+    library().missing.clear();
+}
+
+std::shared_ptr<const AnimationClip> AnimationClip::Find(const std::string& name) {
+    Library& lib = library();
+    if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
+    if (lib.missing.count(name)) return nullptr;
+    auto path = Paths::contentDir() / "clips" / (name + ".json");
+    std::ifstream in(path);
+    if (in) {
+        std::string err;
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        auto clip = j.is_discarded() ? nullptr : FromJson(j, name, &err);
+        if (clip) {
+            lib.clips[name] = clip;
+            return clip;
+        }
+        Log::error("anim", path.string() + ": " + (j.is_discarded() ? std::string("not valid JSON") : err));
+    } else {
+        Log::warning("anim", "AnimationClip: no clip named '" + name + "'");
+    }
+    lib.missing.insert(name);
+    return nullptr;
+}
+
+bool Codec<ClipPtr>::set(ClipPtr& out, const Value& v, std::string& err) {
+    if (v.empty()) return out.reset(), true;
+    if (!v.is<std::string>()) return err = "expected a clip name", false;
+    const std::string& n = v.as<std::string>();
+    out = n == "null" || n.empty() ? nullptr : AnimationClip::Find(n);
+    return true;
+}
+
+bool Codec<ClipPtr>::load(ClipPtr& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
+    if (j.is_null()) return out.reset(), true;
+    if (j.is_string()) {
+        // A missing clip is logged once and leaves the field empty; the scene still loads.
+        out = AnimationClip::Find(j.get<std::string>());
+        return true;
+    }
+    if (j.is_object()) {
+        auto clip = AnimationClip::FromJson(j, j.value("name", std::string("inline")), &err);
+        if (!clip) return false;
+        out = clip;
+        return true;
+    }
+    err = "expected a clip name or a clip object, got " + j.dump();
+    return false;
+}
+
+} // namespace gs
