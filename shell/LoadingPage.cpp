@@ -1,0 +1,69 @@
+#include "shell/LoadingPage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/play/PlayHooks.h"
+#include "game/state/StaticVariables.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/services/Localisation.h"
+
+GS_REGISTER_COMPONENT(LoadingPage)
+
+void LoadingPage::Reflect(gs::TypeBuilder<LoadingPage>& t) {
+    t.field("_ProgressBarSlider", &LoadingPage::_ProgressBarSlider)
+        .field("txt_Loading1", &LoadingPage::txt_Loading1)
+        .field("txt_Loading", &LoadingPage::txt_Loading)
+        .field("Text_Hint", &LoadingPage::Text_Hint)
+        .field("_sHints", &LoadingPage::_sHints)
+        .field("length", &LoadingPage::length)
+        .field("_str", &LoadingPage::_str)
+        .field("timer", &LoadingPage::timer)
+        .method("RequestToLoadNextScene", &LoadingPage::RequestToLoadNextScene)
+        .method("AnimateLoadingLabel", &LoadingPage::AnimateLoadingLabel);
+}
+
+void LoadingPage::Start() {
+    Invoke("RequestToLoadNextScene", 2.0f);
+    showProgress(0.0f);
+    int hint = gs::Random::Range(0, int(_sHints.size()));
+    hintDrawn_ = hint;
+    if (hint >= 0 && hint <= 5 && Text_Hint)
+        Text_Hint->text(gs::Localisation::instance().text(loadingHint1ID + hint));
+    // The remote configuration may show an interstitial here; absent, nothing happens.
+    if (PlayHooks::RunActions) PlayHooks::RunActions(PlayPage::loading, 1, 0);
+}
+
+void LoadingPage::RequestToLoadNextScene() {
+    const std::string& next = StaticVariables::_sSceneToLoad;
+    if (next.empty()) return; // stays on the loading scene
+    _async = gs::SceneManager::LoadSceneAsync(next);
+}
+
+void LoadingPage::Update() {
+    if (!_async) return;
+    ShowLoadProgress(_async->progress());
+}
+
+void LoadingPage::showProgress(float fill) {
+    float shown = fill;
+    if (_ProgressBarSlider) {
+        _ProgressBarSlider->fillAmount(fill); // the image keeps it within 0..1
+        shown = _ProgressBarSlider->fillAmount();
+    } else {
+        shown = std::clamp(fill, 0.0f, 1.0f);
+    }
+    if (txt_Loading1) txt_Loading1->text(std::to_string(int(std::floor(shown * 100.0f + 1e-4f))) + " %");
+}
+
+void LoadingPage::AnimateLoadingLabel() {
+    timer += gs::Time::deltaTime();
+    if (timer < 0.1f) return;
+    timer = 0.0f;
+    std::string base = gs::Localisation::instance().text(LoadingID);
+    if (base.empty()) base = "Loading";
+    length = (length + 1) % 4;
+    _str = base + std::string(std::size_t(length), '.');
+    if (txt_Loading) txt_Loading->text(_str);
+}
