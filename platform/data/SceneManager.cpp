@@ -1,5 +1,6 @@
 #include "platform/data/SceneManager.h"
 
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -57,6 +58,11 @@ bool switchTo(const std::string& name, const nlohmann::json& doc, std::string& e
 
 std::string SceneManager::scenePath(const std::string& name) {
     return (Paths::contentDir() / "scenes" / (name + ".json")).string();
+}
+
+bool SceneManager::sceneExists(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::exists(scenePath(name), ec);
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {

@@ -49,6 +49,7 @@ public:
     static void removeSceneLoadedListener(int id);
 
     static std::string scenePath(const std::string& name);
+    static bool sceneExists(const std::string& name);
 };
 
 } // namespace gs
