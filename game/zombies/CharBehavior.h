@@ -19,10 +19,4 @@ public:
 
     void Start() override;
     void ApplyDamagetoOthers(int _val);
-
-    // The civilian's last "AnimCount" (-1 = never written).
-    int animCount() const { return animCount_; }
-
-private:
-    int animCount_ = -1;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WaypointMover.h"
@@ -47,6 +48,7 @@ void ZombieBehavior::Reflect(gs::TypeBuilder<ZombieBehavior>& t) {
         .field("_canFade", &ZombieBehavior::_canFade)
         .field("_isAlerted", &ZombieBehavior::_isAlerted)
         .field("_char", &ZombieBehavior::_char)
+        .field("m_Animator", &ZombieBehavior::m_Animator)
         .field("m_Agent", &ZombieBehavior::m_Agent)
         .field("_rigid", &ZombieBehavior::_rigid)
         .field("mesh_Zombie", &ZombieBehavior::mesh_Zombie)
@@ -76,7 +78,9 @@ int rangeInclusive(int a, int b) { return gs::Random::Range(a, b + 1); }
 // ---------------------------------------------------------------------------------------------
 // Rig requests. Everything the zombie asks of its animator, agent and body goes through here.
 
-void ZombieBehavior::setAnimCount(int value) { rig_.animCount = value; }
+void ZombieBehavior::setAnimCount(int value) {
+    if (m_Animator) m_Animator->SetInteger("AnimCount", value);
+}
 
 void ZombieBehavior::setAgentSpeed(float speed) {
     if (m_Agent) m_Agent->speed(speed);
@@ -93,6 +97,8 @@ void ZombieBehavior::setDestination(const glm::vec3& target) {
 void ZombieBehavior::Start() {
     _started = true;
     mf_Currenthealth = mf_MaxHealth;
+    m_Animator = GetComponent<gs::Animator>();
+    if (!m_Animator) m_Animator = gameObject()->GetComponentInChildren<gs::Animator>(true);
     outline_ = gameObject()->GetComponentInChildren<gs::Outline>(true);
     if (_isFlyingType) return; // follows its path only; takes damage and dies
 
@@ -218,7 +224,7 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
             if (!GetComponent<gs::NavMeshObstacle>()) gameObject()->AddComponent<gs::NavMeshObstacle>();
         }
         if (mb_CrawlBehave) setAnimCount(22);
-        rig_.animEnabled = false;
+        if (m_Animator) m_Animator->enabled(false);
         if (survival()) {
             if (SurvivalMode::_instance) {
                 auto& list = SurvivalMode::_instance->mlist_Zombies;
@@ -350,7 +356,7 @@ void ZombieBehavior::SetRunState() {
 }
 
 void ZombieBehavior::turnIntoRagdoll() {
-    rig_.animEnabled = false;
+    if (m_Animator) m_Animator->enabled(false);
     if (ZombieHooks::PlayRandomZombieHurtSound) ZombieHooks::PlayRandomZombieHurtSound();
     Invoke("PlayZombieFallSound", 0.5f);
     auto bodies = gameObject()->GetComponentsInChildren<gs::Rigidbody>(true);
@@ -400,11 +406,11 @@ gs::Coroutine ZombieBehavior::Flicker(float delay) {
 void ZombieBehavior::Call_SlowMotion(bool on) {
     if (mf_Currenthealth <= 0.0f) return;
     if (on) {
-        rig_.animSpeed = 0.5f;
+        if (m_Animator) m_Animator->speed = 0.5f;
         if (!_isFlyingType) setAgentSpeed(1.0f);
         return;
     }
-    rig_.animSpeed = 1.0f;
+    if (m_Animator) m_Animator->speed = 1.0f;
     if (!m_Agent) return;
     if (m_Animstate == e_AnimState::Walk) setAgentSpeed(mf_WalkSpeed);
     else if (m_Animstate == e_AnimState::Run) setAgentSpeed(mf_RunSpeed);

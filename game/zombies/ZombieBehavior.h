@@ -72,15 +72,6 @@ public:
     gs::Coroutine JumpRoutine();
     gs::Coroutine Flicker(float delay);
 
-    // What the zombie last asked of its animator.
-    struct RigState {
-        int animCount = -1;          // last "AnimCount" written; -1 = never
-        float animSpeed = 1.0f;
-        bool animEnabled = true;
-    };
-    RigState& rig() { return rig_; }
-    const RigState& rig() const { return rig_; }
-
     // True once the zombie has died (it never leaves Died).
     bool isDead() const { return _started && mf_Currenthealth <= 0.0f; }
 
@@ -97,7 +88,6 @@ private:
     void setDestination(const glm::vec3& target);
 
     bool _started = false;
-    RigState rig_;
     gs::Ref<gs::Outline> outline_;
 };
 

@@ -12,10 +12,16 @@ namespace {
 class HazardsTest : public PlayFixture {};
 
 TEST_F(HazardsTest, CivilianDiesAtTheThirteenthBlowAndFailsTheLevelOnce) {
-    auto* a = gs::GameObject::Create("CivilianA")->AddComponent<CharBehavior>();
+    auto* aObj = gs::GameObject::Create("CivilianA");
+    auto* aAnim = aObj->AddComponent<gs::Animator>();
+    aAnim->runtimeAnimatorController(zombieController());
+    auto* a = aObj->AddComponent<CharBehavior>();
     auto* bar = gs::GameObject::Create("HealthBar")->AddComponent<gs::Image>();
     a->im_HealthBar = bar;
-    auto* b = gs::GameObject::Create("CivilianB")->AddComponent<CharBehavior>();
+    auto* bObj = gs::GameObject::Create("CivilianB");
+    auto* bAnim = bObj->AddComponent<gs::Animator>();
+    bAnim->runtimeAnimatorController(zombieController());
+    auto* b = bObj->AddComponent<CharBehavior>();
     frames(1);
     auto logged = gs::Log::countContaining("---- LF :: You have failed to Save Others ");
 
@@ -23,11 +29,11 @@ TEST_F(HazardsTest, CivilianDiesAtTheThirteenthBlowAndFailsTheLevelOnce) {
     EXPECT_FLOAT_EQ(a->_fCurrentHealth, 4);
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.04f);
     EXPECT_EQ(gm->m_GameState, GameManager::e_GameState::GamePlay);
-    EXPECT_EQ(a->animCount(), -1);
+    EXPECT_EQ(aAnim->GetInteger("AnimCount"), 0);
 
     a->ApplyDamagetoOthers(8);
     EXPECT_FLOAT_EQ(a->_fCurrentHealth, 0);
-    EXPECT_EQ(a->animCount(), 2);
+    EXPECT_EQ(aAnim->GetInteger("AnimCount"), 2);
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f);
     EXPECT_EQ(gm->m_GameState, GameManager::e_GameState::LF);
     EXPECT_TRUE(hud->IsInvoking("Call_LF"));
@@ -36,7 +42,7 @@ TEST_F(HazardsTest, CivilianDiesAtTheThirteenthBlowAndFailsTheLevelOnce) {
     // A second civilian dying in the same level plays its death but schedules nothing more.
     hud->CancelInvoke("Call_LF");
     for (int i = 0; i < 13; ++i) b->ApplyDamagetoOthers(8);
-    EXPECT_EQ(b->animCount(), 2);
+    EXPECT_EQ(bAnim->GetInteger("AnimCount"), 2);
     EXPECT_FALSE(hud->IsInvoking("Call_LF"));
     EXPECT_EQ(gs::Log::countContaining("---- LF :: You have failed to Save Others "), logged + 1);
 }

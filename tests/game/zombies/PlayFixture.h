@@ -13,6 +13,7 @@
 #include "game/zombies/CharBehavior.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "game/zombies/ZombieHooks.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -74,12 +75,46 @@ protected:
         auto* z = obj->AddComponent<ZombieBehavior>();
         setup(*z);
         if (!z->_isFlyingType) obj->AddComponent<gs::NavMeshAgent>();
+        obj->AddComponent<gs::Animator>()->runtimeAnimatorController(zombieController());
         level->m_LevelTargets[0].mlist_Zombies.push_back(z);
         return z;
     }
     ZombieBehavior* makeZombie(glm::vec3 pos = {0, 0, 10}) {
         return makeZombie(pos, [](ZombieBehavior&) {});
     }
+
+    // "AnimCount" picks idle or an attack whose clip strikes half a second in, once per second.
+    static gs::ControllerPtr zombieController() {
+        static gs::ControllerPtr controller = [] {
+            auto c = std::make_shared<gs::AnimatorController>();
+            c->name = "ZombieTest";
+            c->AddParameter("AnimCount", gs::AnimatorParameterDef::Type::Int);
+            auto still = std::make_shared<gs::AnimationClip>("test_still");
+            still->length(1.0f);
+            still->loop(true);
+            auto attack = std::make_shared<gs::AnimationClip>("test_attack");
+            attack->length(1.0f);
+            attack->loop(true);
+            attack->AddEvent(0.5f, "DamagetoPlayer");
+            c->AddState("idle", still).AddState("attack", attack);
+            using Mode = gs::AnimatorCondition::Mode;
+            for (int n : {13, 14}) {
+                gs::AnimatorTransitionDef t;
+                t.to = "attack";
+                t.duration = 0.0f;
+                t.conditions = {{"AnimCount", Mode::Equals, float(n)}};
+                c->AddTransition(t);
+            }
+            gs::AnimatorTransitionDef back;
+            back.to = "idle";
+            back.duration = 0.0f;
+            back.conditions = {{"AnimCount", Mode::NotEqual, 13.0f}, {"AnimCount", Mode::NotEqual, 14.0f}};
+            c->AddTransition(back);
+            return c;
+        }();
+        return controller;
+    }
+    static int animCount(const ZombieBehavior* z) { return z->m_Animator->GetInteger("AnimCount"); }
 
     // Points on the walkable mesh: the same spot on the ground (the mesh lies a cell above it).
     static void expectNear(const glm::vec3& a, const glm::vec3& b) {

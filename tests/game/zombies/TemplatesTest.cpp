@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/zombies/CharBehavior.h"
 #include "game/zombies/DoorsOpen.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "game/zombies/explosionForce.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/data/Templates.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -39,15 +42,38 @@ struct ZombieLook {
     ZombieBehavior::e_RigType rig;
     bool flying;
     const char* bodyTag;
+    std::vector<int> animCounts; // every value the controller must answer
+    std::vector<int> strikes;    // values whose clip lands a blow
 };
 
+// The state an "AnimCount" value leads to, or null.
+const gs::AnimatorStateDef* stateFor(const gs::AnimatorController& c, int value) {
+    for (const auto& t : c.transitions)
+        for (const auto& cond : t.conditions)
+            if (cond.parameter == "AnimCount" && cond.mode == gs::AnimatorCondition::Mode::Equals &&
+                int(cond.threshold) == value) {
+                int i = c.stateIndex(t.to);
+                return i >= 0 ? &c.states[i] : nullptr;
+            }
+    return nullptr;
+}
+
+bool strikes(const gs::AnimatorStateDef& s) {
+    auto clip = s.clip ? s.clip : gs::AnimationClip::Find(s.clipName);
+    if (!clip) return false;
+    for (const auto& e : clip->events())
+        if (e.functionName == "DamagetoPlayer") return true;
+    return false;
+}
+
 TEST_F(ZombieTemplatesTest, EveryZombieCarriesItsControllerTaggedCollidersAndRagdollBodies) {
+    const std::vector<int> humanoid = {1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 20, 21, 22, 23};
     std::vector<ZombieLook> looks;
     for (int n = 1; n <= 11; ++n)
-        looks.push_back({"Zombie_" + std::to_string(n), ZombieBehavior::e_RigType::Humanoid, false, "Zombie"});
-    looks.push_back({"Crawler", ZombieBehavior::e_RigType::Humanoid, false, "Zombie"});
-    looks.push_back({"Brute", ZombieBehavior::e_RigType::Generic, false, "Special_Zombie"});
-    looks.push_back({"Flyer", ZombieBehavior::e_RigType::Generic, true, "Special_Zombie"});
+        looks.push_back({"Zombie_" + std::to_string(n), ZombieBehavior::e_RigType::Humanoid, false, "Zombie", humanoid, {13, 14, 21}});
+    looks.push_back({"Crawler", ZombieBehavior::e_RigType::Humanoid, false, "Zombie", humanoid, {13, 14, 21}});
+    looks.push_back({"Brute", ZombieBehavior::e_RigType::Generic, false, "Special_Zombie", {1, 2, 3, 4, 5, 100}, {5}});
+    looks.push_back({"Flyer", ZombieBehavior::e_RigType::Generic, true, "Special_Zombie", {1, 2}, {1}});
 
     for (const auto& look : looks) {
         SCOPED_TRACE(look.name);
@@ -72,6 +98,17 @@ TEST_F(ZombieTemplatesTest, EveryZombieCarriesItsControllerTaggedCollidersAndRag
         EXPECT_NE(g->GetComponent<gs::Outline>(), nullptr);
         EXPECT_FALSE(g->GetComponent<gs::Outline>()->enabled());
         EXPECT_NE(g->GetComponent<gs::MinimapMarker>(), nullptr);
+        auto* animator = g->GetComponent<gs::Animator>();
+        ASSERT_NE(animator, nullptr);
+        auto controller = animator->runtimeAnimatorController();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_GE(controller->parameterIndex("AnimCount"), 0);
+        for (int v : look.animCounts) {
+            const gs::AnimatorStateDef* st = stateFor(*controller, v);
+            ASSERT_NE(st, nullptr) << "AnimCount " << v;
+            bool expectBlow = std::find(look.strikes.begin(), look.strikes.end(), v) != look.strikes.end();
+            EXPECT_EQ(strikes(*st), expectBlow) << "AnimCount " << v;
+        }
         // Walkers use the mesh; flyers their path.
         EXPECT_EQ(g->GetComponent<gs::NavMeshAgent>() != nullptr, !look.flying);
         EXPECT_EQ(g->GetComponent<gs::WaypointMover>() != nullptr, look.flying);
@@ -98,6 +135,8 @@ TEST_F(ZombieTemplatesTest, CivilianDoorBarrelAndExplosion) {
     ASSERT_NE(civ, nullptr);
     ASSERT_NE(civ->GetComponent<CharBehavior>(), nullptr);
     EXPECT_FLOAT_EQ(civ->GetComponent<CharBehavior>()->_fMaxHealth, 100);
+    ASSERT_NE(civ->GetComponent<gs::Animator>(), nullptr);
+    EXPECT_NE(stateFor(*civ->GetComponent<gs::Animator>()->runtimeAnimatorController(), 2), nullptr);
     EXPECT_NE(civ->GetComponentInChildren<gs::Collider>(), nullptr);
 
     gs::GameObject* door = make("Door");

@@ -65,27 +65,27 @@ TEST_F(ZombieBehaviorTest, WalkingZombieFlinchesThenRunsButAttackerKeepsAttackin
     frames(1);
     attacker->SetAnimState(State::Attack);
     float attackSpeed = attacker->m_Agent->speed();
-    int attackAnim = attacker->rig().animCount;
+    int attackAnim = animCount(attacker);
 
     walker->ApplyDamage(30, 5);
     attacker->ApplyDamage(30, 5);
 
     EXPECT_EQ(attacker->m_Animstate, State::Attack);
-    EXPECT_EQ(attacker->rig().animCount, attackAnim);
+    EXPECT_EQ(animCount(attacker), attackAnim);
     EXPECT_FLOAT_EQ(attacker->m_Agent->speed(), attackSpeed);
     EXPECT_FLOAT_EQ(attacker->mf_Currenthealth, 70);
 
     EXPECT_EQ(walker->m_Animstate, State::Hurt);
     EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 0.0f);
-    EXPECT_GE(walker->rig().animCount, 16);
-    EXPECT_LE(walker->rig().animCount, 17);
+    EXPECT_GE(animCount(walker), 16);
+    EXPECT_LE(animCount(walker), 17);
     seconds(0.65);
     EXPECT_EQ(walker->m_Animstate, State::Hurt);
     seconds(0.1);
     EXPECT_EQ(walker->m_Animstate, State::Run);
     EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 4.0f);
-    EXPECT_GE(walker->rig().animCount, 8);
-    EXPECT_LE(walker->rig().animCount, 9);
+    EXPECT_GE(animCount(walker), 8);
+    EXPECT_LE(animCount(walker), 9);
 }
 
 TEST_F(ZombieBehaviorTest, CrawlerFlinchesBrieflyAndCrawlsOnAtWalkSpeedPlusHalf) {
@@ -96,14 +96,14 @@ TEST_F(ZombieBehaviorTest, CrawlerFlinchesBrieflyAndCrawlsOnAtWalkSpeedPlusHalf)
         z.mf_RunSpeed = 4.0f;
     });
     frames(1);
-    EXPECT_EQ(z->rig().animCount, 20);
+    EXPECT_EQ(animCount(z), 20);
     z->ApplyDamage(10, 5);
-    EXPECT_EQ(z->rig().animCount, 23);
+    EXPECT_EQ(animCount(z), 23);
     seconds(0.2);
     EXPECT_EQ(z->m_Animstate, State::Hurt);
     seconds(0.1);
     EXPECT_EQ(z->m_Animstate, State::Run);
-    EXPECT_EQ(z->rig().animCount, 20);
+    EXPECT_EQ(animCount(z), 20);
     EXPECT_FLOAT_EQ(z->m_Agent->speed(), 1.5f);
 }
 
@@ -154,8 +154,9 @@ TEST_F(ZombieBehaviorTest, AnimCountFollowsTheRigTable) {
                 z._isFlyingType = c.flying;
             });
             frames(1);
+            z->m_Animator->SetInteger("AnimCount", -1);
             z->SetAnimState(c.state);
-            seen.push_back(z->rig().animCount);
+            seen.push_back(animCount(z));
         }
         for (int v : seen) {
             EXPECT_GE(v, c.lo);
@@ -254,7 +255,7 @@ TEST_F(ZombieBehaviorTest, AttackOthersGoesForTheWaveCivilianAndStopsWhenItIsDea
     ch->_fCurrentHealth = 0;
     z->DamagetoPlayer();
     EXPECT_EQ(z->m_Animstate, State::Idle);
-    EXPECT_EQ(z->rig().animCount, 1);
+    EXPECT_EQ(animCount(z), 1);
 }
 
 struct BlowCase {
@@ -296,6 +297,31 @@ TEST_F(ZombieBehaviorTest, BlowLandsOnlyInGamePlayOnALivingPlayer) {
     }
 }
 
+TEST_F(ZombieBehaviorTest, AttackClipLandsABlowEachCycleButOnlyDuringGamePlay) {
+    ZombieBehavior* z = makeZombie({0, 0, 1.2f});
+    frames(1);
+    z->m_Agent->stoppingDistance = 2.0f;
+    z->m_Agent->isStopped(true);
+    z->SetAlert();
+    int guard = 0;
+    while (z->m_Animstate != State::Attack && guard++ < 120) frames(1);
+    ASSERT_EQ(z->m_Animstate, State::Attack);
+    double attackStart = gs::Time::time();
+    while (pc->mf_PlayerCurrentHealth == 100.0f && guard++ < 240) frames(1);
+    EXPECT_NEAR(gs::Time::time() - attackStart, 0.5, 0.1);
+    EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, 65);
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, 30);
+
+    // The clip keeps playing while paused, but its blows do not land.
+    gm->m_GameState = GameManager::e_GameState::Pause;
+    seconds(2.0);
+    EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, 30);
+    gm->m_GameState = GameManager::e_GameState::GamePlay;
+    seconds(1.0);
+    EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, -5);
+}
+
 // A body part with its own rigid body under the zombie, as a ragdoll has.
 gs::Rigidbody* addLimb(ZombieBehavior* z, const char* name, glm::vec3 local) {
     auto* limb = gs::GameObject::Create(name);
@@ -328,7 +354,7 @@ TEST_F(ZombieBehaviorTest, DeathIsReportedOnceAndTurnsTheBodyIntoAPushedRagdoll)
     EXPECT_FALSE(marker->visible);
     EXPECT_FALSE(chest->isKinematic());
     EXPECT_FALSE(leg->isKinematic());
-    EXPECT_FALSE(z->rig().animEnabled);
+    EXPECT_FALSE(z->m_Animator->enabled());
     EXPECT_FALSE(z->m_Agent->enabled());
     EXPECT_NE(z->GetComponent<gs::NavMeshObstacle>(), nullptr);
     EXPECT_EQ(hurtSounds, 1);
@@ -394,16 +420,16 @@ TEST_F(ZombieBehaviorTest, SlowMotionHalvesAnimationAndCrawlsTheAgentButSparesTh
     frames(1);
     walker->Call_SlowMotion(true);
     victim->Call_SlowMotion(true);
-    EXPECT_FLOAT_EQ(walker->rig().animSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(walker->m_Animator->speed, 0.5f);
     EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 1.0f);
 
     victim->ApplyDamage(200, 5);
-    float deadSpeed = victim->rig().animSpeed;
+    float deadSpeed = victim->m_Animator->speed;
     walker->Call_SlowMotion(false);
     victim->Call_SlowMotion(false);
-    EXPECT_FLOAT_EQ(walker->rig().animSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(walker->m_Animator->speed, 1.0f);
     EXPECT_FLOAT_EQ(walker->m_Agent->speed(), 1.5f);
-    EXPECT_FLOAT_EQ(victim->rig().animSpeed, deadSpeed);
+    EXPECT_FLOAT_EQ(victim->m_Animator->speed, deadSpeed);
 }
 
 TEST_F(ZombieBehaviorTest, IdleGroanSoundsForTwoSecondsAndEndsWithDeath) {
