@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "game/play/GameManager.h"
@@ -54,15 +56,28 @@ protected:
         if (!line.empty() && line.back() == '\n') line.pop_back();
         return line;
     }
+    // Every component type the scene and the templates name, and the first one the build lacks.
+    static std::string missingComponentType() {
+        namespace fs = std::filesystem;
+        std::vector<fs::path> files{fs::path(GS_CONTENT_DIR) / "scenes" / "Theme_1.json"};
+        for (auto& e : fs::directory_iterator(fs::path(GS_CONTENT_DIR) / "templates"))
+            if (e.path().extension() == ".json") files.push_back(e.path());
+        const std::regex typeKey("\"type\"\\s*:\\s*\"(\\w+)\"\\s*,\\s*\"fields\"");
+        for (auto& f : files) {
+            std::ifstream in(f);
+            std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(data.begin(), data.end(), typeKey), end; it != end; ++it)
+                if (!gs::TypeRegistry::instance().find((*it)[1].str())) return (*it)[1].str();
+        }
+        return {};
+    }
     // The scene names platform components (renderers, colliders) through its templates; until
     // every one of them is in the build there is nothing to play.
     bool loadTheme1() {
-        for (const char* type : {"MeshFilter", "MeshRenderer", "BoxCollider", "CapsuleCollider", "Rigidbody",
-                                 "NavMeshAgent", "Animator", "Outline", "MinimapMarker"})
-            if (!gs::TypeRegistry::instance().find(type)) {
-                skipReason = std::string("the build has no ") + type + " yet";
-                return false;
-            }
+        if (std::string missing = missingComponentType(); !missing.empty()) {
+            skipReason = "the build has no " + missing + " yet";
+            return false;
+        }
         std::string reply = q("load Theme_1");
         if (reply == "ok") return true;
         if (reply.find("unknown component") != std::string::npos) {
@@ -121,6 +136,7 @@ TEST_F(Theme1Test, SurvivalRunsBatchAfterBatchUntilThePlayerDies) {
     EXPECT_EQ(q("active Level_1"), "ok false");
     int kills = 0;
     for (int batch = 0; batch < 2; ++batch) {
+        q("frames 2"); // a new batch takes its first frame before anybody shoots it
         ASSERT_EQ(int(s->mlist_Zombies.size()), s->_iZombieCount);
         for (auto& z : std::vector<gs::Ref<ZombieBehavior>>(s->mlist_Zombies))
             if (z) {
