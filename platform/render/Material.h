@@ -77,7 +77,7 @@ private:
     glm::vec4 color_{1.0f};
     glm::vec4 emission_{1.0f, 1.0f, 1.0f, 1.0f};
     std::shared_ptr<Texture2D> mainTexture_, illum_;
-    float glossiness_ = 0.1f;
+    float glossiness_ = 0.0f;
     float cutoff_ = 0.5f;
     bool placeholder_ = false;
     std::map<std::string, glm::vec4, std::less<>> colors_;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/render/Window.h"
 #include "platform/core/Commands.h"
@@ -72,6 +74,11 @@ struct Device {
     std::shared_ptr<Texture2D> particleTex;
     std::unique_ptr<Draw2D> draw2d;
     bool drewFrame = false;
+    // Every skinned renderer's matrices of the frame live in one buffer, uploaded once; each
+    // draw binds its own range (updating one small buffer between draws would make the driver
+    // finish the draws before it).
+    std::unordered_map<Renderer*, GLintptr> boneOffsets;
+    GLint uboAlign = 256;
 };
 
 struct Overlay {
@@ -310,19 +317,42 @@ void setMaterial(ShaderProgram& p, const Material& m) {
 
 // Sets the per-object uniforms and bones; returns the program used (skinned or not).
 ShaderProgram* prepareObject(Device& d, Renderer* r, bool outline, ShaderProgram* current) {
-    const std::vector<glm::mat4>* bones = r->skinned() ? r->skinMatrices() : nullptr;
+    GLintptr offset = -1;
+    if (r->skinned())
+        if (auto it = d.boneOffsets.find(r); it != d.boneOffsets.end()) offset = it->second;
+    const bool bones = offset >= 0;
     ShaderProgram* p = outline ? (bones ? &d.outlineSkinned : &d.outline) : (bones ? &d.meshSkinned : &d.mesh);
     if (p != current) p->use();
-    if (bones) {
-        glBindBuffer(GL_UNIFORM_BUFFER, d.boneUbo);
-        std::size_t n = std::min<std::size_t>(bones->size(), std::size_t(kMaxBones));
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(n * sizeof(glm::mat4)), bones->data());
-    }
+    if (bones) glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, offset, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
     glm::mat4 model = r->transform()->localToWorldMatrix();
     glUniformMatrix4fv(p->loc("u_model"), 1, GL_FALSE, glm::value_ptr(model));
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(model));
     glUniformMatrix3fv(p->loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
     return p;
+}
+
+void uploadBones(Device& d, const std::vector<Renderer*>& renderers) {
+    d.boneOffsets.clear();
+    const std::size_t stride =
+        (std::size_t(kMaxBones) * sizeof(glm::mat4) + std::size_t(d.uboAlign) - 1) / std::size_t(d.uboAlign) * std::size_t(d.uboAlign);
+    std::vector<std::uint8_t> data;
+    for (Renderer* r : renderers) {
+        if (!r->skinned() || !r->shouldDraw()) continue;
+        const std::vector<glm::mat4>* m = r->skinMatrices();
+        if (!m || m->empty()) continue;
+        std::size_t at = data.size();
+        data.resize(at + stride);
+        std::size_t n = std::min<std::size_t>(m->size(), std::size_t(kMaxBones));
+        std::memcpy(data.data() + at, m->data(), n * sizeof(glm::mat4));
+        for (std::size_t i = n; i < std::size_t(kMaxBones); ++i) {
+            glm::mat4 id(1.0f);
+            std::memcpy(data.data() + at + i * sizeof(glm::mat4), &id, sizeof(id));
+        }
+        d.boneOffsets[r] = GLintptr(at);
+    }
+    if (data.empty()) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, d.boneUbo);
+    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STREAM_DRAW);
 }
 
 void drawItems(Device& d, std::vector<DrawItem>& items, bool transparent, RenderStats& stats) {
@@ -545,7 +575,7 @@ void drawCamera(Device& d, Camera& cam, RenderStats& stats) {
     fb.cameraPos = glm::vec4(cam.transform()->position(), 1.0f);
     fb.viewport = {float(vx), float(vy), float(vw), float(vh)};
     glBindBuffer(GL_UNIFORM_BUFFER, d.frameUbo);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &fb);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), &fb, GL_STREAM_DRAW); // a fresh store per camera
 
     std::vector<DrawItem> opaque, transparent;
     glm::vec3 camPos = cam.transform()->position();
@@ -567,11 +597,10 @@ void drawCamera(Device& d, Camera& cam, RenderStats& stats) {
             (m->isTransparent() ? transparent : opaque).push_back(it);
         }
     }
+    // Near to far: the depth test then rejects hidden pixels before they are shaded, which is
+    // what a software rasteriser (and a phone's GPU) spends its time on.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        bool sa = a.renderer->skinned(), sb = b.renderer->skinned();
-        if (sa != sb) return sa < sb;
-        if (a.material != b.material) return a.material < b.material;
-        if (a.renderer != b.renderer) return a.distance < b.distance;
+        if (a.renderer != b.renderer) return a.distance < b.distance || (a.distance == b.distance && a.renderer < b.renderer);
         return a.submesh < b.submesh;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -681,6 +710,8 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
     std::vector<glm::mat4> ident(std::size_t(kMaxBones), glm::mat4(1.0f));
     glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(ident.size() * sizeof(glm::mat4)), ident.data(), GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &d.uboAlign);
+    if (d.uboAlign <= 0) d.uboAlign = 256;
     d.draw2d = std::make_unique<Draw2D>();
     d.ready = true;
     d.drewFrame = false;
@@ -732,6 +763,8 @@ void RenderSystem::renderFrame(bool present) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    uploadBones(d, s.renderers);
 
     std::vector<Camera*> cams;
     for (Camera* c : s.cameras)

@@ -8,6 +8,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneBuilder.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -497,6 +502,51 @@ TEST_F(UiTest, ScreenshotNeedsAContext) {
     // This test binary makes no GL context.
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.text.find("no GL context"), std::string::npos) << r.text;
+}
+
+TEST_F(UiTest, WidgetsAndRenderersComeFromSceneData) {
+    auto doc = nlohmann::json::parse(R"({"objects": [
+      {"id": 1, "name": "UIHandler", "components": [{"type": "UiReceiver"}]},
+      {"id": 2, "name": "Canvas", "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}], "children": [
+        {"id": 3, "name": "Btn_Pause", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                               "anchoredPosition": [-20, -20], "sizeDelta": [80, 80]}},
+          {"type": "Image", "fields": {"color": [0.2, 0.2, 0.2, 0.8], "type": "Filled", "fillMethod": "Vertical", "fillAmount": 2}},
+          {"type": "Button", "fields": {"transition": "ColorTint", "onClick": [
+            {"target": {"ref": 1}, "component": "UiReceiver", "method": "OnBtnClick", "stringArgument": "Btn_Pause"}]}}],
+         "children": [{"id": 4, "name": "Label", "components": [
+           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+           {"type": "Text", "fields": {"text": "II", "fontSize": 30, "alignment": "MiddleCenter"}}]}]}]},
+      {"id": 5, "name": "Lamp", "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Cylinder"}},
+        {"type": "MeshRenderer", "fields": {"materials": [{"color": [1, 0, 0, 1], "lit": false}]}},
+        {"type": "Light", "fields": {"type": "Spot", "spotAngle": 40, "range": 12}},
+        {"type": "ParticleSystem", "fields": {"emissionRate": 25, "startSize": [0.1, 0.3], "blendMode": "Alpha"}},
+        {"type": "RenderSettings", "fields": {"fog": true, "fogMode": "Linear", "fogEndDistance": 55}}]}
+    ]})");
+    auto res = SceneBuilder::buildScene(doc, "widgets.json");
+    ASSERT_TRUE(res.ok) << res.error;
+    receiver = GameObject::Find("UIHandler")->GetComponent<UiReceiver>();
+    run("click Btn_Pause");
+    EXPECT_EQ(receiver->calls, (Names{"click Btn_Pause"}));
+    UiSystem::layout();
+    EXPECT_EQ(RectTransform::of(GameObject::Find("Btn_Pause"))->screenRect(), glm::vec4(1180, 620, 80, 80));
+    EXPECT_EQ(RectTransform::of(GameObject::Find("Label"))->screenRect(), glm::vec4(1180, 620, 80, 80));
+    EXPECT_EQ(GameObject::Find("Btn_Pause")->GetComponent<Image>()->fillAmount(), 1.0f);
+    EXPECT_EQ(Commands::format(Commands::run("text Btn_Pause")), "ok II");
+    auto* lamp = GameObject::Find("Lamp");
+    EXPECT_EQ(lamp->GetComponent<Light>()->lightType, LightType::Spot);
+    EXPECT_EQ(lamp->GetComponent<MeshRenderer>()->sharedMaterial()->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(lamp->GetComponent<ParticleSystem>()->blendMode, ParticleBlendMode::Alpha);
+    EXPECT_TRUE(RenderSettings::current().fog);
+    RenderSettings::resetToDefaults();
+
+    // A binding that names a missing field fails the load with the field named.
+    auto bad = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "B", "components": [
+        {"type": "Button", "fields": {"onClick": [{"target": null, "methd": "X"}]}}]}]})");
+    auto r2 = SceneBuilder::buildScene(bad, "bad.json");
+    EXPECT_FALSE(r2.ok);
+    EXPECT_NE(r2.error.find("methd"), std::string::npos) << r2.error;
 }
 
 } // namespace
