@@ -1,5 +1,7 @@
 #include "game/zombies/explosionForce.h"
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioVoice.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -13,8 +15,12 @@ void explosionForce::Reflect(gs::TypeBuilder<explosionForce>& t) {
         .field("power", &explosionForce::power)
         .field("waitTime", &explosionForce::waitTime)
         .field("damage", &explosionForce::damage)
+        .field("explodeSounds", &explosionForce::explodeSounds)
         .field("myrotation", &explosionForce::myrotation);
 }
+
+explosionForce::explosionForce() = default;
+explosionForce::~explosionForce() = default;
 
 int explosionForce::PickClipIndex(int clipCount) {
     // The first clip of the set is never drawn; with fewer than two there is no choice.
@@ -32,6 +38,13 @@ void explosionForce::PlayBlastSound() {
     playedClip_ = PickClipIndex(int(explodeSounds.size()));
     if (playedClip_ < 0) return;
     pitch_ = gs::Random::Range(0.9f, 1.0f);
+    auto clip = gs::AudioClip::load(explodeSounds[playedClip_]);
+    if (!clip) return;
+    voice_ = std::make_unique<gs::AudioVoice>();
+    voice_->setSpatial(true);
+    voice_->setPosition(transform()->position());
+    voice_->setPitch(pitch_);
+    voice_->playOneShot(clip);
 }
 
 void explosionForce::PushAndDamage() {

@@ -3,6 +3,7 @@
 // sends "Damage" to everything within its radius, then removes itself.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -11,8 +12,7 @@
 #include "platform/core/Reflection.h"
 
 namespace gs {
-class AudioClip;
-class AudioSource;
+class AudioVoice;
 } // namespace gs
 
 class explosionForce : public gs::Behaviour {
@@ -22,9 +22,12 @@ public:
     float power = 200.0f;
     float waitTime = 5.0f;
     float damage = 150.0f;
-    std::vector<std::shared_ptr<const gs::AudioClip>> explodeSounds;
+    // Blast clips by sound name; the first is never played.
+    std::vector<std::string> explodeSounds;
     glm::vec3 myrotation{0.0f, 0.0f, 0.0f};
 
+    explosionForce();
+    ~explosionForce() override;
     void Awake() override;
 
     // Index into explodeSounds of the clip to play: never the first one.
@@ -40,4 +43,5 @@ private:
 
     int playedClip_ = -1;
     float pitch_ = 1.0f;
+    std::unique_ptr<gs::AudioVoice> voice_; // the effect's own source
 };

@@ -187,6 +187,7 @@ TEST_F(HazardsTest, ExplosionPushesAndDamagesOnlyWhatLiesWithinItsRadius) {
     fx->SetActive(false);
     auto* blast = fx->AddComponent<explosionForce>();
     blast->myrotation = {0, 90, 0};
+    blast->explodeSounds = {"quiet_pop", "blast"};
     fx->SetActive(true);
     gs::Ref<gs::GameObject> fxRef = fx;
 
@@ -195,6 +196,9 @@ TEST_F(HazardsTest, ExplosionPushesAndDamagesOnlyWhatLiesWithinItsRadius) {
     EXPECT_EQ(farProbe->calls, 0);
     EXPECT_FLOAT_EQ(parentProbe->received, 150);
     EXPECT_NEAR(fx->transform()->eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(blast->playedClip(), 1); // of two clips, always the second
+    EXPECT_GE(blast->playedPitch(), 0.9f);
+    EXPECT_LE(blast->playedPitch(), 1.0f);
     frames(3);
     EXPECT_GT(nearBody->velocity().x, 0.0f);
     EXPECT_FLOAT_EQ(farBody->velocity().x, 0.0f);
