@@ -32,6 +32,26 @@ struct PartCollider {
     int axis = 1;
     bool trigger = false;
     std::string meshName; // Kind::Mesh: a registered collision mesh
+
+    static PartCollider Box(const glm::vec3& c, const glm::vec3& s) {
+        PartCollider p;
+        p.center = c;
+        p.size = s;
+        return p;
+    }
+    static PartCollider Sphere(const glm::vec3& c, float r) {
+        PartCollider p;
+        p.kind = Kind::Sphere;
+        p.center = c;
+        p.radius = r;
+        return p;
+    }
+    static PartCollider MeshNamed(const std::string& n) {
+        PartCollider p;
+        p.kind = Kind::Mesh;
+        p.meshName = n;
+        return p;
+    }
 };
 
 struct PartLight {
