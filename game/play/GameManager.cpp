@@ -9,6 +9,8 @@
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Minimap.h"
 
 GS_REGISTER_COMPONENT(GameManager)
 
@@ -32,6 +34,10 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    // The minimap follows the view. Its object and the camera may wake after this one, so the
+    // hand-over waits for the first frame, when every object of the scene exists and is awake.
+    if (gs::Minimap* map = gs::Minimap::instance())
+        if (gs::Camera* cam = gs::Camera::main()) map->SetTarget(cam->transform());
     m_GameState = e_GameState::GamePlay;
     switch (StaticVariables::m_GameMode) {
     case StaticVariables::e_GameMode::Career: SetupCareer(); break;
