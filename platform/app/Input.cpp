@@ -48,7 +48,7 @@ struct TouchState {
     float sinceMove = 0.0f;
 };
 
-enum class EventKind { Key, Button, Touch, MouseMove, MouseMotion, MouseButton };
+enum class EventKind { Key, Button, Touch, MouseMove, MouseMotion, MouseButton, CancelAll };
 
 struct Event {
     EventKind kind = EventKind::Key;
@@ -287,6 +287,17 @@ bool apply(State& s, const Event& e, std::set<int>& keysChanged, std::set<std::s
     case EventKind::MouseMotion:
         s.mouseDelta += e.pos;
         return true;
+    case EventKind::CancelAll: {
+        for (int k : s.keys) keysChanged.insert(k);
+        s.keys.clear();
+        for (auto& a : s.axisState) a.consoleButton = false;
+        for (auto& t : s.touchStates)
+            if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+                t.phase = TouchPhase::Canceled;
+                t.changed = true;
+            }
+        return true;
+    }
     case EventKind::Touch: {
         TouchState* t = findTouch(s, e.id);
         bool live = t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
@@ -479,6 +490,12 @@ void Input::QueueMouseMotion(glm::vec2 delta) {
     e.pos = delta;
     st().queue.push_back(e);
 }
+void Input::CancelAll() {
+    Event e;
+    e.kind = EventKind::CancelAll;
+    st().queue.push_back(e);
+}
+
 void Input::QueueMouseButton(int button, bool down) {
     if (button < 0 || button > 2) return;
     Event e;

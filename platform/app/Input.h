@@ -108,7 +108,11 @@ public:
     static void Install();
     static void RegisterCommands();
 
-    // Drops every key, touch, held axis and queued event (tests; focus loss).
+    // The window lost focus: at the next frame every held key and button is released and every
+    // touch is cancelled, so nothing stays stuck down while the player is away.
+    static void CancelAll();
+
+    // Drops every key, touch, held axis and queued event at once (tests).
     static void Reset();
 
     // Loads the key map; a missing or broken file logs and keeps the built-in map.

@@ -165,13 +165,19 @@ void Window::pumpEvents() {
         case SDL_QUIT: AppState::requestQuit(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::get().broadcastFocus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) World::get().broadcastFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                Input::CancelAll();
+                World::get().broadcastFocus(false);
+            }
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !s.offscreen) {
                 glm::ivec2 d = drawableSize();
                 Screen::setSize(d.x, d.y);
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: World::get().broadcastPause(true); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Input::CancelAll();
+            World::get().broadcastPause(true);
+            break;
         case SDL_APP_DIDENTERFOREGROUND: World::get().broadcastPause(false); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

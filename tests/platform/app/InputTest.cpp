@@ -201,3 +201,21 @@ TEST_F(InputTest, KeyMapFromDataAndItsFailures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputTest, LosingFocusCancelsTouchesAndReleasesKeys) {
+    run("touch down 5 10 10");
+    run("key down w");
+    frame();
+    Input::CancelAll();
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+    frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+} // namespace
