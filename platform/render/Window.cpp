@@ -108,7 +108,11 @@ bool Window::open(const WindowOptions& o, std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    if (!tryContext(false, 3, 3) && !tryContext(true, 3, 0)) {
+    // GS_GL=es asks for the phones' API first, to check the shaders as GLSL ES on a desktop.
+    const char* api = std::getenv("GS_GL");
+    bool esFirst = api && std::string(api) == "es";
+    bool made = esFirst ? (tryContext(true, 3, 0) || tryContext(false, 3, 3)) : (tryContext(false, 3, 3) || tryContext(true, 3, 0));
+    if (!made) {
         if (error) *error = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
         SDL_DestroyWindow(s.window);
         s.window = nullptr;

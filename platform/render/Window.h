@@ -3,7 +3,8 @@
 // are drawable pixels); `offscreen` makes a context without any display (SDL's offscreen video
 // driver, EGL underneath) for tests and screenshots on a headless machine.
 //
-// Desktop asks for OpenGL 3.3 core and falls back to OpenGL ES 3.0 (phones).
+// Desktop asks for OpenGL 3.3 core and falls back to OpenGL ES 3.0 (phones); GS_GL=es in the
+// environment asks for ES first.
 
 #include <glm/vec2.hpp>
 

@@ -31,6 +31,7 @@
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -607,4 +608,25 @@ TEST_F(RenderTest, NightStreetWithHudShowsEverythingTogether) {
     EXPECT_GT(RenderSystem::stats().particles, 20);
     EXPECT_LT(RenderSystem::stats().drawCalls, 80);
     Screen::setSize(kW, kH);
+}
+
+// The same shaders build and draw on OpenGL ES 3.0, the phones' API (only the header differs).
+TEST_F(RenderTest, ShadersWorkOnGlEs) {
+    RenderSystem::destroyContext();
+    setenv("GS_GL", "es", 1);
+    std::string why;
+    bool made = RenderSystem::createContext(offscreenConfig(), &why);
+    unsetenv("GS_GL");
+    if (!made) {
+        ASSERT_TRUE(RenderSystem::createContext(offscreenConfig(), &why)) << why;
+        GTEST_SKIP() << "no GLES context here: " << why;
+    }
+    EXPECT_TRUE(Window::gles());
+    sunAlongView();
+    box("LitBox", {0, 0, 0}, material({0.8f, 0.2f, 0.2f, 1}));
+    render();
+    expectNear(atWorld({0, 0, -0.5f}), rgb(0.96f, 0.24f, 0.24f), 3, "lit box on GLES");
+    RenderSystem::destroyContext();
+    ASSERT_TRUE(RenderSystem::createContext(offscreenConfig(), &why)) << why;
+    EXPECT_FALSE(Window::gles());
 }

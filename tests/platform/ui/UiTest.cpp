@@ -549,4 +549,35 @@ TEST_F(UiTest, WidgetsAndRenderersComeFromSceneData) {
     EXPECT_NE(r2.error.find("methd"), std::string::npos) << r2.error;
 }
 
+TEST_F(UiTest, ButtonsShowPressedAndDisabledStates) {
+    auto* hud = canvas("HUD");
+    auto* btn = element("Btn_Tint", hud, {0, 0}, {200, 100});
+    auto* b = btn->AddComponent<Button>();
+    auto* img = btn->GetComponent<Image>();
+    b->colors.fadeDuration = 0.0f;
+    frame();
+    EXPECT_EQ(img->tint(), b->colors.normalColor);
+    run("touch down 0 640 360");
+    frame();
+    EXPECT_EQ(img->tint(), b->colors.pressedColor);
+    run("touch up 0 640 360");
+    frame();
+    EXPECT_EQ(img->tint(), b->colors.normalColor);
+    b->interactable(false);
+    frame();
+    EXPECT_EQ(img->tint(), b->colors.disabledColor);
+    EXPECT_EQ(img->color(), glm::vec4(1.0f)) << "the image's own colour stays";
+
+    auto* swap = element("Btn_Swap", hud, {0, 200}, {100, 100});
+    auto* s2 = swap->AddComponent<Button>();
+    s2->transition = SelectableTransition::SpriteSwap;
+    s2->pressedSprite = Sprite::Create(nullptr);
+    run("touch down 0 640 560");
+    frame();
+    EXPECT_EQ(swap->GetComponent<Image>()->activeSprite(), s2->pressedSprite);
+    run("touch up 0 640 560");
+    frame();
+    EXPECT_EQ(swap->GetComponent<Image>()->activeSprite(), nullptr);
+}
+
 } // namespace
