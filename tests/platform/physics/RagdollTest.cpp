@@ -117,9 +117,10 @@ TEST_F(RagdollFixture, HeldUntilSwitchedOnThenFallsAndSettles) {
     for (Rigidbody* rb : ragdoll->bodies())
         EXPECT_TRUE(rb->IsSleeping() || glm::length(rb->velocity()) < 0.05f) << rb->gameObject()->name();
     // The limbs can still be shot: the head keeps its tag.
-    auto hits = Physics::OverlapSphere(find("Hips/Spine/Head")->position(), 0.05f);
-    ASSERT_FALSE(hits.empty());
-    EXPECT_EQ(hits.front()->tag(), "Zombie_Head");
+    bool head = false;
+    for (Collider* c : Physics::OverlapSphere(find("Hips/Spine/Head")->TransformPoint({0, 0.1f, 0}), 0.02f))
+        head = head || c->tag() == "Zombie_Head";
+    EXPECT_TRUE(head);
 }
 
 TEST_F(RagdollFixture, SwitchedBackItFollowsTheBonesAgain) {
