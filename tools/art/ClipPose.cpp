@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -32,6 +33,8 @@ void ClipPose::bind() {
     if (!gm->built()) gm->Build();
     asset_ = gm->asset();
     if (!asset_) return;
+    // This player takes over the bones from the model's animator.
+    if (auto* an = gameObject()->GetComponent<Animator>()) an->enabled(false);
     std::function<void(Transform*)> walk = [&](Transform* t) {
         for (Transform* c : t->children()) {
             const std::string& n = c->gameObject()->name();

@@ -3,7 +3,7 @@
 // one of the model's clips every frame onto its bones (by name), and calls the clip's events
 // (the blow's "DamagetoPlayer") on the object as optional messages. Set `animCount` to pick a
 // clip by the animator value, or `clip` by name; `cycle` steps through every clip of the model
-// (the gallery). It stands still while the object's ragdoll is on.
+// (the gallery). It switches off the object's Animator and stands still while the ragdoll is on.
 
 #include <map>
 #include <string>

@@ -16,6 +16,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "tools/art/AnimBridge.h"
 #include "tools/art/ArtLibrary.h"
 
 namespace gs::art {
@@ -23,7 +24,8 @@ namespace gs::art {
 GS_REGISTER_COMPONENT(GeneratedModel)
 
 void GeneratedModel::Reflect(gs::TypeBuilder<GeneratedModel>& t) {
-    t.field("model", &GeneratedModel::model).field("physics", &GeneratedModel::physics).method("Build", &GeneratedModel::Build);
+    t.field("model", &GeneratedModel::model).field("physics", &GeneratedModel::physics)
+        .field("animate", &GeneratedModel::animate).method("Build", &GeneratedModel::Build);
 }
 
 void GeneratedModel::Awake() {
@@ -132,6 +134,7 @@ bool GeneratedModel::Build() {
         }
     }
     if (physics && !m->ragdoll.empty()) Ragdoll::Build(root, m->ragdoll);
+    if (animate) AnimBridge::attach(root, *m);
     return true;
 }
 

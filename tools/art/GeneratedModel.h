@@ -23,6 +23,7 @@ class GeneratedModel : public Component {
 public:
     std::string model;
     bool physics = true; // colliders, bodies and the ragdoll; off for previews
+    bool animate = true; // an Animator (humanoids, creatures) or legacy Animation (weapons)
 
     void Awake() override;
     // Builds now (Awake does it once); true when the model exists.

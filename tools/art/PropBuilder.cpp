@@ -301,7 +301,9 @@ ClipData weaponClip(const std::string& name, float len, bool loop, const std::ve
     return cw.done();
 }
 
-void weaponClips(ModelAsset& a, const std::string& type) {
+} // namespace
+
+void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
     auto add = [&](ClipData c) {
         std::string n = c.name;
         a.clips[n] = std::make_shared<const ClipData>(std::move(c));
@@ -338,6 +340,12 @@ void weaponClips(ModelAsset& a, const std::string& type) {
     a.defaultClip = "idle";
 }
 
+glm::vec3 PropBuilder::holdPosition(const std::string& type) {
+    return type == "pistols" ? V(0, -0.16f, 0.32f) : type == "torch" ? V(0.2f, -0.2f, 0.35f) : V(0.16f, -0.16f, 0.28f);
+}
+
+namespace {
+
 std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann::json& d) {
     std::string type = d.value("type", std::string("rifle"));
     WeaponParts w;
@@ -367,8 +375,7 @@ std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann:
     auto a = std::make_shared<ModelAsset>();
     a->kind = "weapon";
     // The view model sits in front of the weapon camera: x right, y down a little, z ahead.
-    V hold = type == "pistols" ? V(0, -0.16f, 0.32f) : type == "torch" ? V(0.2f, -0.2f, 0.35f) : V(0.16f, -0.16f, 0.28f);
-    a->nodes.push_back(node("Weapon", -1, hold));
+    a->nodes.push_back(node("Weapon", -1, PropBuilder::holdPosition(type)));
     PartNode gun = node("Gun", 0);
     gun.mesh = w.gun.build(name + "_Gun");
     gun.materials = {PropBuilder::material(name + "_Gun", metalTex(), 0.55f)};
@@ -398,7 +405,7 @@ std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann:
         a->nodes.push_back(beam);
     }
     for (auto& [n, p] : w.extraPoints) a->nodes.push_back(node(n, 0, p));
-    weaponClips(*a, type);
+    PropBuilder::weaponClips(*a, type);
     return a;
 }
 

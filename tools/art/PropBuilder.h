@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/art/ArtLibrary.h"
+#include "tools/art/ModelAsset.h"
 
 namespace gs {
 class Material;
@@ -25,6 +26,10 @@ public:
                                               const glm::vec4& color = glm::vec4(1.0f));
     // The weapon types of the upgrade shop, in shop order, and the description name of each.
     static const std::vector<std::string>& weaponModels();
+    // The legacy clips of a weapon type ("ready", "hide", "idle", "fire", "reload"; "swing1..3"
+    // for the torch; "throwAnim" for the grenade thrower), moving the "Weapon" part.
+    static void weaponClips(ModelAsset& a, const std::string& type);
+    static glm::vec3 holdPosition(const std::string& type);
 };
 
 } // namespace gs::art

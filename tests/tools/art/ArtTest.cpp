@@ -1,40 +1,350 @@
+// Generated art: the same description gives the same bytes, the budgets hold, every zombie has
+// the skeleton, tags and clips the zombie logic relies on, and clips sample as written.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Assets.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 #include "tools/art/ArtLibrary.h"
+#include "tools/art/ClipData.h"
 #include "tools/art/ClipPose.h"
 #include "tools/art/GeneratedModel.h"
+#include "tools/art/HumanoidBuilder.h"
+#include "tools/art/HumanoidClips.h"
+#include "tools/art/MeshBuilder.h"
+#include "tools/art/PropBuilder.h"
+#include "tools/art/UiArt.h"
 
 using namespace gs;
 using namespace gs::art;
 
-TEST(ClipPoseDebug, Advances) {
-    World::get().reset();
-    auto* g = GameObject::Create("Z");
-    auto* gm = g->AddComponent<GeneratedModel>();
-    gm->model = "Zombie_1";
-    gm->physics = false;
-    gm->Build();
-    auto* cp = g->AddComponent<ClipPose>();
-    cp->animCount = 5;
-    for (int i = 0; i < 10; ++i) World::get().step(1.0f / 60.0f);
-    EXPECT_GT(cp->time, 0.1f);
-    ASSERT_NE(cp->current(), nullptr);
+// Stands in for the zombie logic's receiver of the attack clip's blow.
+class BlowCounter : public Behaviour {
+    GS_COMPONENT(BlowCounter, gs::Behaviour)
+public:
+    int blows = 0;
+    void DamagetoPlayer() { ++blows; }
+};
+GS_REGISTER_COMPONENT(BlowCounter)
+void BlowCounter::Reflect(gs::TypeBuilder<BlowCounter>& t) { t.method("DamagetoPlayer", &BlowCounter::DamagetoPlayer); }
+
+namespace {
+
+std::vector<std::string> zombies() {
+    std::vector<std::string> v;
+    for (int i = 1; i <= 11; ++i) v.push_back("Zombie_" + std::to_string(i));
+    return v;
 }
-TEST(ClipPoseDebug, Direct) {
-    World::get().reset();
-    auto m = ArtLibrary::model("Zombie_1");
-    ASSERT_TRUE(m);
-    printf("clips %zu animcounts %zu default %s\n", m->clips.size(), m->animCount.size(), m->defaultClip.c_str());
-    auto* g = GameObject::Create("Z");
-    auto* gm = g->AddComponent<GeneratedModel>();
-    gm->model = "Zombie_1";
-    gm->physics = false;
-    EXPECT_TRUE(gm->Build());
-    printf("asset %p\n", (const void*)gm->asset());
-    auto* cp = g->AddComponent<ClipPose>();
-    cp->SetAnimCount(5);
-    printf("current %p\n", (const void*)cp->current());
+
+// Every byte a mesh hands to the GPU.
+std::string meshBytes(const Mesh& m) {
+    std::string s;
+    auto add = [&](const auto& v) {
+        s.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
+    };
+    add(m.vertices());
+    add(m.normals());
+    add(m.uv());
+    add(m.colors());
+    add(m.boneWeights());
+    add(m.bindposes());
+    for (int i = 0; i < m.subMeshCount(); ++i) add(m.GetTriangles(i));
+    return s;
+}
+
+std::string modelBytes(const ModelAsset& a) {
+    std::string s;
+    for (auto& n : a.nodes)
+        if (n.mesh) s += meshBytes(*n.mesh);
+    return s;
+}
+
+class ArtWorld : public ::testing::Test {
+protected:
+    void SetUp() override { World::get().reset(); }
+    void TearDown() override { World::get().reset(); }
+
+    GameObject* spawn(const std::string& model, bool physics = true) {
+        auto* g = GameObject::Create(model);
+        auto* gm = g->AddComponent<GeneratedModel>();
+        gm->model = model;
+        gm->physics = physics;
+        EXPECT_TRUE(gm->Build()) << model;
+        return g;
+    }
+};
+
+GameObject* findChild(GameObject* g, const std::string& name) {
+    for (Transform* c : g->transform()->children()) {
+        if (c->gameObject()->name() == name) return c->gameObject();
+        if (auto* r = findChild(c->gameObject(), name)) return r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ArtDeterminism, RebuildingADescriptionGivesTheSameBytes) {
+    for (const std::string name : {"Zombie_3", "Brute", "Civilian_2", "Flyer", "Weapon_Minigun", "Door", "Kit_Outskirts"}) {
+        auto first = ArtLibrary::model(name);
+        ASSERT_TRUE(first) << name;
+        std::string a = modelBytes(*first);
+        ArtLibrary::clear();
+        auto second = ArtLibrary::model(name);
+        ASSERT_TRUE(second) << name;
+        EXPECT_NE(first.get(), second.get());
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, modelBytes(*second)) << name;
+    }
+}
+
+TEST(ArtDeterminism, LooksDifferFromEachOther) {
+    std::set<std::string> seen;
+    for (auto& z : zombies()) seen.insert(modelBytes(*ArtLibrary::model(z)));
+    EXPECT_EQ(seen.size(), 11u);
+}
+
+TEST(ArtBudgets, EveryModelStaysInItsBudget) {
+    for (const std::string& n : ArtLibrary::names()) {
+        auto m = ArtLibrary::model(n);
+        ASSERT_TRUE(m) << n;
+        if (m->kind == "humanoid" || m->kind == "generic" || m->kind == "civilian" || m->kind == "flyer") {
+            EXPECT_LT(m->triangles(), 3000) << n;
+            // one draw call per material: a single mesh whose submeshes are the materials
+            int meshes = 0;
+            for (auto& node : m->nodes) meshes += node.mesh ? 1 : 0;
+            if (m->kind != "flyer") {
+                EXPECT_EQ(meshes, 1) << n;
+            }
+        }
+        if (m->kind == "kit") {
+            EXPECT_LT(m->triangles(), 100000) << n;
+        }
+        for (auto& node : m->nodes)
+            if (node.mesh) {
+                EXPECT_EQ(size_t(node.mesh->subMeshCount()), node.materials.size()) << n << "/" << node.name;
+                for (std::uint32_t i : node.mesh->triangles()) ASSERT_LT(i, node.mesh->vertices().size()) << n;
+            }
+    }
+}
+
+TEST_F(ArtWorld, ZombiesHaveTheSkeletonAndTaggedColliders) {
+    for (auto& z : zombies()) {
+        GameObject* g = spawn(z);
+        for (const char* bone : HumanoidBuilder::boneNames()) EXPECT_NE(findChild(g, bone), nullptr) << z << " " << bone;
+        GameObject* head = findChild(g, "Head");
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->tag(), "Zombie_Head") << z;
+        EXPECT_NE(head->GetComponent<Collider>(), nullptr) << z;
+        int bodies = 0;
+        for (Collider* c : g->GetComponentsInChildren<Collider>(true)) {
+            if (c->gameObject() == head) continue;
+            EXPECT_EQ(c->gameObject()->tag(), "Zombie") << z << " " << c->gameObject()->name();
+        }
+        for (Rigidbody* rb : g->GetComponentsInChildren<Rigidbody>(true)) {
+            EXPECT_TRUE(rb->isKinematic()) << z;
+            ++bodies;
+        }
+        EXPECT_GE(bodies, 8) << z;
+        auto* skin = g->GetComponentInChildren<SkinnedMeshRenderer>();
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->bones.size(), skin->sharedMesh()->bindposes().size());
+        EXPECT_NE(g->GetComponent<Animator>(), nullptr) << z;
+    }
+}
+
+TEST_F(ArtWorld, SpecialZombiesAreTaggedSpecial) {
+    GameObject* brute = spawn("Brute");
+    for (Collider* c : brute->GetComponentsInChildren<Collider>(true)) EXPECT_EQ(c->gameObject()->tag(), "Special_Zombie");
+    GameObject* flyer = spawn("Flyer");
+    auto cols = flyer->GetComponentsInChildren<Collider>(true);
+    ASSERT_FALSE(cols.empty());
+    for (Collider* c : cols) EXPECT_EQ(c->gameObject()->tag(), "Special_Zombie");
+}
+
+TEST(ArtClips, EveryAnimCountValueHasItsClip) {
+    struct Case {
+        std::string model;
+        std::vector<int> values;
+        std::vector<int> blows; // values whose clip must call the blow
+    };
+    const std::vector<Case> cases = {
+        {"Zombie_1", {0, 1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 20, 21, 22, 23}, {13, 14, 21}},
+        {"Zombie_11", {0, 1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 20, 21, 22, 23}, {13, 14, 21}},
+        {"Brute", {0, 1, 2, 3, 4, 5, 100}, {5}},
+        {"Flyer", {0, 1, 2}, {1}},
+        {"Civilian_1", {0, 1, 2}, {}},
+    };
+    for (auto& c : cases) {
+        auto m = ArtLibrary::model(c.model);
+        ASSERT_TRUE(m) << c.model;
+        for (int v : c.values) {
+            auto it = m->animCount.find(v);
+            ASSERT_NE(it, m->animCount.end()) << c.model << " AnimCount " << v;
+            ASSERT_TRUE(m->clips.count(it->second)) << c.model << " " << it->second;
+            const ClipData& clip = *m->clips.at(it->second);
+            EXPECT_GT(clip.length, 0.0f);
+            bool blow = false;
+            for (auto& e : clip.events) {
+                blow = blow || e.function == "DamagetoPlayer";
+                EXPECT_GE(e.time, 0.0f);
+                EXPECT_LE(e.time, clip.length);
+            }
+            bool wanted = std::find(c.blows.begin(), c.blows.end(), v) != c.blows.end();
+            EXPECT_EQ(blow, wanted) << c.model << " AnimCount " << v;
+        }
+        // every track moves a bone the model has
+        for (auto& [n, clip] : m->clips)
+            for (auto& t : clip->tracks) EXPECT_GE(m->find(t.bone), 0) << c.model << " " << n << " " << t.bone;
+    }
+}
+
+TEST(ArtClips, WeaponsHaveTheirLegacyClipsAndEmitterPoints) {
+    for (const std::string& w : PropBuilder::weaponModels()) {
+        auto m = ArtLibrary::model(w);
+        ASSERT_TRUE(m) << w;
+        for (const char* clip : {"ready", "hide", "idle", "fire", "reload"}) EXPECT_TRUE(m->clips.count(clip)) << w << " " << clip;
+        EXPECT_GE(m->find("Muzzle"), 0) << w;
+    }
+    EXPECT_GE(ArtLibrary::model("Weapon_Flamethrower")->find("FlamePoint"), 0);
+    auto torch = ArtLibrary::model("Weapon_Torch");
+    for (const char* clip : {"ready", "hide", "idle", "swing1", "swing2", "swing3"}) EXPECT_TRUE(torch->clips.count(clip)) << clip;
+    EXPECT_TRUE(ArtLibrary::model("Weapon_GrenadeThrower")->clips.count("throwAnim"));
+}
+
+TEST(ArtClips, SamplingInterpolatesAndWrapsLoops) {
+    ClipWriter w("t", 2.0f, true);
+    w.key("B", 0.0f, {0, 0, 0}).key("B", 1.0f, {0, 90, 0});
+    ClipData c = w.done();
+    glm::quat q;
+    glm::vec3 off;
+    ASSERT_TRUE(c.sample(c.tracks[0], 0.5f, q, off));
+    EXPECT_NEAR(glm::degrees(glm::angle(q)), 45.0f, 0.5f);
+    // 1.5 s: halfway back from the last key to the first over the rest of the loop
+    c.sample(c.tracks[0], 1.5f, q, off);
+    EXPECT_NEAR(glm::degrees(glm::angle(q)), 45.0f, 0.5f);
+    c.sample(c.tracks[0], 2.0f, q, off); // wraps to 0
+    EXPECT_NEAR(glm::degrees(glm::angle(q)), 0.0f, 0.5f);
+    c.loop = false;
+    c.sample(c.tracks[0], 5.0f, q, off); // holds the last key
+    EXPECT_NEAR(glm::degrees(glm::angle(q)), 90.0f, 0.5f);
+}
+
+TEST(ArtClips, JsonRoundTripAndBadTracks) {
+    const ClipData& attack = *ArtLibrary::model("Zombie_2")->clips.at("Attack_Swipe");
+    ClipData back;
+    std::string err;
+    ASSERT_TRUE(ClipData::fromJson(attack.toJson(), back, err)) << err;
+    EXPECT_EQ(back.name, attack.name);
+    EXPECT_EQ(back.animCount, 13);
+    ASSERT_EQ(back.events.size(), 1u);
+    EXPECT_EQ(back.events[0].function, "DamagetoPlayer");
+    ASSERT_EQ(back.tracks.size(), attack.tracks.size());
+    glm::quat a, b;
+    glm::vec3 oa, ob;
+    attack.sample(attack.tracks[1], 0.4f, a, oa);
+    back.sample(back.tracks[1], 0.4f, b, ob);
+    EXPECT_GT(std::abs(glm::dot(a, b)), 0.9999f);
+
+    nlohmann::json bad = {{"name", "x"}, {"tracks", {{{"bone", "Hips"}, {"times", {0, 1}}, {"rotations", {{0, 0, 0}}}}}}};
+    EXPECT_FALSE(ClipData::fromJson(bad, back, err));
+    EXPECT_NE(err.find("Hips"), std::string::npos);
+}
+
+TEST_F(ArtWorld, ClipPoseMovesBonesAndCallsTheBlow) {
+    GameObject* g = spawn("Zombie_5", false);
+    auto* pose = g->AddComponent<ClipPose>();
+    pose->SetAnimCount(13);
+    ASSERT_NE(pose->current(), nullptr);
+    EXPECT_FALSE(g->GetComponent<Animator>()->enabled());
+    EXPECT_EQ(pose->current()->name, "Attack_Swipe");
+    auto* counter = g->AddComponent<BlowCounter>();
+    GameObject* arm = findChild(g, "RightUpperArm");
+    glm::quat rest = arm->transform()->localRotation();
+    for (int i = 0; i < 20; ++i) World::get().step(1.0f / 60.0f);
+    EXPECT_LT(std::abs(glm::dot(rest, arm->transform()->localRotation())), 0.99f);
+    EXPECT_EQ(counter->blows, 0); // the blow lands at 0.55 s of the 1.2 s swing
+    for (int i = 0; i < 60 * 3; ++i) World::get().step(1.0f / 60.0f);
+    EXPECT_EQ(counter->blows, 3); // once per swing: at 0.55, 1.75 and 2.95 s
+}
+
+TEST_F(ArtWorld, AnimatorFollowsAnimCount) {
+    GameObject* g = spawn("Zombie_7", false);
+    auto* anim = g->GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    World::get().step(1.0f / 60.0f);
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "Idle");
+    anim->SetInteger("AnimCount", 20);
+    for (int i = 0; i < 30; ++i) World::get().step(1.0f / 60.0f);
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo().name, "Crawl");
+    // the crawl drops the hips towards the ground
+    EXPECT_LT(findChild(g, "Hips")->transform()->localPosition().y, 0.5f);
+}
+
+TEST_F(ArtWorld, CivilianHasAHealthBarAnchorAboveTheHead) {
+    GameObject* g = spawn("Civilian_3");
+    GameObject* anchor = findChild(g, "HealthBarAnchor");
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_GT(anchor->transform()->position().y, findChild(g, "Head")->transform()->position().y);
+}
+
+TEST_F(ArtWorld, DoorPlanksAreSeparateBodies) {
+    GameObject* g = spawn("Door");
+    int planks = 0;
+    for (Rigidbody* rb : g->GetComponentsInChildren<Rigidbody>(true)) {
+        EXPECT_EQ(rb->gameObject()->name().rfind("Plank_", 0), 0u);
+        EXPECT_TRUE(rb->isKinematic());
+        ++planks;
+    }
+    EXPECT_EQ(planks, 5);
+}
+
+TEST(ArtLibraryErrors, UnknownNamesAndBuildersFailCleanly) {
+    EXPECT_EQ(ArtLibrary::model("No_Such_Model"), nullptr);
+    ArtLibrary::setDirectory(GS_TEST_DATA_DIR "/art");
+    ArtLibrary::addBuilder("explodes", [](const std::string&, const nlohmann::json&) -> std::shared_ptr<ModelAsset> {
+        throw std::runtime_error("bad description");
+    });
+    EXPECT_EQ(ArtLibrary::model("Exploding"), nullptr);
+    EXPECT_EQ(ArtLibrary::model("Unbuildable"), nullptr);
+    // a description outside content builds with the same body and keeps its bones
+    auto small = ArtLibrary::model("Small_Zombie");
+    ASSERT_TRUE(small);
+    EXPECT_GE(small->find("RightHand"), 0);
+    EXPECT_EQ(ArtLibrary::model("Zombie_1"), nullptr); // not in that folder
+    ArtLibrary::setDirectory("");
+    EXPECT_TRUE(ArtLibrary::model("Zombie_1"));
+}
+
+TEST(ArtUi, SpritesAreMadeWhenAskedForByName) {
+    ArtLibrary::install();
+    for (const char* n : {"ui/panel", "ui/button", "ui/coin", "ui/gold", "ui/logo", "ui/icon_pause"}) {
+        auto s = Assets::sprite(n);
+        ASSERT_TRUE(s) << n;
+        EXPECT_FALSE(s->isPlaceholder()) << n;
+    }
+    EXPECT_GT(Assets::sprite("ui/panel")->border().x, 0.0f);
+    // the logo carries its lettering: many opaque red pixels
+    auto logo = UiArt::paint("logo");
+    int red = 0;
+    for (int y = 0; y < logo->height(); y += 4)
+        for (int x = 0; x < logo->width(); x += 4) {
+            glm::vec4 p = logo->GetPixel(x, y);
+            red += (p.a > 0.9f && p.r > 0.4f && p.g < 0.2f) ? 1 : 0;
+        }
+    EXPECT_GT(red, 500);
 }
