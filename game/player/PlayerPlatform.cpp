@@ -128,10 +128,17 @@ void PlayerPlatform::FieldOfView(gs::GameObject* cam, float fov) {
     state().fov[key(cam)] = fov;
 }
 gs::GameObject* PlayerPlatform::MainCamera() {
-    gs::GameObject* found = nullptr;
+    // Asked several times a frame: the last answer stands while it is still true.
+    static gs::Ref<gs::GameObject> cached;
+    if (gs::GameObject* c = cached.get())
+        if (!c->destroyPending() && c->activeInHierarchy() && c->CompareTag("MainCamera")) return c;
+    cached.reset();
     for (gs::GameObject* o : gs::World::get().objects())
-        if (!o->destroyPending() && o->activeInHierarchy() && o->CompareTag("MainCamera")) return o;
-    return found;
+        if (!o->destroyPending() && o->activeInHierarchy() && o->CompareTag("MainCamera")) {
+            cached.reset(o);
+            return o;
+        }
+    return nullptr;
 }
 
 void PlayerPlatform::SetText(gs::GameObject* o, const std::string& text) {

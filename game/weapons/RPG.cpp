@@ -55,3 +55,7 @@ void RPG::shoot() {
     if (controller_ && controller_->recoilCamera && controller_->recoilCamera->gameObject())
         controller_->recoilCamera->gameObject()->SendMessage("dorecoil", recoil, false);
 }
+
+void RPG::onFireHeld(bool) {
+    if (loadedRocket && loadedRocket->gameObject()) loadedRocket->gameObject()->SetActive(currentammo > 0);
+}

@@ -17,4 +17,6 @@ public:
 
 protected:
     void shoot() override;
+    // The rocket on the launcher shows while one is loaded.
+    void onFireHeld(bool held) override;
 };
