@@ -112,14 +112,18 @@ TEST_F(ZombieTemplatesTest, EveryZombieCarriesItsControllerTaggedCollidersAndRag
         // Walkers use the mesh; flyers their path.
         EXPECT_EQ(g->GetComponent<gs::NavMeshAgent>() != nullptr, !look.flying);
         EXPECT_EQ(g->GetComponent<gs::WaypointMover>() != nullptr, look.flying);
-        if (look.rig == ZombieBehavior::e_RigType::Humanoid) EXPECT_NE(g->GetComponent<gs::OffMeshLink>(), nullptr);
+        if (look.rig == ZombieBehavior::e_RigType::Humanoid) {
+            EXPECT_NE(g->GetComponent<gs::OffMeshLink>(), nullptr);
+        }
 
         auto colliders = g->GetComponentsInChildren<gs::Collider>(true);
         ASSERT_FALSE(colliders.empty());
         bool head = false;
         for (auto* c : colliders) {
             EXPECT_NE(c->tag().find("Zombie"), std::string::npos) << c->gameObject()->path();
-            EXPECT_NE(c->attachedRigidbody(), nullptr) << c->gameObject()->path();
+            // Walkers carry kinematic bodies (ragdoll limbs, door triggers); a flyer gets its
+            // body only when it falls.
+            EXPECT_EQ(c->attachedRigidbody() != nullptr, !look.flying) << c->gameObject()->path();
             head = head || c->tag() == "Zombie_Head";
         }
         if (look.rig == ZombieBehavior::e_RigType::Humanoid) {

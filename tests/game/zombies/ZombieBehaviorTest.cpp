@@ -6,6 +6,8 @@
 
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/WaypointMover.h"
+#include "platform/nav/WaypointPath.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -320,6 +322,49 @@ TEST_F(ZombieBehaviorTest, AttackClipLandsABlowEachCycleButOnlyDuringGamePlay) {
     gm->m_GameState = GameManager::e_GameState::GamePlay;
     seconds(1.0);
     EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, -5);
+}
+
+TEST_F(ZombieBehaviorTest, ShotFlyerStopsItsFlightAndDropsOutOfTheSky) {
+    auto* pathObj = gs::GameObject::Create("Path");
+    auto* path = pathObj->AddComponent<gs::WaypointPath>();
+    for (glm::vec3 p : {glm::vec3(0, 6, 12), glm::vec3(0, 6, -12)}) {
+        auto* w = gs::GameObject::Create("Point");
+        w->transform()->SetParent(pathObj->transform());
+        w->transform()->position(p);
+    }
+    ZombieBehavior* z = makeZombie({0, 6, 12}, [](ZombieBehavior& z) {
+        z.m_RigType = Rig::Generic;
+        z._isFlyingType = true;
+        z.mf_MaxHealth = 60;
+    });
+    auto* body = gs::GameObject::Create("Body");
+    body->transform()->SetParent(z->transform());
+    body->transform()->localPosition({0, 0, 0});
+    body->AddComponent<gs::SphereCollider>();
+    auto* mover = z->gameObject()->AddComponent<gs::WaypointMover>();
+    mover->SetPath(path);
+    mover->speed = 2.0f;
+    mover->StartMove();
+    frames(1);
+    EXPECT_EQ(z->m_Agent.get(), nullptr);
+    z->SetAlert(); // flyers ignore alerts
+    EXPECT_EQ(z->m_Animstate, State::Idle);
+
+    z->ApplyDamage(100, 0); // halved: 50 of 60
+    EXPECT_EQ(z->m_Animstate, State::Idle); // no flinch in the air
+    EXPECT_TRUE(mover->isMoving());
+    z->ApplyDamage(100, 0);
+    EXPECT_EQ(animCount(z), 2);
+    EXPECT_FALSE(mover->isMoving());
+    auto* rb = z->GetComponent<gs::Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_FLOAT_EQ(rb->mass(), 0.1f);
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_TRUE(level->m_LevelTargets[0].mlist_Zombies.empty());
+    EXPECT_EQ(level->mi_DoneCount, 1);
+    float height = z->transform()->position().y;
+    seconds(0.5);
+    EXPECT_LT(z->transform()->position().y, height - 0.5f);
 }
 
 // A body part with its own rigid body under the zombie, as a ragdoll has.
