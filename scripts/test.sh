@@ -7,14 +7,16 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 opts=()
-[ "${CI:-}" = "true" ] && opts+=(-DGS_WERROR=ON)
 if [ "${GS_SANITIZE:-0}" = "1" ]; then
+  # The sanitizers' instrumentation makes GCC warn where plain builds do not; warnings are
+  # held to errors in the plain build.
   export BUILD_DIR=${BUILD_DIR:-build-asan}
   opts+=(-DGS_SANITIZE=ON -DGS_BUILD_BENCH=OFF)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 else
   export BUILD_DIR=${BUILD_DIR:-build}
+  if [ "${CI:-}" = "true" ]; then opts+=(-DGS_WERROR=ON); fi
 fi
 bash scripts/build.sh "${opts[@]}"
 

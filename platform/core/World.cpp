@@ -167,7 +167,8 @@ void World::activate(GameObject* root, bool active) {
             auto* b = dynamic_cast<Behaviour*>(c);
             if (active) {
                 awakenComponent(c);
-                if (b && b->enabled() && ref) b->OnEnable();
+                if (!ref || !g->activeInHierarchy()) continue;
+                if (b && b->enabled()) b->OnEnable();
                 if (ref) c->OnActiveChanged(true);
             } else {
                 if (b && b->enabled() && b->awoken_) {
@@ -197,7 +198,9 @@ void World::finishBuild(const std::vector<GameObject*>& builtInOrder) {
             Component* c = cr.get();
             if (!c || !g->activeInHierarchy()) continue;
             awakenComponent(c);
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && cr && b->enabled()) b->OnEnable();
+            // Awake may have switched the object off again.
+            if (!cr || !g->activeInHierarchy()) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled()) b->OnEnable();
             if (cr) c->OnActiveChanged(true);
         }
     }
