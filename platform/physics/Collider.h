@@ -15,25 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
-#if __has_include("platform/render/Bounds.h")
 #include "platform/render/Bounds.h"
-#else
-// Until the renderer's box lands in the tree: the same type, so both can meet later.
-#include <glm/common.hpp>
-namespace gs {
-struct Bounds {
-    glm::vec3 center{0.0f};
-    glm::vec3 extents{0.0f};
-    glm::vec3 size() const { return extents * 2.0f; }
-    glm::vec3 min() const { return center - extents; }
-    glm::vec3 max() const { return center + extents; }
-    void SetMinMax(const glm::vec3& lo, const glm::vec3& hi) {
-        center = (lo + hi) * 0.5f;
-        extents = (hi - lo) * 0.5f;
-    }
-};
-} // namespace gs
-#endif
 
 namespace gs {
 
