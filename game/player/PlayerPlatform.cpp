@@ -210,30 +210,34 @@ void PlayerPlatform::PlayOneShot(gs::GameObject* src, const std::string& clip, f
     if (src && Audio.playOneShot) Audio.playOneShot(src, clip, pitch, volume);
 }
 
+namespace {
+bool served(gs::GameObject* o) { return !PlayerPlatform::Anim.handles || PlayerPlatform::Anim.handles(o); }
+} // namespace
+
 void PlayerPlatform::AnimPlay(gs::GameObject* o, const std::string& clip, bool crossFade) {
     if (!o || clip.empty()) return;
-    if (Anim.play) return Anim.play(o, clip, crossFade);
+    if (Anim.play && served(o)) return Anim.play(o, clip, crossFade);
     state().anims[key(o)] = ClipState{clip, 0.0, now(), true};
 }
 void PlayerPlatform::AnimStop(gs::GameObject* o, const std::string& clip) {
     if (!o) return;
-    if (Anim.stop) return Anim.stop(o, clip);
+    if (Anim.stop && served(o)) return Anim.stop(o, clip);
     auto it = state().anims.find(key(o));
     if (it != state().anims.end() && (clip.empty() || it->second.clip == clip)) it->second.playing = false;
 }
 bool PlayerPlatform::AnimIsPlaying(gs::GameObject* o, const std::string& clip) {
     if (!o) return false;
-    if (Anim.isPlaying) return Anim.isPlaying(o, clip);
+    if (Anim.isPlaying && served(o)) return Anim.isPlaying(o, clip);
     if (!builtInPlaying(o)) return false;
     return clip.empty() || state().anims[key(o)].clip == clip;
 }
 float PlayerPlatform::AnimLength(gs::GameObject* o, const std::string& clip) {
-    if (Anim.length) return Anim.length(o, clip);
+    if (Anim.length && served(o)) return Anim.length(o, clip);
     return builtInLength(clip);
 }
 void PlayerPlatform::AnimSetSpeed(gs::GameObject* o, const std::string& clip, float sp) {
     if (!o) return;
-    if (Anim.setSpeed) return Anim.setSpeed(o, clip, sp);
+    if (Anim.setSpeed && served(o)) return Anim.setSpeed(o, clip, sp);
     auto it = state().anims.find(key(o));
     if (it != state().anims.end() && it->second.clip == clip && builtInPlaying(o)) {
         it->second.progress += (now() - it->second.since) * builtInSpeed(o, clip);
@@ -242,7 +246,7 @@ void PlayerPlatform::AnimSetSpeed(gs::GameObject* o, const std::string& clip, fl
     state().clipSpeed[speedKey(o, clip)] = sp;
 }
 float PlayerPlatform::AnimSpeed(gs::GameObject* o, const std::string& clip) {
-    if (Anim.speed) return Anim.speed(o, clip);
+    if (Anim.speed && served(o)) return Anim.speed(o, clip);
     return builtInSpeed(o, clip);
 }
 void PlayerPlatform::RegisterClipLength(const std::string& clip, float seconds) {

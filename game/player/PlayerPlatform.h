@@ -110,6 +110,8 @@ public:
 
     // ---- legacy clips (by the object carrying the clip player) ----
     struct AnimHooks {
+        // Whether the hooks serve this object; the others keep the built-in clip timer.
+        std::function<bool(gs::GameObject*)> handles;
         std::function<void(gs::GameObject*, const std::string& clip, bool crossFade)> play;
         std::function<void(gs::GameObject*, const std::string& clip)> stop; // empty clip: all
         std::function<bool(gs::GameObject*, const std::string& clip)> isPlaying; // empty clip: any

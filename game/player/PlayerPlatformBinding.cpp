@@ -28,6 +28,11 @@
 #include "platform/audio/AudioVoice.h"
 #include "platform/core/Object.h"
 #endif
+#if GS_HAVE_ANIM
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationState.h"
+#include "platform/anim/Animator.h"
+#endif
 #if GS_HAVE_UI
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -224,9 +229,58 @@ void installAudio() {
 }
 #endif
 
+#if GS_HAVE_ANIM
+void installAnim() {
+    using namespace gs;
+    // Models with a clip player of their own use it; bare primitive models keep the timer.
+    PlayerPlatform::Anim.handles = [](GameObject* o) {
+        auto* a = o ? o->GetComponent<Animation>() : nullptr;
+        return a && a->GetClipCount() > 0;
+    };
+    PlayerPlatform::Anim.play = [](GameObject* o, const std::string& clip, bool fade) {
+        auto* a = o->GetComponent<Animation>();
+        if (fade)
+            a->CrossFade(clip);
+        else
+            a->Play(clip);
+    };
+    PlayerPlatform::Anim.stop = [](GameObject* o, const std::string& clip) {
+        auto* a = o->GetComponent<Animation>();
+        if (clip.empty())
+            a->Stop();
+        else
+            a->Stop(clip);
+    };
+    PlayerPlatform::Anim.isPlaying = [](GameObject* o, const std::string& clip) {
+        auto* a = o->GetComponent<Animation>();
+        return clip.empty() ? a->isPlaying() : a->IsPlaying(clip);
+    };
+    PlayerPlatform::Anim.length = [](GameObject* o, const std::string& clip) {
+        AnimationState* st = o->GetComponent<Animation>()->state(clip);
+        return st ? st->length() : 0.f;
+    };
+    PlayerPlatform::Anim.setSpeed = [](GameObject* o, const std::string& clip, float sp) {
+        if (AnimationState* st = o->GetComponent<Animation>()->state(clip)) st->speed = sp;
+    };
+    PlayerPlatform::Anim.speed = [](GameObject* o, const std::string& clip) {
+        AnimationState* st = o->GetComponent<Animation>()->state(clip);
+        return st ? st->speed : 1.f;
+    };
+    PlayerPlatform::AnimatorSetBoolHook = [](GameObject* o, const std::string& n, bool v) {
+        if (auto* an = o->GetComponent<Animator>()) an->SetBool(n, v);
+    };
+    PlayerPlatform::AnimatorSetFloatHook = [](GameObject* o, const std::string& n, float v, float damp, float dt) {
+        if (auto* an = o->GetComponent<Animator>()) an->SetFloat(n, v, damp, dt);
+    };
+}
+#endif
+
 } // namespace
 
 void PlayerPlatform::InstallPlatform() {
+#if GS_HAVE_ANIM
+    installAnim();
+#endif
 #if GS_HAVE_AUDIO
     installAudio();
 #endif

@@ -22,8 +22,9 @@ void grenadethrower::Reflect(gs::TypeBuilder<grenadethrower>& t) {
 }
 
 float grenadethrower::clipLength() const {
-    if (PlayerPlatform::Anim.length) return PlayerPlatform::AnimLength(gameObject(), throwAnim);
-    return throwAnimLength;
+    // A model with its own clip player says how long its clip is; a bare one uses the setting.
+    PlayerPlatform::RegisterClipLength(throwAnim, throwAnimLength);
+    return PlayerPlatform::AnimLength(gameObject(), throwAnim);
 }
 
 void grenadethrower::throwstuff() {

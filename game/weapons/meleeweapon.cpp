@@ -17,8 +17,9 @@ void meleeweapon::Reflect(gs::TypeBuilder<meleeweapon>& t) {
 }
 
 float meleeweapon::clipLength() const {
-    if (PlayerPlatform::Anim.length) return PlayerPlatform::AnimLength(gameObject(), meleeAnim);
-    return meleeAnimLength;
+    // A model with its own clip player says how long its clip is; a bare one uses the setting.
+    PlayerPlatform::RegisterClipLength(meleeAnim, meleeAnimLength);
+    return PlayerPlatform::AnimLength(gameObject(), meleeAnim);
 }
 
 void meleeweapon::melee() {
