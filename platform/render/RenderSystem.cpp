@@ -881,3 +881,11 @@ void RenderSystem::registerCommands() {
 }
 
 } // namespace gs
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software driver keeps a few allocations for the life of the process; they are not ours
+// to free, and a leak report from them would fail every sanitised run that draws.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libLLVM\n";
+}
+#endif

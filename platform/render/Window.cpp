@@ -96,6 +96,10 @@ bool Window::open(const WindowOptions& o, std::string* error) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
+    // Hold the GL library ourselves: SDL unloads it with the last GL window otherwise, and the
+    // next context would load the driver afresh.
+    static bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)libraryHeld;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -141,7 +145,8 @@ void Window::close() {
     if (s.window) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video stays up: shutting it down unloads the GL driver, and a context made
+        // again later (tests, a renderer restart) would load it all over again.
     }
     s.fingers.clear();
 }
