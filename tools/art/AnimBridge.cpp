@@ -117,7 +117,9 @@ void AnimBridge::registerWeaponClips() {
         m.name = name;
         PartNode w;
         w.name = "Weapon";
-        w.position = PropBuilder::holdPosition(d->value("type", std::string("rifle")));
+        std::string type = d->value("type", std::string("rifle"));
+        w.position = PropBuilder::holdPosition(type);
+        w.rotation = PropBuilder::holdRotation(type);
         m.nodes.push_back(w);
         PartNode b;
         b.name = "Barrels";

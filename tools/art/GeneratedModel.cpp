@@ -1,5 +1,6 @@
 #include "tools/art/GeneratedModel.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/core/GameObject.h"
@@ -25,7 +26,8 @@ GS_REGISTER_COMPONENT(GeneratedModel)
 
 void GeneratedModel::Reflect(gs::TypeBuilder<GeneratedModel>& t) {
     t.field("model", &GeneratedModel::model).field("physics", &GeneratedModel::physics)
-        .field("animate", &GeneratedModel::animate).method("Build", &GeneratedModel::Build);
+        .field("animate", &GeneratedModel::animate)
+        .field("hide", &GeneratedModel::hide).method("Build", &GeneratedModel::Build);
 }
 
 void GeneratedModel::Awake() {
@@ -57,6 +59,10 @@ bool GeneratedModel::Build() {
     for (size_t i = 0; i < m->nodes.size(); ++i) {
         const PartNode& n = m->nodes[i];
         GameObject* g = made[i];
+        if (std::find(hide.begin(), hide.end(), n.name) != hide.end()) {
+            g->SetActive(false);
+            continue;
+        }
         if (n.mesh) {
             if (n.skinned) {
                 auto* r = g->AddComponent<SkinnedMeshRenderer>();

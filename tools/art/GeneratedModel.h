@@ -7,6 +7,7 @@
 //   {"type": "GeneratedModel", "fields": {"model": "Zombie_3"}}
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Reflection.h"
 
@@ -24,6 +25,7 @@ public:
     std::string model;
     bool physics = true; // colliders, bodies and the ragdoll; off for previews
     bool animate = true; // an Animator (humanoids, creatures) or legacy Animation (weapons)
+    std::vector<std::string> hide; // parts left out ("Arms" for a weapon on display)
 
     void Awake() override;
     // Builds now (Awake does it once); true when the model exists.

@@ -382,11 +382,17 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
         bool bare = zombie && (L.seed + unsigned(side)) % 5 == 0;
         glm::vec4 shoe = bare ? skin * 0.85f : L.shoes;
         shoe.a = 1;
-        mb.weights(w1(ft));
-        mb.color(shoe);
-        glm::vec3 fc = a + glm::vec3(0, -0.045f * H, 0.06f * H);
-        mb.taperedBox(fc, {0.1f * B, 0.08f * H, 0.25f * H}, {0.85f, 0.6f}, {0, -0.03f * H});
-        mb.color({1, 1, 1, 1});
+        // a shoe lofted from heel to toe, flat underneath
+        const float fy = a.y - 0.055f * H;
+        std::vector<Ring> foot = {{glm::vec3(a.x, fy + 0.02f * H, a.z - 0.05f * H), 0.035f * B, 0.03f * H, w1(ft), 0},
+                                  {glm::vec3(a.x, fy + 0.035f * H, a.z + 0.02f * H), 0.045f * B, 0.045f * H, w1(ft), 0.3f},
+                                  {glm::vec3(a.x, fy + 0.025f * H, a.z + 0.1f * H), 0.046f * B, 0.03f * H, w1(ft), 0.7f},
+                                  {glm::vec3(a.x, fy + 0.018f * H, a.z + 0.15f * H), 0.035f * B, 0.018f * H, w1(ft), 1}};
+        tube(mb, foot, 8, 0.7f, [&](float t, float ang, const glm::vec3&) {
+            glm::vec4 c = shoe * (0.85f + 0.2f * noise(ang, t * 4, 1000, seed));
+            c.a = 1;
+            return c;
+        }, true, true);
     }
 
     // Glowing eyes (zombies) or dark pupils (civilians) in their own material.

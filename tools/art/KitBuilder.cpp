@@ -301,7 +301,7 @@ void floodlight(Kit& k, const std::string& n, V base, float yaw) {
     }
     g.pop();
     k.light(n, base + V(0, 8.8f, 0) + V(std::sin(yaw * kPi / 180), 0, std::cos(yaw * kPi / 180)) * 0.5f,
-            {0, rgb(0.85f, 0.9f, 1.0f), 3.0f, 30.0f, 80.0f}, {60, yaw, 0});
+            {0, rgb(0.85f, 0.9f, 1.0f), 3.5f, 28.0f, 95.0f}, {55, yaw, 0});
     k.solid(base + V(0, 4.5f, 0), {0.3f, 9, 0.3f});
 }
 
@@ -362,6 +362,8 @@ std::shared_ptr<ModelAsset> industrial(const std::string& name, const nlohmann::
     floodlight(k, "Floodlight_1", {-10, 0, -22}, 30);
     floodlight(k, "Floodlight_2", {12, 0, 12}, 210);
     floodlight(k, "Floodlight_3", {-12, 0, 14}, 150);
+    floodlight(k, "Floodlight_4", {12, 0, -18}, -40);
+    floodlight(k, "Floodlight_5", {0, 0, 2}, 0);
     return k.done();
 }
 

@@ -197,9 +197,9 @@ std::shared_ptr<Texture2D> ProcTexture::asphalt(const std::string& name) {
         float k = 0.16f + 0.08f * n + 0.06f * g;
         p = rgb(k, k, k * 1.05f);
         float crack = std::abs(fbm(u * 6, v * 6, 6, 3, 13) - 0.5f);
-        if (crack < 0.012f) p *= 0.45f;
-        float puddle = fbm(u * 3, v * 3, 3, 3, 14);
-        if (puddle > 0.68f) p = mix(p, rgb(0.06f, 0.07f, 0.09f), 0.7f);
+        if (crack < 0.004f) p *= 0.6f + 0.4f * crack / 0.004f;
+        float patch = fbm(u * 3, v * 3, 3, 3, 14);
+        if (patch > 0.6f) p *= 1.0f - std::min(0.25f, (patch - 0.6f) * 1.5f); // patched, darker tar
     });
     return c.texture(name);
 }
@@ -261,8 +261,11 @@ void ProcTexture::facade(const std::string& name, std::uint32_t seed, int style,
                     il.at(x, y) = warm * (0.75f + 0.25f * fy) * curtain;
                     il.at(x, y).a = 1;
                 } else if (broken) {
-                    float n = noise(float(x) * 0.3f, float(y) * 0.3f, 1000, seed);
-                    m.at(x, y) = n > 0.55f ? rgb(0.02f, 0.02f, 0.03f) : rgb(0.18f, 0.22f, 0.26f);
+                    // boarded up: two dark planks across a black hole
+                    int bx = x - x0, by = y - y0;
+                    bool plank = std::abs(by - bx * 3 / 4 - 10) < 6 || std::abs(by + bx * 3 / 4 - 62) < 6;
+                    m.at(x, y) = plank ? rgb(0.32f, 0.24f, 0.16f) * (0.8f + 0.3f * noise(float(x) * 0.2f, float(y), 1000, seed))
+                                       : rgb(0.03f, 0.03f, 0.035f);
                 } else {
                     float refl = 0.1f + 0.1f * fy + 0.05f * noise(float(x) * 0.1f, float(y) * 0.1f, 1000, seed);
                     m.at(x, y) = rgb(refl * 0.7f, refl * 0.8f, refl);

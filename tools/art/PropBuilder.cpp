@@ -31,7 +31,7 @@ std::shared_ptr<Texture2D> tex(const std::string& name, const std::function<std:
 std::shared_ptr<Texture2D> metalTex() { return tex("art_metal", [] { return ProcTexture::metal("art_metal", 0.12f, 5); }); }
 std::shared_ptr<Texture2D> grimeTex() { return tex("art_arms", [] { return ProcTexture::grime("art_arms", 9, 0, 0.05f); }); }
 
-const glm::vec4 kBlack = rgb(0.07f, 0.07f, 0.08f), kDark = rgb(0.16f, 0.16f, 0.17f), kSteel = rgb(0.45f, 0.46f, 0.48f),
+const glm::vec4 kBlack = rgb(0.13f, 0.13f, 0.14f), kDark = rgb(0.26f, 0.26f, 0.28f), kSteel = rgb(0.45f, 0.46f, 0.48f),
                 kWood = rgb(0.42f, 0.24f, 0.12f), kOlive = rgb(0.28f, 0.3f, 0.18f), kTan = rgb(0.55f, 0.48f, 0.34f),
                 kRed = rgb(0.6f, 0.08f, 0.05f), kBrass = rgb(0.7f, 0.55f, 0.25f);
 
@@ -341,7 +341,16 @@ void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
 }
 
 glm::vec3 PropBuilder::holdPosition(const std::string& type) {
-    return type == "pistols" ? V(0, -0.16f, 0.32f) : type == "torch" ? V(0.2f, -0.2f, 0.35f) : V(0.16f, -0.16f, 0.28f);
+    if (type == "pistols") return V(0, -0.2f, 0.42f);
+    if (type == "torch") return V(0.22f, -0.24f, 0.45f);
+    if (type == "minigun" || type == "rocket") return V(0.24f, -0.28f, 0.5f);
+    if (type == "grenade") return V(0.2f, -0.22f, 0.4f);
+    return V(0.2f, -0.23f, 0.5f);
+}
+
+// Turned in a little so that the muzzle points at the middle of the view.
+glm::quat PropBuilder::holdRotation(const std::string& type) {
+    return gs::art::euler({0, type == "pistols" ? 0.0f : -3.0f, 0});
 }
 
 namespace {
@@ -375,7 +384,9 @@ std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann:
     auto a = std::make_shared<ModelAsset>();
     a->kind = "weapon";
     // The view model sits in front of the weapon camera: x right, y down a little, z ahead.
+    // turned in a little so that the muzzle points at the middle of the view
     a->nodes.push_back(node("Weapon", -1, PropBuilder::holdPosition(type)));
+    a->nodes.back().rotation = PropBuilder::holdRotation(type);
     PartNode gun = node("Gun", 0);
     gun.mesh = w.gun.build(name + "_Gun");
     gun.materials = {PropBuilder::material(name + "_Gun", metalTex(), 0.55f)};

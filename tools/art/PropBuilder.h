@@ -30,6 +30,7 @@ public:
     // for the torch; "throwAnim" for the grenade thrower), moving the "Weapon" part.
     static void weaponClips(ModelAsset& a, const std::string& type);
     static glm::vec3 holdPosition(const std::string& type);
+    static glm::quat holdRotation(const std::string& type);
 };
 
 } // namespace gs::art

@@ -12,8 +12,10 @@ def obj(name, pos=(0, 0, 0), rot=(0, 0, 0), comps=(), children=(), tag="Untagged
     return {"id": nid(), "name": name, "tag": tag, "position": list(pos), "rotation": list(rot),
             "scale": list(scale), "components": list(comps), "children": list(children)}
 
-def model(name, pos, rot=(0, 0, 0), clip=None, cycle=False, anim=None, physics=False, label=None):
-    comps = [{"type": "GeneratedModel", "fields": {"model": name, "physics": physics}}]
+def model(name, pos, rot=(0, 0, 0), clip=None, cycle=False, anim=None, physics=False, label=None, hide=None):
+    f = {"model": name, "physics": physics}
+    if hide: f["hide"] = hide
+    comps = [{"type": "GeneratedModel", "fields": f}]
     if clip or cycle or anim is not None:
         f = {"cycle": cycle}
         if clip: f["clip"] = clip
@@ -56,7 +58,8 @@ objs.append(model("Rocket", (0.6, 0.95, -3.6), (0, 70, 0)))
 weapons = ["Weapon_AssaultRifle", "Weapon_DoublePistols", "Weapon_SniperRifle", "Weapon_Shotgun",
            "Weapon_Flamethrower", "Weapon_Minigun", "Weapon_RocketLauncher", "Weapon_Slugger", "Weapon_Torch"]
 for i, w in enumerate(weapons):
-    objs.append(model(w, (-3.4 + i * 0.85, 1.1, -10), (0, -90, 0), clip="idle"))
+    col, row = i % 3, i // 3
+    objs.append(model(w, (-1.45 + col * 1.3, 2.0 - row * 0.5, -31), (0, -90, 0), hide=["Arms"]))
 
 cam = obj("MainCam", (0.5, 1.7, -4.5), (6, -5, 0), tag="MainCamera", comps=[{"type": "Camera", "fields": {
     "fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 200, "clearFlags": "SolidColor",
