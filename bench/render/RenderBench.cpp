@@ -6,7 +6,9 @@
 //   bench_render --benchmark_filter=Frame/1280
 //
 // Frame: simulate particles, draw, and wait for the GPU (glFinish) - 1/time is the frame rate.
-// Submit: the CPU cost of issuing the frame's GL calls only.
+// Submit: the CPU cost of issuing the frame's GL calls only (llvmpipe shades vertices and bins
+// triangles inside these calls, so on it this is not a small number).
+// Reference: the platform notes' measured work, to judge the machine's load during the run.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -153,6 +155,46 @@ void buildScene() {
     mm->SetTarget(camObj->transform());
 }
 
+// The platform notes' reference work (100 draw calls, ~60 000 triangles, one directional light,
+// fog), to read the other numbers against this machine's load at the time.
+void buildReference() {
+    World::get().reset();
+    auto& rs = RenderSettings::current();
+    rs = RenderSettingsData{};
+    rs.fog = true;
+    auto* camObj = GameObject::Create("Main Camera");
+    camObj->tag("MainCamera");
+    camObj->AddComponent<Camera>();
+    camObj->transform()->position({0, 1.7f, -12});
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->lightType = LightType::Directional;
+    auto sphere = Primitives::Sphere(32, 10); // 576 triangles
+    for (int i = 0; i < 100; ++i) {
+        auto* g = GameObject::Create("Prop");
+        g->AddComponent<MeshFilter>()->sharedMesh(sphere);
+        g->AddComponent<MeshRenderer>()->sharedMaterial(Material::defaultMaterial());
+        g->transform()->position({float(i % 10) * 1.2f - 5.4f, 0.5f + float(i / 10 % 2), float(i / 10) * 1.5f});
+    }
+}
+
+void BM_Reference(benchmark::State& state) {
+    if (!gReady) {
+        state.SkipWithError(("no GL context: " + gError).c_str());
+        return;
+    }
+    Screen::setSize(1280, 720);
+    buildReference();
+    RenderSystem::renderFrame(false);
+    glFinish();
+    for (auto _ : state) {
+        RenderSystem::renderFrame(false);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = RenderSystem::stats().drawCalls;
+    state.counters["triangles"] = RenderSystem::stats().triangles;
+}
+
 void frame(benchmark::State& state, int width, int height, bool finish) {
     if (!gReady) {
         state.SkipWithError(("no GL context: " + gError).c_str());
@@ -184,6 +226,7 @@ void frame(benchmark::State& state, int width, int height, bool finish) {
 void BM_Frame(benchmark::State& state) { frame(state, int(state.range(0)), int(state.range(1)), true); }
 void BM_Submit(benchmark::State& state) { frame(state, int(state.range(0)), int(state.range(1)), false); }
 
+BENCHMARK(BM_Reference)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Frame)->Args({1280, 720})->Args({640, 360})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_Submit)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
