@@ -435,7 +435,9 @@ void NavWorld::resetCrowd(int capacity) {
         p.adaptiveDepth = presets[i][2];
         crowd_->setObstacleAvoidanceParams(i, &p);
     }
-    for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i) filterFor(NavMesh::AllAreas, *crowd_->getEditableFilter(i));
+    for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i)
+        filterFor(std::size_t(i) < filterMasks_.size() ? filterMasks_[std::size_t(i)] : NavMesh::AllAreas,
+                  *crowd_->getEditableFilter(i));
     for (NavMeshAgent* a : agents_) place(a);
     for (auto& e : obstacles_)
         if (!e.carving) placeObstacle(e);
@@ -444,6 +446,16 @@ void NavWorld::resetCrowd(int capacity) {
 void NavWorld::ensureCrowd(int needed) {
     if (crowd_ && needed <= crowdCapacity_) return;
     resetCrowd(nextPow2(std::max(needed, kInitialCrowd)) * (crowd_ ? 2 : 1));
+}
+
+// Agents with the same area mask share one of the crowd's few query filters.
+int NavWorld::filterIndex(int areaMask) const {
+    for (std::size_t i = 0; i < filterMasks_.size(); ++i)
+        if (filterMasks_[i] == areaMask) return int(i);
+    if (filterMasks_.size() >= std::size_t(DT_CROWD_MAX_QUERY_FILTER_TYPE)) return 0;
+    filterMasks_.push_back(areaMask);
+    if (crowd_) filterFor(areaMask, *crowd_->getEditableFilter(int(filterMasks_.size() - 1)));
+    return int(filterMasks_.size() - 1);
 }
 
 dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
@@ -465,7 +477,7 @@ dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
         p.obstacleAvoidanceType = (unsigned char)std::clamp(quality - 1, 0, 3);
     }
     p.separationWeight = 2.0f;
-    p.queryFilterType = 0;
+    p.queryFilterType = (unsigned char)filterIndex(a->areaMask);
     p.userData = const_cast<NavMeshAgent*>(a);
     return p;
 }
@@ -768,6 +780,11 @@ void NavWorld::update(float dt) {
         if (a->crowdIndex_ < 0) {
             place(a);
             continue;
+        }
+        // Area masks are plain fields: pick up a change here.
+        if (crowd_->getAgent(a->crowdIndex_)->params.queryFilterType != filterIndex(a->areaMask)) {
+            dtCrowdAgentParams p = paramsOf(a);
+            crowd_->updateAgentParameters(a->crowdIndex_, &p);
         }
         Transform* t = a->transform();
         if (t->version() != a->version_) {

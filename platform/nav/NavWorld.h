@@ -63,6 +63,7 @@ public:
     void place(NavMeshAgent* a);
     void unplace(NavMeshAgent* a);
     dtCrowdAgentParams paramsOf(const NavMeshAgent* a) const;
+    int filterIndex(int areaMask) const;
 
     void update(float dt);
     void bakeOnSceneLoad(bool on) { bakeOnLoad_ = on; }
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<dtCrowd, Deleter> crowd_;
     int crowdCapacity_ = 0;
     dtQueryFilter filter_;
+    mutable std::vector<int> filterMasks_{NavMesh::AllAreas}; // crowd filter i passes these areas
     float areaCosts_[64];
 
     std::vector<NavMeshAgent*> agents_;

@@ -60,6 +60,16 @@ TEST_F(LedgeFixture, TheAgentJumpsAcrossTheLink) {
     EXPECT_NEAR(a->transform()->position().y, 2.0f, 0.3f);
 }
 
+TEST_F(LedgeFixture, AnAgentNotAllowedToJumpWaits) {
+    link(jumpFrom, jumpTo);
+    ASSERT_TRUE(NavMesh::Build());
+    NavMeshAgent* a = agent("Civilian", {0, 2, -6}, 5.0f);
+    a->areaMask = 1 << NavMesh::WalkableArea;
+    ASSERT_TRUE(a->SetDestination({0, 0, 8}));
+    frames(200);
+    EXPECT_NEAR(a->transform()->position().y, 2.0f, 0.3f);
+}
+
 TEST_F(LedgeFixture, EndsGivenAfterTheBakeAndSwitchingOff) {
     ASSERT_TRUE(NavMesh::Build());
     // A zombie's own link, handed the placement's ends once it exists.
