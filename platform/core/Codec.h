@@ -350,6 +350,59 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// std::vector<bool> hands out proxies instead of bool&, so it converts element by element.
+template <>
+struct Codec<std::vector<bool>> {
+    static constexpr ValueKind kind = ValueKind::List;
+    static std::string typeName() { return "List<bool>"; }
+    static Value get(const std::vector<bool>& v) {
+        ValueList out;
+        for (bool b : v) out.push_back(b);
+        return out;
+    }
+    static bool set(std::vector<bool>& out, const Value& v, std::string& err) {
+        if (!v.is<ValueList>()) return err = "expected a list", false;
+        std::vector<bool> tmp;
+        for (auto& e : v.as<ValueList>()) {
+            bool b = false;
+            if (!Codec<bool>::set(b, e, err)) return false;
+            tmp.push_back(b);
+        }
+        out = std::move(tmp);
+        return true;
+    }
+    static bool load(std::vector<bool>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
+        if (!j.is_array()) return err = "expected an array, got " + codec::jsonTypeName(j), false;
+        std::vector<bool> tmp;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            bool b = false;
+            if (!Codec<bool>::load(b, j[i], ctx, err)) return err = "[" + std::to_string(i) + "]: " + err, false;
+            tmp.push_back(b);
+        }
+        out = std::move(tmp);
+        return true;
+    }
+    static bool parse(std::string_view text, Value& out, std::string& err) {
+        std::string t(text);
+        for (char& c : t)
+            if (c == '[' || c == ']' || c == ',') c = ' ';
+        ValueList list;
+        std::size_t i = 0;
+        while (i < t.size()) {
+            std::size_t j = t.find(' ', i);
+            if (j == std::string::npos) j = t.size();
+            if (j > i) {
+                Value v;
+                if (!Codec<bool>::parse(std::string_view(t).substr(i, j - i), v, err)) return false;
+                list.push_back(v);
+            }
+            i = j + 1;
+        }
+        out = std::move(list);
+        return true;
+    }
+};
+
 // Plain data structs (a level's waves, a weapon's stats) reflect their fields the same way as
 // components: declare GS_STRUCT(Type) in the struct and GS_REGISTER_STRUCT(Type) in a source.
 template <class T>

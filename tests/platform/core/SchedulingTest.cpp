@@ -154,3 +154,23 @@ TEST_F(Scheduling, MessagesReachReceiversAndOptionalOnesWithoutReceiverAreDroppe
 
 } // namespace
 } // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+TEST(CodecTest, ListsOfBoolsConvertLikeOtherLists) {
+    std::vector<bool> flags;
+    std::string err;
+    LoadContext ctx;
+    ASSERT_TRUE(Codec<std::vector<bool>>::load(flags, nlohmann::json::parse("[true, false, true]"), ctx, err)) << err;
+    EXPECT_EQ(flags, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(formatValue(Codec<std::vector<bool>>::get(flags)), "[true, false, true]");
+    Value parsed;
+    ASSERT_TRUE(Codec<std::vector<bool>>::parse("[false, true]", parsed, err)) << err;
+    ASSERT_TRUE(Codec<std::vector<bool>>::set(flags, parsed, err)) << err;
+    EXPECT_EQ(flags, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(Codec<std::vector<bool>>::load(flags, nlohmann::json::parse("[1, \"x\"]"), ctx, err));
+}
+
+} // namespace
+} // namespace gs::test
