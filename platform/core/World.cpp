@@ -208,9 +208,13 @@ void World::finishBuild(const std::vector<GameObject*>& builtInOrder) {
 
 void World::abandonBuild(const std::vector<GameObject*>& built) {
     if (building_ > 0) --building_;
+    // Find the tops of the built trees first: destroying one deletes its children.
+    std::vector<Ref<GameObject>> tops;
     for (GameObject* g : built)
         if (!g->transform()->parent() || std::find(built.begin(), built.end(), g->transform()->parent()->gameObject()) == built.end())
-            destroyObjectNow(g);
+            tops.emplace_back(g);
+    for (auto& t : tops)
+        if (t) destroyObjectNow(t.get());
 }
 
 void World::Destroy(Object* obj, float delay) {

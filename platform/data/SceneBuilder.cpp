@@ -35,14 +35,15 @@ struct PendingFields {
 const json& templateDoc(const std::string& name, std::string& file) {
     static std::map<std::string, json> cache;
     file = (Paths::contentDir() / "templates" / (name + ".json")).string();
-    auto it = cache.find(name);
+    // Keyed by file, so a different content folder (tests, tools) reads its own templates.
+    auto it = cache.find(file);
     if (it != cache.end()) return it->second;
     json doc;
     std::string err;
     if (!SceneBuilder::readJson(file, doc, err)) throw BuildError(err);
     if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object())
         throw BuildError(file + ": a template needs a \"root\" object");
-    return cache.emplace(name, std::move(doc)).first->second;
+    return cache.emplace(file, std::move(doc)).first->second;
 }
 
 class Builder {
