@@ -179,12 +179,19 @@ std::shared_ptr<Texture2D> ProcTexture::grime(const std::string& name, std::uint
         }
     }
     for (int i = 0; i < wounds; ++i) {
+        // A torn gash: an irregular smear of raw flesh along a random direction, a dark core,
+        // bruising around it.
         float cx = r.range(0.0f, float(N)), cy = r.range(0.0f, float(N));
-        float rad = r.range(6.0f, 14.0f);
-        c.disc(cx, cy, rad * 1.5f, rgb(0.45f, 0.06f, 0.05f), 4.0f);
-        c.disc(cx, cy, rad, rgb(0.75f, 0.35f, 0.32f), 2.0f);
-        c.disc(cx, cy, rad * 0.7f, rgb(0.35f, 0.02f, 0.02f), 2.0f);
-        c.disc(cx + rad * 0.2f, cy, rad * 0.3f, rgb(0.12f, 0.0f, 0.0f), 1.5f);
+        float ang = r.range(0.0f, 6.2831853f), len = r.range(10.0f, 26.0f);
+        glm::vec2 dir{std::cos(ang), std::sin(ang)};
+        c.disc(cx, cy, len * 0.8f, rgb(0.55f, 0.4f, 0.45f, 0.35f), 8.0f);
+        for (int k = 0; k < 9; ++k) {
+            float t = (float(k) / 8.0f - 0.5f) * len;
+            float w = (1.0f - std::abs(t) / len) * r.range(3.0f, 6.0f);
+            glm::vec2 p = glm::vec2(cx, cy) + dir * t + glm::vec2(-dir.y, dir.x) * r.range(-2.0f, 2.0f);
+            c.disc(p.x, p.y, w + 1.5f, rgb(0.5f, 0.12f, 0.1f), 1.5f);
+            c.disc(p.x, p.y, w * 0.55f, rgb(0.22f, 0.01f, 0.01f), 1.0f);
+        }
     }
     return c.texture(name);
 }
