@@ -353,11 +353,10 @@ void Animator::sampleState(int state, float normalized, Pose& out) {
     blendWeights(def.blend, GetFloat(def.blendParameter), lo, hi, w);
     sampleClip(clipOf(state, lo), out);
     if (hi != lo && w > 0.0f) {
-        b_.clear(rig_);
-        sampleClip(clipOf(state, hi), b_);
-        Pose mixed;
-        blendPose(rig_, out, b_, w, mixed);
-        out = std::move(mixed);
+        other_.clear(rig_);
+        sampleClip(clipOf(state, hi), other_);
+        blendPose(rig_, out, other_, w, mixed_);
+        std::swap(out, mixed_);
     }
 }
 
@@ -413,8 +412,7 @@ void Animator::Tick(float dt) {
             blendPose(rig_, snapshot_, a_, w, out_);
         } else {
             sampleState(from_.state, from_.normalized, b_);
-            Pose src = b_;
-            blendPose(rig_, src, a_, w, out_);
+            blendPose(rig_, b_, a_, w, out_);
         }
         if (w >= 1.0f) fading_ = false;
     } else {

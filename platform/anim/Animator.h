@@ -103,7 +103,7 @@ private:
     bool fromSnapshot_ = false;
     float fadeTime_ = 0.0f, fadeDuration_ = 0.0f;
     PoseRig rig_;
-    Pose a_, b_, out_, snapshot_;
+    Pose a_, b_, out_, snapshot_, other_, mixed_; // kept to reuse their memory every frame
     mutable std::vector<std::vector<ClipPtr>> clips_; // per state: the clip or blend children
     mutable std::set<std::string> logged_;
     bool registered_ = false;

@@ -186,6 +186,30 @@ TEST_F(AnimatorFixture, BoolAndFloatConditionsAndTriggers) {
     EXPECT_FALSE(animator->GetBool("fire")); // spent
 }
 
+TEST_F(AnimFixture, ABlendFollowsItsFloatParameter) {
+    // The weapon bob: still at speed 0, a full swing at speed 8, half of it at 4.
+    AnimationClip::Register(swing("still", 1.0f, 0.0f, true));
+    auto run = std::make_shared<AnimationClip>("bob");
+    run->AddEulerKey("Arm", 0.0f, {40, 0, 0});
+    run->AddEulerKey("Arm", 1.0f, {40, 0, 0});
+    run->loop(true);
+    AnimationClip::Register(run);
+    auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({
+        "parameters": [{"name": "speed", "type": "float"}],
+        "states": [{"name": "move", "blend": {"parameter": "speed",
+                    "children": [{"clip": "bob", "threshold": 8}, {"clip": "still", "threshold": 0}]}}]})"),
+                                          "weapon", nullptr);
+    ASSERT_TRUE(c);
+    Animator* a = body->AddComponent<Animator>();
+    a->runtimeAnimatorController(c);
+    const float cases[][2] = {{0, 0}, {4, 20}, {8, 40}, {12, 40}};
+    for (const auto& k : cases) {
+        a->SetFloat("speed", k[0]);
+        frames(1);
+        EXPECT_NEAR(armAngle(), k[1], 0.2f) << "speed " << k[0];
+    }
+}
+
 TEST_F(AnimatorFixture, UnknownStatesAndParametersAreLoggedOnceByName) {
     animator->Play("dance");
     animator->Play("dance");
