@@ -843,7 +843,7 @@ void RenderSystem::removeOverlay(int id) {
 }
 
 void RenderSystem::simulateParticles(float dt) {
-    auto systems = st().particles; // a system may be destroyed by game code reacting to nothing here, but stay safe
+    auto systems = st().particles; // a copy: simulating never adds or removes systems, but keep the loop safe if it ever does
     for (ParticleSystem* p : systems)
         if (p->gameObject()->activeInHierarchy()) p->Simulate(dt);
 }
