@@ -249,4 +249,21 @@ void AudioClip::dropAlBuffer() const {
     AudioSystem::unregisterBuffer(this);
 }
 
+bool Codec<std::shared_ptr<AudioClip>>::set(std::shared_ptr<AudioClip>& out, const Value& v, std::string& err) {
+    if (v.empty()) return out.reset(), true;
+    if (!v.is<std::string>()) return err = "expected a sound name", false;
+    const std::string& n = v.as<std::string>();
+    out = n.empty() || n == "null" ? nullptr : AudioClip::load(n);
+    return true;
+}
+
+bool Codec<std::shared_ptr<AudioClip>>::load(std::shared_ptr<AudioClip>& out, const nlohmann::json& j,
+                                             const LoadContext&, std::string& err) {
+    if (j.is_null()) return out.reset(), true;
+    if (!j.is_string()) return err = "expected a sound name, got " + codec::jsonTypeName(j), false;
+    const std::string n = j.get<std::string>();
+    out = n.empty() ? nullptr : AudioClip::load(n);
+    return true;
+}
+
 } // namespace gs

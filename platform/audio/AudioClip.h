@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Codec.h"
+
 namespace gs {
 
 class AudioClip {
@@ -69,6 +71,21 @@ private:
     std::vector<std::int16_t> int16_;
     std::vector<float> float_;
     mutable unsigned buffer_ = 0;
+};
+
+// In scene data a clip is its name ("music_menu"); null or "" leaves the field empty. A name
+// with no sound behind it is logged and leaves the field empty, and the scene still loads.
+template <>
+struct Codec<std::shared_ptr<AudioClip>> {
+    static constexpr ValueKind kind = ValueKind::String;
+    static std::string typeName() { return "AudioClip"; }
+    static Value get(const std::shared_ptr<AudioClip>& c) { return c ? c->name() : std::string("null"); }
+    static bool set(std::shared_ptr<AudioClip>& out, const Value& v, std::string& err);
+    static bool load(std::shared_ptr<AudioClip>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err);
+    static bool parse(std::string_view text, Value& out, std::string&) {
+        out = std::string(text);
+        return true;
+    }
 };
 
 } // namespace gs

@@ -3,8 +3,11 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace gs {
 namespace {
@@ -14,6 +17,11 @@ struct ListenerState {
     glm::vec3 position{0.f};
     glm::vec3 forward{0.f, 0.f, 1.f};
     glm::vec3 up{0.f, 1.f, 0.f};
+    std::vector<AudioListener*> enabled; // in enabling order; the last one is heard
+    // What the ear followed last, so that a still camera costs no OpenAL call.
+    Ref<Transform> followed;
+    unsigned followedVersion = 0;
+    Ref<GameObject> mainCamera;
 };
 
 ListenerState& listener() {
@@ -25,6 +33,10 @@ ListenerState& listener() {
 glm::vec3 toAl(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
 
 } // namespace
+
+GS_REGISTER_COMPONENT(AudioListener)
+
+void AudioListener::Reflect(TypeBuilder<AudioListener>&) {}
 
 float AudioListener::volume() { return listener().volume; }
 
@@ -53,6 +65,43 @@ void AudioListener::apply() {
     ListenerState s = listener();
     setVolume(s.volume);
     setPose(s.position, s.forward, s.up);
+}
+
+AudioListener* AudioListener::current() {
+    const auto& e = listener().enabled;
+    return e.empty() ? nullptr : e.back();
+}
+
+void AudioListener::OnEnable() {
+    auto& e = listener().enabled;
+    e.erase(std::remove(e.begin(), e.end(), this), e.end());
+    e.push_back(this);
+}
+
+void AudioListener::OnDisable() {
+    auto& e = listener().enabled;
+    e.erase(std::remove(e.begin(), e.end(), this), e.end());
+}
+
+void AudioListener::follow() {
+    ListenerState& s = listener();
+    Transform* ear = nullptr;
+    if (AudioListener* l = current()) {
+        ear = l->transform();
+    } else {
+        GameObject* cam = s.mainCamera.get();
+        if (cam && (!cam->activeInHierarchy() || !cam->CompareTag("MainCamera"))) cam = nullptr;
+        if (!cam) {
+            cam = GameObject::FindWithTag("MainCamera");
+            s.mainCamera.reset(cam);
+        }
+        if (cam) ear = cam->transform();
+    }
+    if (!ear) return;
+    if (s.followed.get() == ear && s.followedVersion == ear->version()) return;
+    s.followed.reset(ear);
+    s.followedVersion = ear->version();
+    setPose(ear->position(), ear->forward(), ear->up());
 }
 
 } // namespace gs

@@ -55,9 +55,10 @@ protected:
         fs::create_directories(dir_ / "a");
         fs::create_directories(dir_ / "b");
         AudioClip::clearCache();
+        searchPath_ = AudioClip::searchPath();
     }
     void TearDown() override {
-        AudioClip::setSearchPath(AudioClip::searchPath()); // keep tests independent of order
+        AudioClip::setSearchPath(searchPath_); // keep tests independent of order
         AudioClip::clearCache();
         fs::remove_all(dir_);
     }
@@ -67,6 +68,7 @@ protected:
         return p;
     }
     fs::path dir_;
+    std::vector<fs::path> searchPath_;
 };
 
 TEST_F(ClipFiles, DecodesEveryPcmLayout) {
