@@ -195,5 +195,27 @@ TEST(AudioSourceData, ClipsAreNamedInSceneDataAndAMissingOneLeavesTheFieldEmpty)
     World::get().reset();
 }
 
+TEST(AudioModuleMode, HeadlessAndScriptedRunsMixThroughTheLoopbackAndOthersUseTheDevice) {
+    struct Case {
+        bool headless;
+        const char* script;
+        std::vector<std::string> extra;
+        AudioMode mode;
+    } cases[] = {{false, "", {}, AudioMode::Device},
+                 {true, "", {}, AudioMode::Loopback},
+                 {false, "run.txt", {}, AudioMode::Loopback},
+                 {true, "", {"--audio", "silent"}, AudioMode::Silent},
+                 {false, "", {"--level", "3", "--audio", "loopback"}, AudioMode::Loopback},
+                 {true, "", {"--audio", "loud"}, AudioMode::Loopback}};
+    Log::setEcho(false);
+    for (const Case& c : cases) {
+        AppConfig config;
+        config.headless = c.headless;
+        config.script = c.script;
+        config.extra = c.extra;
+        EXPECT_EQ(AudioModule::modeFor(config), c.mode) << c.headless << " '" << c.script << "' " << c.extra.size();
+    }
+}
+
 } // namespace
 } // namespace gs
