@@ -8,7 +8,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,9 +19,12 @@
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/PlayHooks.h"
+#include "game/player/AimCommand.h"
+#include "game/player/PlayerPlatform.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/barrel.h"
+#include "game/weapons/raycastfire.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/app/Console.h"
 #include "platform/core/GameObject.h"
@@ -30,6 +35,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/store/Prefs.h"
 
 #ifndef GS_LEVEL_SCENE
@@ -78,6 +84,9 @@ protected:
         std::filesystem::create_directories(dir);
         gs::Prefs::open(dir);
         gs::Console::installCoreCommands(kFrame);
+        // what the game's player module does at start-up: rays, UI and the play-time "aim"
+        PlayerPlatform::InstallPlatform();
+        AimCommand::Register();
         gs::Random::InitState(7);
         PlayHooks::clear();
         gs::Time::timeScale(1);
@@ -119,60 +128,138 @@ protected:
         GameManager* gm = GameManager::_instance.get();
         return gm && gm->mg_PlayerIns ? gm->mg_PlayerIns->transform()->position() : glm::vec3(0.0f);
     }
-    // What a player shoots next: flyers first (they come straight at the face), then the
-    // nearest zombie; a barrel beside the target when the player stands clear of the blast.
-    gs::GameObject* pickTarget(LevelInfo* level) {
+    // The ray the weapon in hand would fire now: what it hits first.
+    static gs::GameObject* inLine() {
+        GameManager* gm = GameManager::_instance.get();
+        if (!gm || !gm->mg_PlayerIns) return nullptr;
+        for (raycastfire* rf : gm->mg_PlayerIns->GetComponentsInChildren<raycastfire>(false))
+            if (rf->gameObject()->activeInHierarchy())
+                return PlayerPlatform::Raycast(rf->transform()->position(), rf->transform()->forward(), rf->range, rf->mask)
+                    .object;
+        return nullptr;
+    }
+    static bool belongsTo(gs::GameObject* hit, gs::GameObject* target) {
+        for (gs::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == target) return true;
+        return false;
+    }
+    // How urgent a zombie is (lower first). A brute kills with one blow but stands still while
+    // it is hit: it comes first once it is close; then a zombie at the player's throat or at the
+    // civilian's, a crawler before it is too low to hit, whatever flies at the face, the nearest.
+    float urgency(ZombieBehavior* z, const glm::vec3& me, const std::optional<glm::vec3>& civilian) const {
+        float d = glm::length(z->transform()->position() - me);
+        bool brute = z->mf_MaxHealth > 150.0f;
+        bool atCivilian = civilian && z->m_ZombieBehavior == ZombieBehavior::e_ZombieBehavior::AttackOthers &&
+                          glm::length(z->transform()->position() - *civilian) < 7.0f;
+        return brute && d < 8.0f               ? d - 400.0f
+               : d < 3.0f && !brute             ? d - 300.0f
+               : atCivilian                     ? d - 250.0f
+               : brute && d < 20.0f             ? d - 200.0f
+               : z->mb_CrawlBehave && d < 10.0f ? d - 150.0f
+               : z->_isFlyingType               ? d - 100.0f
+                                                : d;
+    }
+    // Aims at the most urgent zombie the weapon can reach: its head (the middle of its body
+    // when the head cannot be hit from here), or a barrel beside it when the player stands clear
+    // of the blast. Returns false when nothing can be hit now: the player holds fire instead of
+    // emptying the magazine into a wreck.
+    bool aimAtNext(LevelInfo* level) {
         std::vector<ZombieBehavior*> zs = liveZombies(level);
-        if (zs.empty()) return nullptr;
         glm::vec3 me = playerPos();
-        ZombieBehavior* best = nullptr;
-        float bestScore = 1e9f;
+        std::optional<glm::vec3> civilian;
+        if (LevelData* wave = level->CurrentWave())
+            if (wave->mt_AttackObj) civilian = wave->mt_AttackObj->position();
+        std::sort(zs.begin(), zs.end(), [&](ZombieBehavior* a, ZombieBehavior* b) {
+            return urgency(a, me, civilian) < urgency(b, me, civilian);
+        });
         for (ZombieBehavior* z : zs) {
-            float d = glm::length(z->transform()->position() - me);
-            float score = z->_isFlyingType ? d - 100.0f : d;
-            if (score < bestScore) bestScore = score, best = z;
-        }
-        glm::vec3 zp = best->transform()->position();
-        for (barrel* b : barrels_)
-            if (b && b->gameObject()->activeInHierarchy()) {
-                glm::vec3 bp = b->transform()->position();
-                if (glm::length(bp - zp) < 2.5f && glm::length(bp - me) > 7.0f) return b->gameObject();
+            std::vector<gs::GameObject*> aims;
+            glm::vec3 zp = z->transform()->position();
+            for (auto& b : barrels_)
+                if (b && b->gameObject()->activeInHierarchy() && glm::length(b->transform()->position() - zp) < 2.5f &&
+                    glm::length(b->transform()->position() - me) > 7.0f)
+                    aims.push_back(b->gameObject());
+            if (gs::GameObject* head = findTagged(z->transform(), "Zombie_Head")) aims.push_back(head);
+            aims.push_back(z->gameObject());
+            for (gs::GameObject* aim : aims) {
+                if (q("aim " + aim->path()).rfind("ok", 0) != 0) continue;
+                gs::GameObject* hit = inLine();
+                if (belongsTo(hit, aim) || belongsTo(hit, z->gameObject())) {
+                    target_ = z;
+                    return true;
+                }
             }
-        if (gs::GameObject* head = findTagged(best->transform(), "Zombie_Head")) return head;
-        return best->gameObject();
+        }
+        target_ = nullptr;
+        return false;
     }
     void collectBarrels() {
         barrels_.clear();
         if (gs::GameObject* props = gs::GameObject::Find("Props"))
             for (gs::Transform* c : props->transform()->children())
-                if (auto* b = c->GetComponent<barrel>()) barrels_.push_back(b);
+                if (auto* b = c->GetComponent<barrel>()) barrels_.emplace_back(b);
     }
 
     // Plays the active level to its end; returns the game seconds it took.
     float playToTheEnd(LevelInfo* level) {
         const float start = gs::Time::time();
         int healthKits = StaticVariables::_iHealthCount();
+        int slowMotion = StaticVariables::_iSlowMotionCount();
+        int grenades = StaticVariables::_iGranedeCount();
         q("call InGameUIHandler OnBtnClick Btn_Zoom");
         while (!over() && gs::Time::time() - start < kLevelCap) {
-            gs::GameObject* target = pickTarget(level);
-            if (!target) {
+            if (liveZombies(level).empty()) {
                 q("call InGameUIHandler Btn_Shoot false");
                 q("wait 0.25");
                 continue;
             }
-            q("aim " + target->path());
+            if (!aimAtNext(level)) {
+                q("call InGameUIHandler Btn_Shoot false");
+                q("frames 3");
+                continue;
+            }
             q("call InGameUIHandler Btn_Shoot true");
+            if (grenades > 0)
+                if (float d = glm::length(target_->transform()->position() - playerPos());
+                    target_->mf_MaxHealth > 150.0f && d > 7.0f && d < 14.0f) {
+                    q("call InGameUIHandler OnBtnClick Btn_Granede");
+                    --grenades;
+                }
             q("frames 3");
+            // the consumables, as a player uses them: a health kit when hurt, slow motion when a
+            // brute (or anything tough) is about to reach the player
             auto* pc = playercontroller::_instance.get();
-            if (pc && pc->mf_PlayerCurrentHealth < 35.0f && healthKits > 0) {
+            if (pc && pc->mf_PlayerCurrentHealth > 0.0f && pc->mf_PlayerCurrentHealth < 55.0f && healthKits > 0) {
                 q("call InGameUIHandler OnBtnClick Btn_Health");
                 --healthKits;
             }
+            if (slowMotion > 0 && level->CanStartSlowMotion())
+                for (ZombieBehavior* z : liveZombies(level))
+                    if (z->mf_MaxHealth > 150.0f && glm::length(z->transform()->position() - playerPos()) < 9.0f) {
+                        q("call InGameUIHandler OnBtnClick Btn_SlowMotion");
+                        --slowMotion;
+                        break;
+                    }
         }
         q("call InGameUIHandler Btn_Shoot false");
         return gs::Time::time() - start;
     }
-    std::vector<barrel*> barrels_;
+    std::vector<gs::Ref<barrel>> barrels_;
+    ZombieBehavior* target_ = nullptr;
+    static std::string alive(LevelInfo* level) {
+        std::ostringstream o;
+        for (ZombieBehavior* z : liveZombies(level)) {
+            glm::vec3 p = z->transform()->position();
+            o << " " << z->gameObject()->path() << " health " << z->mf_Currenthealth << " at (" << p.x << ", " << p.y
+              << ", " << p.z << ")";
+            if (auto* a = z->GetComponent<gs::NavMeshAgent>()) {
+                glm::vec3 d = a->destination();
+                o << " agent on mesh " << a->isOnNavMesh() << " path " << a->hasPath() << " enabled " << a->enabled()
+                  << " to (" << d.x << ", " << d.z << ") state " << int(z->m_Animstate);
+            }
+        }
+        return o.str();
+    }
 };
 
 TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
@@ -198,12 +285,21 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     collectBarrels();
     q("wait 1.5"); // the weapon comes out
 
+    auto rounds = [&] {
+        return std::atoi(q("get genericShooter currentammo").c_str() + 3) + std::atoi(q("get genericShooter ammo").c_str() + 3);
+    };
+    const int rounds0 = rounds();
     float took = playToTheEnd(level);
+    RecordProperty("rounds_used", rounds0 - rounds());
+    RecordProperty("game_seconds", int(took));
+    if (std::getenv("GS_LEVELS_REPORT"))
+        std::fprintf(stderr, "level %d: %d of %d rounds, %.0f s, %d kills\n", c.level, rounds0 - rounds(), rounds0, took,
+                     level->mi_DoneCount);
     auto* pc = playercontroller::_instance.get();
     ASSERT_EQ(state(), GameManager::e_GameState::LC)
-        << "after " << took << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size()
+        << q("logged Save Others") << " " << q("logged Player Died") << " after " << took << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size()
         << ", " << level->mi_DoneCount << " of " << level->mi_Totaltargets << " killed, player health "
-        << (pc ? pc->mf_PlayerCurrentHealth : -1.0f);
+        << (pc ? pc->mf_PlayerCurrentHealth : -1.0f) << ", ammunition " << q("get genericShooter currentammo") << " + " << q("get genericShooter ammo") << "; alive:" << alive(level);
     EXPECT_EQ(level->mi_DoneCount, level->mi_Totaltargets);
     q("wait 2.2");
     InGameUIHandler* hud = InGameUIHandler::_instance.get();

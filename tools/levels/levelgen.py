@@ -104,8 +104,8 @@ def industrial_solids(d):
         container(out, -18, 0, z, 0)
         r.irange(0, 5)
         if r.value() < 0.6:
+            r.irange(0, 5)  # the compiler takes the colour argument before the position
             dz = r.frange(-0.3, 0.3)
-            r.irange(0, 5)
             container(out, -18, 2.6, z + dz, 0)
         container(out, 18, 0, z + 2, 0)
         r.irange(0, 5)
@@ -219,7 +219,11 @@ def obj(ids, name, pos=None, rot=None, comps=None, children=None, active=True, t
     return o
 
 
-def comp(kind, **fields):
+def comp(kind, fields=None, **more):
+    """A component; `fields` is kept by reference, so it may be completed later."""
+    if fields is None:
+        fields = {}
+    fields.update(more)
     return {"type": kind, "fields": fields}
 
 
@@ -400,15 +404,42 @@ class Builder:
 LEVEL_PARTS = {"GameManager", "Environment", "Starts", "Levels", "BountyLevels", "SurvivalMode", "SurvivalLevel"}
 
 
+def all_ids(o, out):
+    out[o["id"]] = o["name"]
+    for c in o.get("children", []):
+        all_ids(c, out)
+    return out
+
+
+def refs_in(v, out):
+    if isinstance(v, dict):
+        if set(v) == {"ref"}:
+            out.add(v["ref"])
+        for x in v.values():
+            refs_in(x, out)
+    elif isinstance(v, list):
+        for x in v:
+            refs_in(x, out)
+    return out
+
+
 def shell_objects(shell):
-    """What the play code's scene brings besides the levels: player, HUD, events, minimap."""
-    keep = []
+    """What the play code's scene brings besides the levels: player, HUD, events, minimap.
+    Returns them and the id the shell gave its GameManager (buttons call it by that id)."""
+    keep, dropped, gm_id = [], {}, None
     for o in shell["objects"]:
         n = o["name"]
         if n in LEVEL_PARTS or n.startswith("Level_") or n.startswith("Start_"):
+            all_ids(o, dropped)
+            if n == "GameManager":
+                gm_id = o["id"]
             continue
         keep.append(copy.deepcopy(o))
-    return keep
+    dangling = {r for r in refs_in(keep, set()) if r in dropped and r != gm_id}
+    if dangling:
+        raise LevelError("the shell's objects point at level objects the generator replaces: %s"
+                         % sorted(dropped[r] for r in dangling))
+    return keep, gm_id
 
 
 def environment(ids, desc):
@@ -447,9 +478,13 @@ def build_scene(content, name, desc, shell):
     bounty = [b.level(i + 1, bd, "Bounty_") for i, bd in enumerate(desc.get("bounty", []))]
     gm_fields = {"mlist_Levels": [ref(l) for l in levels], "mlistPos": [ref(s) for s in starts],
                  "mlist_BountyLevels": [ref(l) for l in bounty]}
-    objects = [obj(ids, "GameManager", comps=[comp("GameManager", **gm_fields)]), environment(ids, desc)]
+    kept, gm_id = shell_objects(shell)
+    gm = obj(ids, "GameManager", comps=[comp("GameManager", gm_fields)])
+    if gm_id is not None:
+        gm["id"] = gm_id
+    objects = [gm, environment(ids, desc)]
     player = None
-    for o in shell_objects(shell):
+    for o in kept:
         if o["name"] == "Player":
             player = o
         objects.append(o)
@@ -488,6 +523,23 @@ def build_scene(content, name, desc, shell):
     return {"objects": objects}, b.stats
 
 
+def compare_solids(content, dump_path):
+    """The generator places against its own copy of the kits' layout; this checks the copy
+    against the boxes the art really builds (every built box must be one we know)."""
+    with open(dump_path) as f:
+        dump = json.load(f)
+    bad = 0
+    for kit, boxes in dump.items():
+        ours = kit_solids(content, kit)
+        for b in boxes:
+            if not any(all(abs(p - q) < 0.35 for p, q in zip(b[:3], o[:3])) and
+                       all(p <= q + 0.35 for p, q in zip(b[3:], o[3:])) for o in ours):
+                print("%s: built box %s is not in the generator's layout" % (kit, b))
+                bad += 1
+    print("kits compared, %d box(es) unknown" % bad)
+    return 1 if bad else 0
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser()
@@ -495,7 +547,11 @@ def main():
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--only", nargs="*")
     ap.add_argument("--stats", action="store_true")
+    ap.add_argument("--solids", metavar="KITS_JSON",
+                    help="compare the boxes placed against with a kitsolids dump and exit")
     a = ap.parse_args()
+    if a.solids:
+        return compare_solids(a.content, a.solids)
     levels_dir = os.path.join(a.content, "levels")
     with open(os.path.join(levels_dir, "shell.json")) as f:
         shell_name = json.load(f)["shell"]
