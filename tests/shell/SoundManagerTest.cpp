@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,7 +31,9 @@ using Sources = std::vector<gs::Ref<AudioSource>>;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    std::filesystem::path store = std::filesystem::temp_directory_path() / "gs-soundmanager-test";
+    // One folder per process: CTest runs the cases of this file side by side.
+    std::filesystem::path store =
+        std::filesystem::temp_directory_path() / ("gs-soundmanager-test-" + std::to_string(::getpid()));
 
     void SetUp() override {
         gs::World::get().reset();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -100,7 +102,7 @@ TEST(XmlDocument, NodesKeepTheirDocumentAlive) {
 }
 
 TEST(XmlDocument, LoadsFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gs-xml-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto dir = std::filesystem::temp_directory_path() / ("gs-xml-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "good.xml") << kConfig;
