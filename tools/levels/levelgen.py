@@ -540,6 +540,34 @@ def compare_solids(content, dump_path):
     return 1 if bad else 0
 
 
+# Which scene plays which Career level: the level selection loads the scene by this table.
+CAREER_SCENES = {"Theme_1": {1, 4, 6, 9, 12, 16, 19}, "Theme_2": {5, 8, 11, 14, 15, 18, 20},
+                 "Theme_3": {2, 3, 7, 10, 13, 17}}
+
+
+def check_design(descs):
+    """The rules the game's texts promise: levels 3 and 5 warn of powerful zombies, level 4 of
+    zombies attacking others; every Career level is played by the scene the table names."""
+    errors = []
+    for scene, levels in CAREER_SCENES.items():
+        have = {int(k) for k in descs.get(scene, {}).get("levels", {})}
+        if have != levels:
+            errors.append("%s describes levels %s, the table gives it %s" % (scene, sorted(have), sorted(levels)))
+    for scene, d in descs.items():
+        for k, lv in d.get("levels", {}).items():
+            lines = [z for w in lv["waves"] for z in w["z"]]
+            n = int(k)
+            if n in (3, 5) and not any("brute" in z.split() for z in lines):
+                errors.append("%s level %d warns of powerful zombies but has no brute" % (scene, n))
+            if n == 4 and not (any("civilian" in w for w in lv["waves"]) and any("civ" in z.split() for z in lines)):
+                errors.append("%s level 4 warns of zombies attacking others but has no civilian to attack" % scene)
+        if "survival" in d and len(d["survival"]["points"]) < 8:
+            errors.append("%s: survival needs at least eight spawn points" % scene)
+    if "bounty" in descs.get("BountySet_2", {}) and len(descs["BountySet_2"]["bounty"]) < 3:
+        errors.append("BountySet_2 needs at least three bounty levels")
+    return errors
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser()
@@ -558,14 +586,22 @@ def main():
     with open(os.path.join(a.content, "scenes", shell_name + ".json")) as f:
         shell = json.load(f)
     stale = []
+    descs = {}
+    for fn in sorted(os.listdir(levels_dir)):
+        if fn.endswith(".json") and fn != "shell.json":
+            with open(os.path.join(levels_dir, fn)) as f:
+                descs[fn[:-5]] = json.load(f)
+    problems = check_design(descs)
+    if problems:
+        print("levelgen: " + "\nlevelgen: ".join(problems), file=sys.stderr)
+        return 1
     for fn in sorted(os.listdir(levels_dir)):
         if not fn.endswith(".json") or fn == "shell.json":
             continue
         scene = fn[:-5]
         if a.only and scene not in a.only:
             continue
-        with open(os.path.join(levels_dir, fn)) as f:
-            desc = json.load(f)
+        desc = descs[scene]
         try:
             data, stats = build_scene(a.content, scene, desc, shell)
         except LevelError as e:
