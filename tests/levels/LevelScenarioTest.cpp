@@ -291,12 +291,14 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     const int rounds0 = rounds();
     float took = playToTheEnd(level);
     RecordProperty("rounds_used", rounds0 - rounds());
+    // GS_LEVELS_REPORT=1 prints what a level cost, for tuning its waves against the magazine
     if (std::getenv("GS_LEVELS_REPORT"))
         std::fprintf(stderr, "level %d: %d of %d rounds, %.0f s, %d kills\n", c.level, rounds0 - rounds(), rounds0, took,
                      level->mi_DoneCount);
     auto* pc = playercontroller::_instance.get();
     ASSERT_EQ(state(), GameManager::e_GameState::LC)
-        << "civilian lost: " << q("logged Save Others") << ", player died: " << q("logged Player Died") << ", after " << took << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size()
+        << "civilian lost: " << q("logged Save Others") << ", player died: " << q("logged Player Died")
+        << ", after " << took << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size()
         << ", " << level->mi_DoneCount << " of " << level->mi_Totaltargets << " killed, player health "
         << (pc ? pc->mf_PlayerCurrentHealth : -1.0f) << ", ammunition " << q("get genericShooter currentammo") << " + " << q("get genericShooter ammo") << "; alive:" << alive(level);
     EXPECT_EQ(level->mi_DoneCount, level->mi_Totaltargets);
