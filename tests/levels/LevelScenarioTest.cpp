@@ -235,7 +235,7 @@ protected:
             }
             if (slowMotion > 0 && level->CanStartSlowMotion())
                 for (ZombieBehavior* z : liveZombies(level))
-                    if (z->mf_MaxHealth > 150.0f && glm::length(z->transform()->position() - playerPos()) < 9.0f) {
+                    if (z->mf_MaxHealth > 150.0f && glm::length(z->transform()->position() - playerPos()) < 14.0f) {
                         q("call InGameUIHandler OnBtnClick Btn_SlowMotion");
                         --slowMotion;
                         break;
