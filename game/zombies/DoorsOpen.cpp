@@ -14,6 +14,17 @@ void DoorsOpen::Reflect(gs::TypeBuilder<DoorsOpen>& t) {
         .method("Blast", &DoorsOpen::Blast);
 }
 
+// A generated door makes its planks on Awake, after the scene data was read, so the list fills
+// itself from the bodies below the door when the data leaves it empty.
+void DoorsOpen::findBodies() {
+    if (!_rb.empty()) return;
+    for (gs::Rigidbody* rb : gameObject()->GetComponentsInChildren<gs::Rigidbody>(true)) _rb.emplace_back(rb);
+}
+
+void DoorsOpen::Awake() { findBodies(); }
+
+void DoorsOpen::Start() { findBodies(); }
+
 void DoorsOpen::Update() {
     // A desktop test input; phones have no such key.
     if (gs::Input::GetKeyDown(gs::KeyCode::B)) Blast();

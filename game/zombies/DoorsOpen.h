@@ -17,7 +17,12 @@ public:
     bool _isOpened = false;
     float _fForceVal = 500.0f;
 
+    void Awake() override;
+    void Start() override;
     void Update() override;
     void OnTriggerEnter(gs::Collider* other) override;
     void Blast();
+
+private:
+    void findBodies();
 };

@@ -20,6 +20,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WaypointMover.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MinimapMarker.h"
@@ -93,6 +94,17 @@ void ZombieBehavior::setDestination(const glm::vec3& target) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+// Generated bodies are built on Awake, after the scene data was read: references into them
+// cannot be written in the data, so the zombie takes the renderers below it when the data names
+// none. Only those present at Awake (the templates list GeneratedModel first): a body that names
+// no renderers and gets them later only flickers when it dies, it does not fade.
+void ZombieBehavior::findRenderers() {
+    if (!mesh_Zombie.empty()) return;
+    for (gs::Renderer* r : gameObject()->GetComponentsInChildren<gs::Renderer>(true)) mesh_Zombie.emplace_back(r);
+}
+
+void ZombieBehavior::Awake() { findRenderers(); }
 
 void ZombieBehavior::Start() {
     _started = true;
@@ -357,6 +369,7 @@ void ZombieBehavior::SetRunState() {
 
 void ZombieBehavior::turnIntoRagdoll() {
     if (m_Animator) m_Animator->enabled(false);
+    if (auto* ragdoll = GetComponent<gs::Ragdoll>()) ragdoll->EnableRagdoll();
     if (ZombieHooks::PlayRandomZombieHurtSound) ZombieHooks::PlayRandomZombieHurtSound();
     Invoke("PlayZombieFallSound", 0.5f);
     auto bodies = gameObject()->GetComponentsInChildren<gs::Rigidbody>(true);

@@ -53,6 +53,7 @@ public:
     gs::Ref<CharBehavior> _char;
     std::vector<gs::Ref<gs::Renderer>> mesh_Zombie;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -86,6 +87,7 @@ private:
     void setAgentSpeed(float speed);
     bool agentEnabled() const;
     void setDestination(const glm::vec3& target);
+    void findRenderers();
 
     bool _started = false;
     gs::Ref<gs::Outline> outline_;

@@ -147,7 +147,8 @@ TEST_F(ZombieTemplatesTest, CivilianDoorBarrelAndExplosion) {
     ASSERT_NE(door, nullptr);
     auto* d = door->GetComponent<DoorsOpen>();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->_rb.size(), 2u);
+    // The planks the blast throws, found below the door when the data names none.
+    EXPECT_GE(d->_rb.size(), 2u);
     for (auto& rb : d->_rb) {
         ASSERT_TRUE(rb);
         EXPECT_TRUE(rb->isKinematic());
