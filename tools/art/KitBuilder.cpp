@@ -346,7 +346,13 @@ std::shared_ptr<ModelAsset> industrial(const std::string& name, const nlohmann::
     for (int i = 0; i < 5; ++i) {
         float z = -20 + float(i) * 7;
         container(k, {-18, 0, z}, 0, cols[r.range(0, 5)]);
-        if (r.value() < 0.6f) container(k, {-18, 2.6f, z + r.range(-0.3f, 0.3f)}, 0, cols[r.range(0, 5)]);
+        if (r.value() < 0.6f) {
+            // Drawn one after the other: the order of a call's arguments is not fixed, and the
+            // yard must come out the same from every compiler.
+            int colour = r.range(0, 5);
+            float shift = r.range(-0.3f, 0.3f);
+            container(k, {-18, 2.6f, z + shift}, 0, cols[colour]);
+        }
         container(k, {18, 0, z + 2}, 0, cols[r.range(0, 5)]);
     }
     container(k, {-6, 0, 10}, 90, cols[1]);
