@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Renderer.h"
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
@@ -82,15 +82,15 @@ std::vector<std::filesystem::path> descriptions() {
 
 // Every sound, one after another on one thread: the generator's total work.
 void BM_SoundgenAllOneThread(benchmark::State& state) {
-    std::vector<soundgen::SoundSpec> specs;
+    std::vector<soundgen::SoundDescription> sounds;
     for (const auto& p : descriptions()) {
         std::ifstream in(p, std::ios::binary);
         std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        specs.push_back(soundgen::SoundSpec::parse(text, p.stem().string()));
+        sounds.push_back(soundgen::SoundDescription::parse(text, p.stem().string()));
     }
     for (auto _ : state)
-        for (const auto& s : specs) benchmark::DoNotOptimize(soundgen::render(s).samples.data());
-    state.counters["sounds"] = double(specs.size());
+        for (const auto& s : sounds) benchmark::DoNotOptimize(soundgen::render(s).samples.data());
+    state.counters["sounds"] = double(sounds.size());
 }
 BENCHMARK(BM_SoundgenAllOneThread)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -138,7 +138,7 @@ struct Ours {
             GameObject* root = GameObject::Create("Body");
             root->transform()->position(ragdollRoot(r));
             std::vector<Transform*> made;
-            std::vector<RagdollBone> spec;
+            std::vector<RagdollBone> setup;
             std::string paths[std::size(kBones)];
             for (std::size_t b = 0; b < std::size(kBones); ++b) {
                 const BoneSpec& s = kBones[b];
@@ -164,9 +164,9 @@ struct Ours {
                 rb.axis = s.axis;
                 rb.mass = s.mass;
                 rb.swing1 = rb.swing2 = 30.0f;
-                spec.push_back(rb);
+                setup.push_back(rb);
             }
-            Ragdoll::Build(root, spec)->EnableRagdoll();
+            Ragdoll::Build(root, setup)->EnableRagdoll();
         }
     }
     int hits = 0;

@@ -19,8 +19,8 @@ out vec4 o_color;
 vec3 shade(vec3 N, vec3 V, vec3 L, vec3 radiance) {
     float ndl = max(dot(N, L), 0.0);
     vec3 H = normalize(L + V);
-    float spec = u_gloss > 0.0 ? pow(max(dot(N, H), 0.0), mix(8.0, 96.0, u_gloss)) * u_gloss * ndl : 0.0;
-    return radiance * ndl + radiance * spec;
+    float specular = u_gloss > 0.0 ? pow(max(dot(N, H), 0.0), mix(8.0, 96.0, u_gloss)) * u_gloss * ndl : 0.0;
+    return radiance * ndl + radiance * specular;
 }
 
 void main() {

@@ -33,9 +33,9 @@ void CharacterJoint::swing2Limit(float v) {
     changed();
 }
 
-JointSpec CharacterJoint::spec() const {
-    JointSpec s;
-    s.kind = JointSpec::Kind::ConeTwist;
+JointSettings CharacterJoint::setup() const {
+    JointSettings s;
+    s.kind = JointSettings::Kind::ConeTwist;
     s.lowTwist = lowTwist_;
     s.highTwist = highTwist_;
     s.swing1 = swing1_;

@@ -20,7 +20,7 @@ public:
     float swing2Limit() const { return swing2_; }
     void swing2Limit(float v);
 
-    JointSpec spec() const override;
+    JointSettings setup() const override;
 
 private:
     float lowTwist_ = -20.0f;

@@ -8,7 +8,7 @@ namespace gs {
 class FixedJoint : public Joint {
     GS_COMPONENT(FixedJoint, gs::Joint)
 public:
-    JointSpec spec() const override { return {}; }
+    JointSettings setup() const override { return {}; }
 };
 
 } // namespace gs

@@ -27,9 +27,9 @@ void HingeJoint::maxLimit(float v) {
     changed();
 }
 
-JointSpec HingeJoint::spec() const {
-    JointSpec s;
-    s.kind = JointSpec::Kind::Hinge;
+JointSettings HingeJoint::setup() const {
+    JointSettings s;
+    s.kind = JointSettings::Kind::Hinge;
     s.useLimits = useLimits_;
     s.minAngle = min_;
     s.maxAngle = max_;

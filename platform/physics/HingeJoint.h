@@ -16,7 +16,7 @@ public:
     float maxLimit() const { return max_; }
     void maxLimit(float v);
 
-    JointSpec spec() const override;
+    JointSettings setup() const override;
 
 private:
     bool useLimits_ = false;

@@ -16,7 +16,7 @@ class Rigidbody;
 struct JointConstraint;
 
 // What a joint asks of the physics world.
-struct JointSpec {
+struct JointSettings {
     enum class Kind { Fixed, Hinge, ConeTwist };
     Kind kind = Kind::Fixed;
     bool useLimits = false;
@@ -41,7 +41,7 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void enableCollision(bool v);
 
-    virtual JointSpec spec() const = 0;
+    virtual JointSettings setup() const = 0;
 
     bool live() const { return registered_; }
     void OnActiveChanged(bool active) override;

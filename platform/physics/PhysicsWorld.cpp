@@ -628,12 +628,12 @@ void PhysicsWorld::rebuildJoint(Joint* j) {
     btRigidBody* b = rbB ? rbB->body_->rigid() : nullptr;
 
     Transform* t = j->transform();
-    JointSpec spec = j->spec();
+    JointSettings setup = j->setup();
     glm::vec3 pivot = t->TransformPoint(j->anchor());
     glm::quat frame = t->rotation() * frameFromAxes(j->axis(), j->secondaryAxis());
-    if (spec.kind == JointSpec::Kind::ConeTwist) {
+    if (setup.kind == JointSettings::Kind::ConeTwist) {
         // Bullet twists symmetrically: turn the frame to the middle of the twist range.
-        float mid = 0.5f * (spec.lowTwist + spec.highTwist);
+        float mid = 0.5f * (setup.lowTwist + setup.highTwist);
         frame = frame * glm::angleAxis(glm::radians(mid), glm::vec3(1, 0, 0));
     }
     btTransform world = toBt(pivot, frame);
@@ -641,12 +641,12 @@ void PhysicsWorld::rebuildJoint(Joint* j) {
     btTransform fb = b ? b->getCenterOfMassTransform().inverse() * world : world;
 
     std::unique_ptr<btTypedConstraint> c;
-    switch (spec.kind) {
-    case JointSpec::Kind::Fixed:
+    switch (setup.kind) {
+    case JointSettings::Kind::Fixed:
         if (b) c = std::make_unique<btFixedConstraint>(*a, *b, fa, fb);
         else c = std::make_unique<btFixedConstraint>(*a, btTypedConstraint::getFixedBody(), fa, fb);
         break;
-    case JointSpec::Kind::Hinge: {
+    case JointSettings::Kind::Hinge: {
         // Bullet hinges turn about their frame's Z axis; the joint's axis is the frame's X.
         glm::quat zf = frame * glm::quat_cast(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)));
         btTransform wz = toBt(pivot, zf);
@@ -655,17 +655,17 @@ void PhysicsWorld::rebuildJoint(Joint* j) {
         std::unique_ptr<btHingeConstraint> h;
         if (b) h = std::make_unique<btHingeConstraint>(*a, *b, za, zb);
         else h = std::make_unique<btHingeConstraint>(*a, za);
-        if (spec.useLimits) h->setLimit(glm::radians(spec.minAngle), glm::radians(spec.maxAngle));
+        if (setup.useLimits) h->setLimit(glm::radians(setup.minAngle), glm::radians(setup.maxAngle));
         c = std::move(h);
         break;
     }
-    case JointSpec::Kind::ConeTwist: {
+    case JointSettings::Kind::ConeTwist: {
         std::unique_ptr<btConeTwistConstraint> ct;
         if (b) ct = std::make_unique<btConeTwistConstraint>(*a, *b, fa, fb);
         else ct = std::make_unique<btConeTwistConstraint>(*a, fa);
-        float twist = 0.5f * std::abs(spec.highTwist - spec.lowTwist);
+        float twist = 0.5f * std::abs(setup.highTwist - setup.lowTwist);
         // Bullet: span 1 about Z (across), span 2 about Y (the swing axis), twist about X.
-        ct->setLimit(glm::radians(std::max(spec.swing2, 1.0f)), glm::radians(std::max(spec.swing1, 1.0f)),
+        ct->setLimit(glm::radians(std::max(setup.swing2, 1.0f)), glm::radians(std::max(setup.swing1, 1.0f)),
                      glm::radians(std::max(twist, 1.0f)), 0.9f, 0.3f, 1.0f);
         c = std::move(ct);
         break;

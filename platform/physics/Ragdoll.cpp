@@ -46,64 +46,64 @@ Ragdoll* Ragdoll::Build(GameObject* root, const std::vector<RagdollBone>& bones)
     auto find = [root](const std::string& path) -> Transform* {
         return path.empty() ? root->transform() : root->transform()->Find(path);
     };
-    for (const auto& spec : bones) {
-        Transform* t = find(spec.bone);
+    for (const auto& setup : bones) {
+        Transform* t = find(setup.bone);
         if (!t) {
-            Log::warning("physics", "Ragdoll on " + root->path() + ": no bone '" + spec.bone + "'");
+            Log::warning("physics", "Ragdoll on " + root->path() + ": no bone '" + setup.bone + "'");
             continue;
         }
         GameObject* g = t->gameObject();
-        if (!spec.tag.empty()) g->tag(spec.tag);
-        switch (spec.shape) {
+        if (!setup.tag.empty()) g->tag(setup.tag);
+        switch (setup.shape) {
         case ColliderGeometry::Kind::Box: {
             auto* c = g->AddComponent<BoxCollider>();
-            c->center(spec.center);
-            c->size(spec.size);
+            c->center(setup.center);
+            c->size(setup.size);
             break;
         }
         case ColliderGeometry::Kind::Sphere: {
             auto* c = g->AddComponent<SphereCollider>();
-            c->center(spec.center);
-            c->radius(spec.radius);
+            c->center(setup.center);
+            c->radius(setup.radius);
             break;
         }
         default: {
             auto* c = g->AddComponent<CapsuleCollider>();
-            c->center(spec.center);
-            c->radius(spec.radius);
-            c->height(spec.height);
-            c->direction(spec.axis);
+            c->center(setup.center);
+            c->radius(setup.radius);
+            c->height(setup.height);
+            c->direction(setup.axis);
             break;
         }
         }
         auto* rb = g->AddComponent<Rigidbody>();
-        rb->mass(spec.mass);
+        rb->mass(setup.mass);
         rb->isKinematic(true);
         rb->drag(0.05f);
         rb->angularDrag(0.5f);
     }
-    for (const auto& spec : bones) {
-        Transform* t = find(spec.bone);
-        Transform* p = spec.parent.empty() ? nullptr : find(spec.parent);
+    for (const auto& setup : bones) {
+        Transform* t = find(setup.bone);
+        Transform* p = setup.parent.empty() ? nullptr : find(setup.parent);
         if (!t || !p) continue;
         Rigidbody* parentBody = p->gameObject()->GetComponent<Rigidbody>();
         if (!parentBody) continue;
-        if (spec.joint == RagdollBone::Joint::Hinge) {
+        if (setup.joint == RagdollBone::Joint::Hinge) {
             auto* j = t->gameObject()->AddComponent<HingeJoint>();
-            j->axis(spec.jointAxis);
-            j->secondaryAxis(spec.swingAxis);
+            j->axis(setup.jointAxis);
+            j->secondaryAxis(setup.swingAxis);
             j->useLimits(true);
-            j->minLimit(spec.lowLimit);
-            j->maxLimit(spec.highLimit);
+            j->minLimit(setup.lowLimit);
+            j->maxLimit(setup.highLimit);
             j->connectedBody(parentBody);
         } else {
             auto* j = t->gameObject()->AddComponent<CharacterJoint>();
-            j->axis(spec.jointAxis);
-            j->swingAxis(spec.swingAxis);
-            j->lowTwistLimit(spec.lowLimit);
-            j->highTwistLimit(spec.highLimit);
-            j->swing1Limit(spec.swing1);
-            j->swing2Limit(spec.swing2);
+            j->axis(setup.jointAxis);
+            j->swingAxis(setup.swingAxis);
+            j->lowTwistLimit(setup.lowLimit);
+            j->highTwistLimit(setup.highLimit);
+            j->swing1Limit(setup.swing1);
+            j->swing2Limit(setup.swing2);
             j->connectedBody(parentBody);
         }
     }

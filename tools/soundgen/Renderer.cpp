@@ -587,9 +587,9 @@ struct Trigger {
     std::uint64_t seed;
 };
 
-std::vector<Trigger> triggers(const SoundSpec& spec, const Layer& layer, Rng& rng) {
+std::vector<Trigger> triggers(const SoundDescription& setup, const Layer& layer, Rng& rng) {
     std::vector<Trigger> out;
-    const double beat = 60.0 / spec.tempo;
+    const double beat = 60.0 / setup.tempo;
     auto add = [&](double time, double dur, std::vector<double> freqs, double velocity) {
         Trigger t;
         t.time = std::max(0.0, time + (layer.humanTime > 0 ? rng.range(-layer.humanTime, layer.humanTime) : 0));
@@ -604,8 +604,8 @@ std::vector<Trigger> triggers(const SoundSpec& spec, const Layer& layer, Rng& rn
         const double pattern = layer.patternBeats * beat;
         // A loop repeats its patterns through the loop; a one-shot plays them once.
         int copies = 1;
-        if (spec.loop) {
-            double n = spec.length / pattern;
+        if (setup.loop) {
+            double n = setup.length / pattern;
             if (std::abs(n - std::round(n)) > 1e-6)
                 throw SpecError(layer.line, "the pattern of layer \"" + layer.name + "\" (" + std::to_string(pattern) +
                                                 " s) does not divide the loop length");
@@ -630,19 +630,19 @@ double tailOf(const Processor& p) {
 
 // `skipBefore`: notes of the first loop pass that are over before this time cannot reach the
 // kept pass, so they are not rendered.
-void renderLayer(const SoundSpec& spec, const Layer& layer, std::size_t index, double total, double skipBefore,
+void renderLayer(const SoundDescription& setup, const Layer& layer, std::size_t index, double total, double skipBefore,
                  Buffer& mixL, Buffer& mixR) {
-    const double sr = spec.rate;
-    Rng rng(spec.seed * 0x100000001b3ULL + index * 0x9e3779b97f4a7c15ULL + 17);
-    std::vector<Trigger> list = triggers(spec, layer, rng);
-    if (spec.loop) {
+    const double sr = setup.rate;
+    Rng rng(setup.seed * 0x100000001b3ULL + index * 0x9e3779b97f4a7c15ULL + 17);
+    std::vector<Trigger> list = triggers(setup, layer, rng);
+    if (setup.loop) {
         // The second pass of the loop is what is kept; the first only feeds tails into it.
         // A note that never ends already plays through both passes.
         const std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (!std::isfinite(noteEnd(layer, list[i].dur))) continue;
             Trigger t = list[i];
-            t.time += spec.length;
+            t.time += setup.length;
             list.push_back(std::move(t));
         }
     }
@@ -696,29 +696,29 @@ void renderLayer(const SoundSpec& spec, const Layer& layer, std::size_t index, d
 
 } // namespace
 
-Audio render(const SoundSpec& spec) {
-    const double sr = spec.rate;
-    const double total = spec.loop ? 2 * spec.length : spec.length;
+Audio render(const SoundDescription& setup) {
+    const double sr = setup.rate;
+    const double total = setup.loop ? 2 * setup.length : setup.length;
     const std::size_t frames = std::size_t(std::llround(total * sr));
     Buffer l(frames, 0.f), r(frames, 0.f);
     double skipBefore = 0;
-    if (spec.loop) {
+    if (setup.loop) {
         double tail = 0;
-        for (const Processor& p : spec.master) tail += tailOf(p);
+        for (const Processor& p : setup.master) tail += tailOf(p);
         double layerTail = 0;
-        for (const Layer& layer : spec.layers) {
+        for (const Layer& layer : setup.layers) {
             double t = 0;
             for (const Processor& p : layer.fx) t += tailOf(p);
             layerTail = std::max(layerTail, t);
         }
-        skipBefore = spec.length - spec.fade - tail - layerTail - 0.5;
+        skipBefore = setup.length - setup.fade - tail - layerTail - 0.5;
     }
-    for (std::size_t i = 0; i < spec.layers.size(); ++i)
-        renderLayer(spec, spec.layers[i], i, total, skipBefore, l, r);
+    for (std::size_t i = 0; i < setup.layers.size(); ++i)
+        renderLayer(setup, setup.layers[i], i, total, skipBefore, l, r);
 
-    Rng rng(spec.seed ^ 0xabcdefULL);
+    Rng rng(setup.seed ^ 0xabcdefULL);
     Ctx ctx{sr, total, 1, rng.next()};
-    for (const Processor& p : spec.master) {
+    for (const Processor& p : setup.master) {
         ctx.seed = rng.next();
         applyStereo(p, l, r, ctx);
     }
@@ -739,13 +739,13 @@ Audio render(const SoundSpec& spec) {
 
     std::size_t outFrames = frames;
     std::size_t offset = 0;
-    if (spec.loop) {
+    if (setup.loop) {
         // Keep the second pass; fade its end into the end of the first pass, which is what
         // precedes the second pass's start, so the last sample leads into the first.
-        const std::size_t period = std::size_t(std::llround(spec.length * sr));
+        const std::size_t period = std::size_t(std::llround(setup.length * sr));
         offset = frames - period;
         outFrames = period;
-        const std::size_t fade = std::min(period, std::size_t(spec.fade * sr));
+        const std::size_t fade = std::min(period, std::size_t(setup.fade * sr));
         for (std::size_t i = 0; i < fade; ++i) {
             std::size_t j = period - fade + i; // position in the output
             double w = (double(i) + 0.5) / double(fade);
@@ -757,12 +757,12 @@ Audio render(const SoundSpec& spec) {
 
     double peak = 0;
     for (std::size_t i = offset; i < offset + outFrames; ++i) {
-        double v = spec.channels == 1 ? std::abs(l[i] + r[i]) * 0.5 : std::max(std::abs(l[i]), std::abs(r[i]));
+        double v = setup.channels == 1 ? std::abs(l[i] + r[i]) * 0.5 : std::max(std::abs(l[i]), std::abs(r[i]));
         peak = std::max(peak, v);
     }
     if (!(peak > 1e-9)) throw SpecError(1, "the sound renders to silence");
 
-    if (!spec.loop) {
+    if (!setup.loop) {
         // One-shots end where they fall below -70 dB of their peak, with a short fade.
         const double floor = peak * dbToGain(-70);
         std::size_t last = 0;
@@ -780,12 +780,12 @@ Audio render(const SoundSpec& spec) {
     }
 
     Audio a;
-    a.rate = spec.rate;
-    a.channels = spec.channels;
-    const double gain = dbToGain(spec.peakDb) / peak;
-    a.samples.reserve(outFrames * std::size_t(spec.channels));
+    a.rate = setup.rate;
+    a.channels = setup.channels;
+    const double gain = dbToGain(setup.peakDb) / peak;
+    a.samples.reserve(outFrames * std::size_t(setup.channels));
     for (std::size_t i = offset; i < offset + outFrames; ++i) {
-        if (spec.channels == 1) {
+        if (setup.channels == 1) {
             a.samples.push_back(float((l[i] + r[i]) * 0.5 * gain));
         } else {
             a.samples.push_back(float(l[i] * gain));

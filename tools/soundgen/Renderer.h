@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 
 namespace soundgen {
 
@@ -17,7 +17,7 @@ struct Audio {
 
 // Renders, normalises to the description's peak and, for loops, joins the end to the start.
 // Throws SpecError when the description renders to silence.
-Audio render(const SoundSpec& spec);
+Audio render(const SoundDescription& setup);
 
 // 16-bit PCM WAV file bytes.
 std::vector<unsigned char> encodeWav(const Audio& audio);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Renderer.h"
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 
 namespace fs = std::filesystem;
 using namespace soundgen;
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
             }
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             try {
-                SoundSpec spec = SoundSpec::parse(text, j.input.stem().string());
-                j.loop = spec.loop;
-                j.audio = render(spec);
+                SoundDescription setup = SoundDescription::parse(text, j.input.stem().string());
+                j.loop = setup.loop;
+                j.audio = render(setup);
             } catch (const SpecError& e) {
                 j.error = std::to_string(e.line) + ": " + e.what();
             }

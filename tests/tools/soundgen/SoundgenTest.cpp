@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Renderer.h"
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 #include "platform/audio/AudioClip.h"
 
 namespace {
@@ -57,7 +57,7 @@ TEST(SoundSpecTest, ErrorsNameTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            SoundSpec::parse(c.text, "t");
+            SoundDescription::parse(c.text, "t");
             ADD_FAILURE() << "parsed";
         } catch (const SpecError& e) {
             EXPECT_EQ(e.line, c.line) << e.what();
@@ -74,7 +74,7 @@ TEST(SoundSpecTest, NotesAndCommentsParse) {
     EXPECT_EQ(noteFrequency("X4"), 0);
     EXPECT_EQ(noteFrequency("A"), 0);
 
-    SoundSpec s = SoundSpec::parse("# a comment\ntempo 60 # one beat a second\nlayer\n  osc saw\n"
+    SoundDescription s = SoundDescription::parse("# a comment\ntempo 60 # one beat a second\nlayer\n  osc saw\n"
                                    "  notes 1 A2+C#3 - . x:0.5\n  notes 0.5 E3 | E3\n",
                                    "t");
     ASSERT_EQ(s.layers.size(), 1u);
@@ -92,7 +92,7 @@ TEST(SoundSpecTest, NotesAndCommentsParse) {
 TEST(RendererTest, RendersWhatTheDescriptionSays) {
     // A 441 Hz sine for 0.5 s: 441 cycles a second, normalised to -6 dBFS, with the silent
     // rest of its second trimmed.
-    Audio tone = render(SoundSpec::parse("length 1\npeak -6\nlayer\n  osc sine\n  pitch 441\n  dur 0.5\n", "t"));
+    Audio tone = render(SoundDescription::parse("length 1\npeak -6\nlayer\n  osc sine\n  pitch 441\n  dur 0.5\n", "t"));
     EXPECT_EQ(tone.channels, 1);
     EXPECT_GT(tone.seconds(), 0.5);
     EXPECT_LT(tone.seconds(), 0.56);
@@ -103,7 +103,7 @@ TEST(RendererTest, RendersWhatTheDescriptionSays) {
     EXPECT_NEAR(rising, 0.4 * 441, 1);
 
     // Clicks on a pattern land on their beats: 120 bpm, a click every half beat from 0.1 s.
-    Audio clicks = render(SoundSpec::parse("tempo 120\nlength 1\nlayer\n  at 0.1\n  notes 0.5 x x . x\n"
+    Audio clicks = render(SoundDescription::parse("tempo 120\nlength 1\nlayer\n  at 0.1\n  notes 0.5 x x . x\n"
                                            "  impulse\n",
                                            "t"));
     std::vector<double> at;
@@ -115,13 +115,13 @@ TEST(RendererTest, RendersWhatTheDescriptionSays) {
     EXPECT_NEAR(at[2], 0.85, 1e-4);
 
     // Loops are exactly their length, in the asked channels, even when their notes ring on.
-    Audio loop = render(SoundSpec::parse("length 0.5\nloop\nchannels 2\nlayer\n  noise pink\n  env perc 0 0.8\n"
+    Audio loop = render(SoundDescription::parse("length 0.5\nloop\nchannels 2\nlayer\n  noise pink\n  env perc 0 0.8\n"
                                          "  repeat 2 0.25\n",
                                          "t"));
     EXPECT_EQ(loop.channels, 2);
     EXPECT_EQ(loop.samples.size(), std::size_t(2 * 0.5 * loop.rate));
 
-    EXPECT_THROW(render(SoundSpec::parse("length 1\nlayer\n  osc sine\n  gain -400\n  env perc 0 0.1\n  boost -400\n", "t")),
+    EXPECT_THROW(render(SoundDescription::parse("length 1\nlayer\n  osc sine\n  gain -400\n  env perc 0 0.1\n  boost -400\n", "t")),
                  SpecError);
 }
 
@@ -187,7 +187,7 @@ TEST_F(ShippedSounds, AreAudibleUnclippedAndLoopWithoutASeam) {
         EXPECT_NEAR(peakDb, -1.0, 0.2);
         EXPECT_GT(rmsDb, -40.0) << "nearly silent";
 
-        if (SoundSpec::parse(readFile(d), name).loop) {
+        if (SoundDescription::parse(readFile(d), name).loop) {
             // The step from the last frame back to the first is no rougher than the clip's own
             // roughest steps.
             const std::size_t c = std::size_t(clip->channels()), n = clip->frames();

@@ -136,7 +136,7 @@ struct Layer {
     std::vector<Processor> fx;    // on the layer's mix
 };
 
-struct SoundSpec {
+struct SoundDescription {
     std::string name;
     double length = 0;
     bool loop = false;
@@ -150,7 +150,7 @@ struct SoundSpec {
     std::vector<Layer> layers;
 
     // Throws SpecError.
-    static SoundSpec parse(const std::string& text, const std::string& name);
+    static SoundDescription parse(const std::string& text, const std::string& name);
 };
 
 double noteFrequency(const std::string& token); // "A4" -> 440; 0 when not a note name

@@ -1,4 +1,4 @@
-#include "SoundSpec.h"
+#include "SoundDescription.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -354,9 +354,9 @@ double noteFrequency(const std::string& t) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-SoundSpec SoundSpec::parse(const std::string& text, const std::string& name) {
-    SoundSpec spec;
-    spec.name = name;
+SoundDescription SoundDescription::parse(const std::string& text, const std::string& name) {
+    SoundDescription setup;
+    setup.name = name;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -378,30 +378,30 @@ SoundSpec SoundSpec::parse(const std::string& text, const std::string& name) {
         const std::string key = w.word("keyword");
 
         if (key == "master") {
-            spec.master.push_back(parseProcessor(w, Place::Master));
+            setup.master.push_back(parseProcessor(w, Place::Master));
         } else if (key == "layer") {
-            spec.layers.emplace_back();
-            layer = &spec.layers.back();
+            setup.layers.emplace_back();
+            layer = &setup.layers.back();
             layer->line = lineNo;
-            layer->name = w.more() ? w.word("name") : "layer " + std::to_string(spec.layers.size());
+            layer->name = w.more() ? w.word("name") : "layer " + std::to_string(setup.layers.size());
         } else if (!layer) {
-            if (key == "length") spec.length = w.positive("length");
+            if (key == "length") setup.length = w.positive("length");
             else if (key == "loop") {
-                spec.loop = true;
-                if (w.more()) spec.fade = w.atLeast0("crossfade");
+                setup.loop = true;
+                if (w.more()) setup.fade = w.atLeast0("crossfade");
             } else if (key == "channels") {
                 double c = w.num("channels");
                 if (c != 1 && c != 2) throw SpecError(lineNo, "channels must be 1 or 2");
-                spec.channels = int(c);
+                setup.channels = int(c);
             } else if (key == "rate") {
                 double r = w.num("rate");
                 if (r < 8000 || r > 192000 || r != std::floor(r)) throw SpecError(lineNo, "rate must be a whole number of Hz from 8000 to 192000");
-                spec.rate = int(r);
+                setup.rate = int(r);
             } else if (key == "peak") {
-                spec.peakDb = w.num("peak");
-                if (spec.peakDb > 0) throw SpecError(lineNo, "peak must be at most 0 dBFS");
-            } else if (key == "seed") spec.seed = (unsigned long long)w.atLeast0("seed");
-            else if (key == "tempo") spec.tempo = w.positive("tempo");
+                setup.peakDb = w.num("peak");
+                if (setup.peakDb > 0) throw SpecError(lineNo, "peak must be at most 0 dBFS");
+            } else if (key == "seed") setup.seed = (unsigned long long)w.atLeast0("seed");
+            else if (key == "tempo") setup.tempo = w.positive("tempo");
             else throw SpecError(lineNo, "unknown setting \"" + key + "\" (or a layer setting before the first \"layer\")");
         } else {
             if (key == "gain") layer->gainDb = w.num("gain");
@@ -464,16 +464,16 @@ SoundSpec SoundSpec::parse(const std::string& text, const std::string& name) {
         }
         if (w.more()) throw SpecError(lineNo, "unexpected \"" + w.peek() + "\"");
     }
-    if (spec.layers.empty()) throw SpecError(lineNo, "no layers");
+    if (setup.layers.empty()) throw SpecError(lineNo, "no layers");
     double patternSeconds = 0;
-    for (const Layer& l : spec.layers) {
+    for (const Layer& l : setup.layers) {
         if (l.source.kind == Source::Kind::None) throw SpecError(l.line, "layer \"" + l.name + "\" has no source");
-        patternSeconds = std::max(patternSeconds, l.patternBeats * 60.0 / spec.tempo);
+        patternSeconds = std::max(patternSeconds, l.patternBeats * 60.0 / setup.tempo);
     }
-    if (spec.length == 0) spec.length = patternSeconds;
-    if (spec.length == 0) throw SpecError(1, "no length: give \"length SECONDS\"");
-    if (spec.loop && spec.fade * 2 > spec.length) throw SpecError(1, "the loop crossfade is longer than half the loop");
-    return spec;
+    if (setup.length == 0) setup.length = patternSeconds;
+    if (setup.length == 0) throw SpecError(1, "no length: give \"length SECONDS\"");
+    if (setup.loop && setup.fade * 2 > setup.length) throw SpecError(1, "the loop crossfade is longer than half the loop");
+    return setup;
 }
 
 } // namespace soundgen
