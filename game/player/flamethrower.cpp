@@ -156,13 +156,7 @@ gs::Coroutine flamethrower::reloadRoutine(float w) {
 gs::Coroutine flamethrower::setThrowGrenade() {
     retract = true;
     gs::GameObject* thrower = objOf(grenadethrower);
-    float wait = 0.f;
-    if (thrower) {
-        thrower->SetActive(true);
-        thrower->SendMessage("throwstuff", {}, true);
-        if (auto* g = thrower->GetComponent<::grenadethrower>()) wait = g->clipLength();
-    }
-    co_await gs::WaitForSeconds{wait};
+    co_await gs::WaitForSeconds{::grenadethrower::StartThrow(thrower)};
     retract = false;
     canaim = true;
     if (thrower) thrower->SetActive(false);
@@ -172,11 +166,7 @@ gs::Coroutine flamethrower::meleeRoutine() {
     gs::GameObject* m = objOf(meleeweapon);
     if (!m || m->activeSelf()) co_return;
     retract = true;
-    m->SetActive(true);
-    m->SendMessage("melee", {}, false);
-    float wait = 0.f;
-    if (auto* mw = m->GetComponent<::meleeweapon>()) wait = mw->clipLength();
-    co_await gs::WaitForSeconds{wait};
+    co_await gs::WaitForSeconds{::meleeweapon::StartStrike(m)};
     retract = false;
     canaim = true;
     m->SetActive(false);

@@ -21,6 +21,14 @@ void grenadethrower::Reflect(gs::TypeBuilder<grenadethrower>& t) {
         .method("throwstuff", &G::throwstuff);
 }
 
+float grenadethrower::StartThrow(gs::GameObject* arm) {
+    if (!arm) return 0.f;
+    arm->SetActive(true);
+    arm->SendMessage("throwstuff", {}, true);
+    auto* g = arm->GetComponent<grenadethrower>();
+    return g ? g->clipLength() : 0.f;
+}
+
 float grenadethrower::clipLength() const {
     // A model with its own clip player says how long its clip is; a bare one uses the setting.
     PlayerPlatform::RegisterClipLength(throwAnim, throwAnimLength);

@@ -21,4 +21,7 @@ public:
     void throwstuff();
     // Length of the thrower's throw clip (what the weapons wait before coming back).
     float clipLength() const;
+    // Shows the throwing arm on `arm` and starts the throw; returns how long it takes (0 without
+    // an arm). Every weapon in hand throws its grenades this way.
+    static float StartThrow(gs::GameObject* arm);
 };

@@ -16,6 +16,13 @@ void meleeweapon::Reflect(gs::TypeBuilder<meleeweapon>& t) {
         .method("strike", &M::strike);
 }
 
+float meleeweapon::StartStrike(gs::GameObject* arm) {
+    arm->SetActive(true);
+    arm->SendMessage("melee", {}, false);
+    auto* m = arm->GetComponent<meleeweapon>();
+    return m ? m->clipLength() : 0.f;
+}
+
 float meleeweapon::clipLength() const {
     // A model with its own clip player says how long its clip is; a bare one uses the setting.
     PlayerPlatform::RegisterClipLength(meleeAnim, meleeAnimLength);

@@ -21,4 +21,6 @@ public:
     void melee();
     void strike();
     float clipLength() const;
+    // Shows the melee arm on `arm` and starts the strike; returns how long it takes.
+    static float StartStrike(gs::GameObject* arm);
 };
