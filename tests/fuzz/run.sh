@@ -20,7 +20,8 @@ run_one() {
   mkdir -p "$work" "$artifacts"
   # The corpus grows in the build folder; the committed seeds are never written to.
   echo "fuzz: $(basename "$fuzzer") for ${SECONDS_EACH}s"
-  "$fuzzer" "$work" "$seeds" -max_total_time="$SECONDS_EACH" -max_len=65536 -rss_limit_mb=2048 \
+  # A fixed seed keeps the test command repeatable; FUZZ_SEED=0 explores afresh.
+  "$fuzzer" "$work" "$seeds" -seed="${FUZZ_SEED:-1}" -max_total_time="$SECONDS_EACH" -max_len=65536 -rss_limit_mb=2048 \
     -timeout=10 -artifact_prefix="$artifacts" -print_final_stats=1 2>&1 | tail -n 12
   return "${PIPESTATUS[0]}"
 }
