@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -122,9 +123,12 @@ int Application::run(int argc, char** argv) {
     Random::InitState(config.seed);
     AppState::setConfig(config);
     World& world = World::get();
-    if (config.fixedFrameTime > 0.0f) {
-        // Deterministic runs: the "real" clock is the game's own unscaled clock.
-        world.setRealTimeSource([&world] { return world.unscaledTime(); });
+    if (config.fixedFrameTime <= 0.0f) {
+        // Interactive runs follow the wall clock; fixed-step runs keep the world's default, its
+        // own unscaled clock, so they replay exactly.
+        const auto start = std::chrono::steady_clock::now();
+        world.setRealTimeSource(
+            [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
     }
 
     for (StartHook hook : startHooks())

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <map>
-#include <thread>
+#include <chrono>
+#include <future>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -93,21 +94,23 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     auto op = std::make_shared<AsyncOperation>();
     auto doc = std::make_shared<nlohmann::json>();
     auto parseError = std::make_shared<std::string>();
-    auto parsed = std::make_shared<std::atomic<bool>>(false);
     std::string path = scenePath(name);
     state().pending = true;
     // Reading and parsing run off the main thread; building objects happens between frames.
-    std::thread([op, doc, parseError, parsed, path] {
+    auto parsed = std::make_shared<std::shared_future<void>>(std::async(std::launch::async, [op, doc, parseError, path] {
         op->progress_ = 0.1f;
         std::string err;
         if (!SceneBuilder::readJson(path, *doc, err)) *parseError = err;
         op->progress_ = 0.9f;
-        parsed->store(true);
-    }).detach();
+    }).share());
 
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [op, doc, parseError, parsed, name, poll] {
-        if (!parsed->load() || !op->allowSceneActivation) {
+        // A fixed-step run waits for the parse at the first frame's end, so the scene arrives
+        // in the same frame whatever the machine's load; an interactive run keeps drawing.
+        if (World::get().gameClockIsRealTime()) parsed->wait();
+        const bool ready = parsed->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!ready || !op->allowSceneActivation) {
             World::get().atEndOfFrame(*poll);
             return;
         }

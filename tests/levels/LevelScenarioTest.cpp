@@ -291,11 +291,13 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     const int rounds0 = rounds();
     float took = playToTheEnd(level);
     RecordProperty("rounds_used", rounds0 - rounds());
-    // GS_LEVELS_REPORT=1 prints what a level cost, for tuning its waves against the magazine
-    if (std::getenv("GS_LEVELS_REPORT"))
-        std::fprintf(stderr, "level %d: %d of %d rounds, %.0f s, %d kills\n", c.level, rounds0 - rounds(), rounds0, took,
-                     level->mi_DoneCount);
     auto* pc = playercontroller::_instance.get();
+    // GS_LEVELS_REPORT=1 prints what a level cost, for tuning its waves against the magazine, and
+    // its exact outcome, which the side-by-side test compares between copies.
+    if (std::getenv("GS_LEVELS_REPORT"))
+        std::fprintf(stderr, "level %d: %d of %d rounds, %.4f s, frame %lld, %d kills, state %d, health %.4f\n", c.level,
+                     rounds0 - rounds(), rounds0, took, gs::Time::frameCount(), level->mi_DoneCount, int(state()),
+                     pc ? pc->mf_PlayerCurrentHealth : -1.0f);
     ASSERT_EQ(state(), GameManager::e_GameState::LC)
         << "civilian lost: " << q("logged Save Others") << ", player died: " << q("logged Player Died")
         << ", after " << took << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size()
