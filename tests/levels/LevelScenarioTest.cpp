@@ -271,7 +271,9 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     const int gold0 = StaticVariables::_iTotalGold();
     // The scene draws the bounty level itself: load again with another seed until it drew the
     // case's index.
-    for (int seed = 1;; ++seed) {
+    // GS_LEVELS_SEED=N plays the level from another seed: a level that only some seeds win is too
+    // tight and wants balancing.
+    for (int seed = std::getenv("GS_LEVELS_SEED") ? std::atoi(std::getenv("GS_LEVELS_SEED")) : 1;; ++seed) {
         gs::Random::InitState(std::uint64_t(seed));
         ASSERT_EQ(q(std::string("load ") + GS_LEVEL_SCENE), "ok");
         q("frames 2");
