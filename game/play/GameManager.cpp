@@ -4,6 +4,7 @@
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/PlayHooks.h"
+#include "shell/SoundManager.h"
 #include "game/play/SurvivalMode.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
@@ -54,7 +55,7 @@ void GameManager::Start() {
         }
         break;
     }
-    if (PlayHooks::StopUpgradeMusicAndStartAmbience) PlayHooks::StopUpgradeMusicAndStartAmbience();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->StopUpgradeMusicAndStartAmbience();
     if (PlayHooks::RunActions) PlayHooks::RunActions(PlayPage::playarea, 1, 1);
 }
 
@@ -98,7 +99,7 @@ void GameManager::Call_ResumeGamePlay() {
 }
 
 void GameManager::PlayZombieIdleSound() {
-    if (PlayHooks::PlayRandomZombieIdleSound) PlayHooks::PlayRandomZombieIdleSound();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayRandomZombieIdleSound();
 }
 
 void GameManager::RegisterShooter(gs::GameObject* shooterObject, e_WeaponType type) {

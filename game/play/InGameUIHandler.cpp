@@ -7,6 +7,7 @@
 #include "game/play/HudWidgets.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/PlayHooks.h"
+#include "shell/SoundManager.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
@@ -231,7 +232,7 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
 void InGameUIHandler::Call_Pause(bool _isActive) {
     setActive(mg_Pause, _isActive);
     if (_isActive && mg_Pause) mg_Pause->SendMessage("Call_TweenIn", {}, false);
-    call(PlayHooks::PlayPopUpSound);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayPopupSound();
     if (_isActive) {
         setState(GameManager::e_GameState::Pause);
         gs::Time::timeScale(0.0f);
@@ -394,7 +395,7 @@ void InGameUIHandler::SetCrosshairColor(const glm::vec4& color) {
 void InGameUIHandler::Call_LC() {
     HudWidgets::ShowPage(LevelComplete);
     mb_Zoom = false;
-    call(PlayHooks::StopFirstAmbience);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->StopFirstAmbience();
     int level = StaticVariables::_iCurrentLevel();
     int unlocked = StaticVariables::m_iUnlockedLevels();
     if (level >= unlocked && unlocked < StaticVariables::mi_TotalLevels) StaticVariables::m_iUnlockedLevels(unlocked + 1);
@@ -478,7 +479,7 @@ void InGameUIHandler::Call_Revive() {
 void InGameUIHandler::LeaveForMenu(int pageId) {
     StaticVariables::_iEnablePageID = pageId;
     call(PlayHooks::DisableLCAd);
-    call(PlayHooks::StopAllSoundsAndPlayMenuMusic);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->StopAllSoundsAndPlayMenuMusic();
     StaticVariables::_sSceneToLoad = "Menu";
     gs::SceneManager::LoadScene("LoadingScene");
 }

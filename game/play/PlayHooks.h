@@ -1,6 +1,6 @@
 #pragma once
-// Where the play scene reaches subsystems that come later (page actions, ads, sounds, the
-// cross-promotion panel, the share sheet). Each hook is empty until its subsystem sets it, so the
+// Where the play scene reaches subsystems that come later (page actions, the cross-promotion
+// panel, the share sheet). Each hook is empty until its subsystem sets it, so the
 // play scene runs on its own; the owners of those subsystems assign them at start-up.
 
 #include <functional>
@@ -18,16 +18,7 @@ struct PlayHooks {
     // The level-complete cross-promotion panel.
     inline static std::function<void()> DisableLCAd;
 
-    // Sounds by what the play scene asks for; the sound manager maps them to its clips.
-    inline static std::function<void()> StopUpgradeMusicAndStartAmbience;
-    inline static std::function<void()> StopFirstAmbience;
-    inline static std::function<void()> StopAllSoundsAndPlayMenuMusic;
-    inline static std::function<void()> PlayPopUpSound;
-    inline static std::function<void()> PlayRandomZombieIdleSound;
-
     static void clear() {
         RunActions = nullptr; ShowMoreGames = nullptr; ShareOurGame = nullptr; DisableLCAd = nullptr;
-        StopUpgradeMusicAndStartAmbience = nullptr; StopFirstAmbience = nullptr;
-        StopAllSoundsAndPlayMenuMusic = nullptr; PlayPopUpSound = nullptr; PlayRandomZombieIdleSound = nullptr;
     }
 };

@@ -12,6 +12,7 @@
 #include "game/player/playerrotate.h"
 #include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
+#include "shell/SoundManager.h"
 #include "platform/app/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -131,7 +132,7 @@ void playercontroller::Set_Time() { gs::Time::timeScale(1.f); }
 void playercontroller::ApplyDamage(float d) {
     if (mf_PlayerCurrentHealth > 0.f) {
         mf_PlayerCurrentHealth -= d;
-        if (PlayRandomZombieAttackSound) PlayRandomZombieAttackSound();
+        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayRandomZombieAttackSound();
         if (InGameUIHandler::_instance) InGameUIHandler::_instance->Show_PlayerHealthBar(mf_PlayerCurrentHealth);
         gs::Transform* cam = mycamera ? mycamera.get() : nullptr;
         if (!cam) {
