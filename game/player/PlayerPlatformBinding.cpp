@@ -14,11 +14,7 @@
 #endif
 #if GS_HAVE_RENDER
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
-#include "game/player/Lightflicker.h"
-#include "game/weapons/raycastfire.h"
 #endif
 #if GS_HAVE_AUDIO
 #include <memory>
@@ -140,14 +136,6 @@ void installRender() {
     };
     PlayerPlatform::SetEmissionRateHook = [](GameObject* root, float rate) {
         for (ParticleSystem* p : root->GetComponentsInChildren<ParticleSystem>(true)) p->emissionRate = rate;
-    };
-    raycastfire::OutlineHook = [](GameObject* o, bool on) {
-        Outline* ol = o->GetComponentInParent<Outline>();
-        if (!ol) ol = o->GetComponentInChildren<Outline>(true);
-        if (ol && ol->enabled() != on) ol->enabled(on);
-    };
-    Lightflicker::SetIntensityHook = [](GameObject* o, float v) {
-        if (auto* l = o->GetComponent<Light>()) l->intensity = v;
     };
 }
 #endif

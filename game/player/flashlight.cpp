@@ -99,9 +99,9 @@ void flashlight::strike() {
     if (PlayerPlatform::AnimIsPlaying(a)) return;
     if (!fireSounds.empty()) {
         const std::string& clip = fireSounds[std::size_t(gs::Random::Range(0, int(fireSounds.size())))];
+        // Heard once, at the drawn pitch: the source carries the clip, the one shot plays it.
         PlayerPlatform::SetClip(fireAudioSource.get(), clip);
         PlayerPlatform::PlayOneShot(fireAudioSource.get(), clip, 0.98f + 0.1f * gs::Random::value());
-        PlayerPlatform::Play(fireAudioSource.get(), false);
     }
     if (!fireAnims.empty()) {
         const std::string& clip = fireAnims[std::size_t(gs::Random::Range(0, int(fireAnims.size())))];

@@ -1,5 +1,7 @@
 #include "game/weapons/raycastfire.h"
 
+#include "platform/render/Outline.h"
+
 #include <glm/geometric.hpp>
 
 #include "game/play/GameManager.h"
@@ -13,6 +15,15 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Templates.h"
+
+namespace {
+// The zombie in the sights is outlined; its outline sits on the zombie or one of its parts.
+void showOutline(gs::GameObject* zombie) {
+    gs::Outline* ol = zombie->GetComponentInParent<gs::Outline>();
+    if (!ol) ol = zombie->GetComponentInChildren<gs::Outline>(true);
+    if (ol && !ol->enabled()) ol->enabled(true);
+}
+} // namespace
 
 GS_REGISTER_COMPONENT(raycastfire)
 
@@ -123,7 +134,7 @@ void raycastfire::target() {
             if (!zb || zb->mf_Currenthealth <= 0.f) return;
             setCrosshair(kRed);
             if (autoShoot) pressFire(true);
-            if (OutlineHook) OutlineHook(zb->gameObject(), true);
+            showOutline(zb->gameObject());
             enemyBar(true, zb->mf_Currenthealth);
             return;
         }
