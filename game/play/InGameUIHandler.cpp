@@ -88,9 +88,7 @@ void InGameUIHandler::Reflect(gs::TypeBuilder<InGameUIHandler>& t) {
         .method("CountUp_TotalReward", &InGameUIHandler::CountUp_TotalReward)
         .method("CountUp_LevelGold", &InGameUIHandler::CountUp_LevelGold)
         .field("_isSlowMoAnimating", &InGameUIHandler::_isSlowMoAnimating);
-#if GS_HAVE_PLAYER
     t.field("inventory", &InGameUIHandler::inventory);
-#endif
 }
 
 namespace {
@@ -259,9 +257,7 @@ void InGameUIHandler::AutoShootBtn() {
 }
 
 weaponselector* InGameUIHandler::selector() const {
-#if GS_HAVE_PLAYER
     if (inventory) return inventory.get();
-#endif
     return weaponselector::_instance.get();
 }
 

@@ -20,7 +20,6 @@
 #include "game/play/LevelInfo.h"
 #include "game/play/PlayHooks.h"
 #include "game/player/AimCommand.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/barrel.h"
@@ -36,6 +35,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Prefs.h"
 
 #ifndef GS_LEVEL_SCENE
@@ -84,8 +84,7 @@ protected:
         std::filesystem::create_directories(dir);
         gs::Prefs::open(dir);
         gs::Console::installCoreCommands(kFrame);
-        // what the game's player module does at start-up: rays, UI and the play-time "aim"
-        PlayerPlatform::InstallPlatform();
+        // what the game's player module does at start-up: the play-time "aim"
         AimCommand::Register();
         gs::Random::InitState(7);
         PlayHooks::clear();
@@ -133,9 +132,13 @@ protected:
         GameManager* gm = GameManager::_instance.get();
         if (!gm || !gm->mg_PlayerIns) return nullptr;
         for (raycastfire* rf : gm->mg_PlayerIns->GetComponentsInChildren<raycastfire>(false))
-            if (rf->gameObject()->activeInHierarchy())
-                return PlayerPlatform::Raycast(rf->transform()->position(), rf->transform()->forward(), rf->range, rf->mask)
-                    .object;
+            if (rf->gameObject()->activeInHierarchy()) {
+                gs::RaycastHit hit;
+                if (!gs::Physics::Raycast(rf->transform()->position(), rf->transform()->forward(), hit, rf->range, rf->mask,
+                                          gs::QueryTriggerInteraction::Ignore))
+                    return nullptr;
+                return hit.gameObject();
+            }
         return nullptr;
     }
     static bool belongsTo(gs::GameObject* hit, gs::GameObject* target) {

@@ -309,17 +309,20 @@ void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
         a.clips[n] = std::make_shared<const ClipData>(std::move(c));
     };
     V down{30, 0, 0}, lowered{0, -0.35f, -0.1f};
-    add(weaponClip("ready", 0.5f, false, {{0, down, lowered}, {0.35f, {-4, 0, 0}, {0, 0.01f, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}}));
-    add(weaponClip("hide", 0.4f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.4f, down, lowered}}));
-    add(weaponClip("idle", 2.0f, true, {{0, {0, 0, 0}, {0, 0, 0}}, {1.0f, {0.8f, 0.5f, 0}, {0, -0.006f, 0}}, {2.0f, {0, 0, 0}, {0, 0, 0}}}));
+    // The torch's clips carry its name, as the torch asks for them ("torch_swing_1"); the guns'
+    // are the plain names every shooter asks for.
+    const std::string pre = type == "torch" ? "torch_" : "";
+    add(weaponClip(pre + "ready", 0.5f, false, {{0, down, lowered}, {0.35f, {-4, 0, 0}, {0, 0.01f, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}}));
+    add(weaponClip(pre + "hide", 0.4f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.4f, down, lowered}}));
+    add(weaponClip(pre + "idle", 2.0f, true, {{0, {0, 0, 0}, {0, 0, 0}}, {1.0f, {0.8f, 0.5f, 0}, {0, -0.006f, 0}}, {2.0f, {0, 0, 0}, {0, 0, 0}}}));
     if (type == "torch") {
-        add(weaponClip("swing1", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-20, 30, 10}, {0.1f, 0.08f, -0.05f}},
+        add(weaponClip("torch_swing_1", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-20, 30, 10}, {0.1f, 0.08f, -0.05f}},
                                                {0.32f, {30, -50, -20}, {-0.15f, -0.05f, 0.15f}}, {0.6f, {0, 0, 0}, {0, 0, 0}}}));
-        add(weaponClip("swing2", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-35, -20, 0}, {-0.05f, 0.12f, -0.05f}},
+        add(weaponClip("torch_swing_2", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-35, -20, 0}, {-0.05f, 0.12f, -0.05f}},
                                                {0.32f, {45, 10, 0}, {0.02f, -0.1f, 0.15f}}, {0.6f, {0, 0, 0}, {0, 0, 0}}}));
-        add(weaponClip("swing3", 0.7f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.2f, {0, 0, 0}, {0, 0, -0.12f}},
+        add(weaponClip("torch_swing_3", 0.7f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.2f, {0, 0, 0}, {0, 0, -0.12f}},
                                                {0.35f, {-5, 0, 0}, {0, 0.02f, 0.22f}}, {0.7f, {0, 0, 0}, {0, 0, 0}}}));
-        a.defaultClip = "idle";
+        a.defaultClip = "torch_idle";
         return;
     }
     if (type == "grenade") {
