@@ -92,9 +92,6 @@ public:
     // Wall-clock seconds since start. Without a source (the default) it is the unscaled game
     // clock; the app installs the wall clock only for interactive runs with a free frame time.
     void setRealTimeSource(std::function<double()> src) { realTimeSource_ = std::move(src); }
-    // True while no wall clock is installed: the run is fixed-step and must replay exactly, so
-    // background work (a scene parse) is awaited at a fixed frame rather than polled.
-    bool gameClockIsRealTime() const { return !realTimeSource_; }
 
     // Focus and pause reach every behaviour.
     void broadcastFocus(bool focus);

@@ -252,8 +252,12 @@ bool SceneBuilder::readJson(const std::string& path, json& out, std::string& err
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    return parseJson(ss.str(), path, out, error);
+}
+
+bool SceneBuilder::parseJson(const std::string& text, const std::string& path, json& out, std::string& error) {
     try {
-        out = json::parse(ss.str());
+        out = json::parse(text);
     } catch (const json::parse_error& e) {
         error = path + ": " + e.what();
         return false;
