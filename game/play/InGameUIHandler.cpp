@@ -6,6 +6,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/HudWidgets.h"
 #include "game/play/LevelInfo.h"
+#include "game/play/LevelResults.h"
 #include "game/play/PlayHooks.h"
 #include "shell/SoundManager.h"
 #include "game/player/playercontroller.h"
@@ -393,16 +394,28 @@ void InGameUIHandler::Call_LC() {
     mb_Zoom = false;
     if (SoundManager* sound = SoundManager::instance.get()) sound->StopFirstAmbience();
     int level = StaticVariables::_iCurrentLevel();
-    int unlocked = StaticVariables::m_iUnlockedLevels();
-    if (level >= unlocked && unlocked < StaticVariables::mi_TotalLevels) StaticVariables::m_iUnlockedLevels(unlocked + 1);
-    _iLevelReward = level * 215;
-    _iHeadshotReward = _iHeadShots * 100;
-    _iLevelGold = _iHeadShots * 25;
-    _iTotalReward = _iLevelReward + _iHeadshotReward;
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + _iTotalReward);
-    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    keep(LevelResults::Complete(StaticVariables::e_GameMode::Career, level, doneCount(), _iHeadShots));
     RunLevelCompleteCountUp();
     runActions(PlayPage::levelcomplete, level, StaticVariables::_iTotalCoins());
+}
+
+void InGameUIHandler::keep(const LevelReward& r) {
+    _iLevelReward = r.levelReward;
+    _iHeadshotReward = r.headshotReward;
+    _iTotalReward = r.totalReward;
+    _iLevelGold = r.gold;
+}
+
+LevelReward InGameUIHandler::kept() const {
+    // The page's own fields: a rewarded video may have read the total before the offer is paid.
+    LevelReward r;
+    r.kills = doneCount();
+    r.headShots = _iHeadShots;
+    r.levelReward = _iLevelReward;
+    r.headshotReward = _iHeadshotReward;
+    r.totalReward = _iTotalReward;
+    r.gold = _iLevelGold;
+    return r;
 }
 
 void InGameUIHandler::RunLevelCompleteCountUp() {
@@ -426,37 +439,30 @@ void InGameUIHandler::CountUp_LevelGold(int v) { HudWidgets::SetText(Text_LevelG
 
 void InGameUIHandler::Call_DbleRewardSuccess() {
     setActive(mg_Btn2X, false);
-    _iTotalReward *= 2;
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + _iTotalReward);
+    LevelReward r = kept();
+    LevelResults::Double(r);
+    keep(r);
     RunLevelCompleteCountUp();
 }
 
 void InGameUIHandler::Call_BountyLC() {
     HudWidgets::ShowPage(BountyLC);
-    int kills = doneCount();
-    HudWidgets::SetText(Text_BountyKilledCount, std::to_string(kills));
-    _iHeadshotReward = _iHeadShots * 100;
-    _iLevelGold = _iHeadShots * 25;
+    keep(LevelResults::Complete(StaticVariables::e_GameMode::Bounty, StaticVariables::_iCurrentLevel(), doneCount(),
+                                _iHeadShots));
+    HudWidgets::SetText(Text_BountyKilledCount, std::to_string(doneCount()));
     HudWidgets::SetText(Text_BountyGold, std::to_string(_iLevelGold));
-    int reward = kills * 50 + _iHeadshotReward;
-    HudWidgets::SetText(Text_BountyTotalReward, std::to_string(reward));
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
-    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    HudWidgets::SetText(Text_BountyTotalReward, std::to_string(_iTotalReward));
     runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::Call_SurvivalResults() {
     HudWidgets::ShowPage(SurvivalResults);
-    int kills = doneCount();
-    HudWidgets::SetText(Text_SurvivalKilledCount, std::to_string(kills));
-    _iHeadshotReward = _iHeadShots * 100;
+    keep(LevelResults::Complete(StaticVariables::e_GameMode::Survival, StaticVariables::_iCurrentLevel(), doneCount(),
+                                _iHeadShots));
+    HudWidgets::SetText(Text_SurvivalKilledCount, std::to_string(doneCount()));
     HudWidgets::SetText(Text_SurvivalHeadShotReward, std::to_string(_iHeadshotReward));
-    _iLevelGold = _iHeadShots * 25;
     HudWidgets::SetText(Text_SurvivalGold, std::to_string(_iLevelGold));
-    int reward = kills * 50 + _iHeadshotReward;
-    HudWidgets::SetText(Text_SurvivalTotalReward, std::to_string(reward));
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
-    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    HudWidgets::SetText(Text_SurvivalTotalReward, std::to_string(_iTotalReward));
     runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 

@@ -18,6 +18,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
+#include "game/play/LevelResults.h"
 #include "game/play/PlayHooks.h"
 #include "game/player/AimCommand.h"
 #include "game/player/playercontroller.h"
@@ -313,6 +314,9 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     InGameUIHandler* hud = InGameUIHandler::_instance.get();
     ASSERT_NE(hud, nullptr);
     const int hs = hud->_iHeadShots;
+    const LevelReward rules = LevelResults::Compute(c.mode, c.level, level->mi_DoneCount, hs);
+    EXPECT_EQ(StaticVariables::_iTotalCoins() - coins0, rules.totalReward);
+    EXPECT_EQ(hud->_iTotalReward, rules.totalReward);
     if (c.mode == StaticVariables::e_GameMode::Career) {
         EXPECT_EQ(q("active LevelComplete"), "ok true");
         EXPECT_EQ(StaticVariables::_iTotalCoins() - coins0, c.level * 215 + hs * 100);
