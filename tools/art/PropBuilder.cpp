@@ -82,6 +82,9 @@ struct WeaponParts {
     std::vector<std::pair<std::string, V>> extraPoints;
     MeshBuilder spinner; // minigun barrels
     bool hasSpinner = false;
+    MeshBuilder magazine; // a part of its own, so that a reload can take it out and put it back
+    bool hasMagazine = false;
+    V magazineAt{0};
     bool light = false;
 };
 
@@ -98,10 +101,12 @@ void rifle(WeaponParts& w) {
     m.color(kBlack);
     tubeZ(m, 0, 0.005f, 0.38f, 0.56f, 0.011f);              // barrel
     tubeZ(m, 0, 0.005f, 0.52f, 0.58f, 0.016f, 8);           // flash hider
-    m.color(kDark);
-    m.push(trs({0, -0.1f, 0.1f}, {-12, 0, 0}));
-    m.taperedBox({0, 0, 0}, {0.03f, 0.13f, 0.06f}, {1, 1.1f}, {0, 0.01f}); // magazine
-    m.pop();
+    w.magazine.color(kDark);
+    w.magazine.push(trs({0, 0, 0}, {-12, 0, 0}));
+    w.magazine.taperedBox({0, 0, 0}, {0.03f, 0.13f, 0.06f}, {1, 1.1f}, {0, 0.01f});
+    w.magazine.pop();
+    w.hasMagazine = true;
+    w.magazineAt = {0, -0.1f, 0.1f};
     m.color(kBlack);
     m.push(trs({0, -0.08f, -0.06f}, {18, 0, 0}));
     m.box({0, 0, 0}, {0.035f, 0.1f, 0.045f});              // pistol grip
@@ -157,8 +162,10 @@ void sniper(WeaponParts& w) {
     m.color(kTan);
     m.taperedBox({0, -0.015f, 0.3f}, {0.055f, 0.06f, 0.25f}, {0.9f, 1}, {0, 0});
     m.taperedBox({0, -0.03f, -0.24f}, {0.045f, 0.12f, 0.26f}, {1, 0.9f}, {0, 0.02f});
-    m.color(kBlack);
-    m.box({0, -0.08f, 0.04f}, {0.03f, 0.06f, 0.05f});
+    w.magazine.color(kBlack);
+    w.magazine.box({0, 0, 0}, {0.03f, 0.06f, 0.05f});
+    w.hasMagazine = true;
+    w.magazineAt = {0, -0.08f, 0.04f};
     w.muzzle = {0, 0.005f, 0.9f};
     w.rightGrip = {0, -0.08f, -0.08f};
     w.leftGrip = {0, -0.04f, 0.32f};
@@ -337,9 +344,23 @@ void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
     add(weaponClip("fire", len, type == "minigun", {{0, {0, 0, 0}, {0, 0, 0}}, {len * 0.2f, {-kick, 0, 0}, {0, 0.005f, -back}},
                                                     {len, {0, 0, 0}, {0, 0, 0}}},
                    type == "minigun" ? "Barrels" : ""));
-    add(weaponClip("reload", 1.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.3f, {15, 0, 35}, {0, -0.06f, 0}},
-                                           {0.8f, {20, 0, 40}, {0, -0.1f, 0.02f}}, {1.1f, {10, 0, 30}, {0, -0.05f, 0}},
-                                           {1.6f, {0, 0, 0}, {0, 0, 0}}}));
+    // The gun rolls onto its side and comes up and in, so the magazine change happens in view.
+    ClipData reload = weaponClip("reload", 1.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.3f, {-8, 10, 35}, {-0.05f, 0.06f, -0.04f}},
+                                                         {0.8f, {-10, 12, 40}, {-0.06f, 0.07f, -0.05f}}, {1.1f, {-5, 8, 30}, {-0.04f, 0.05f, -0.03f}},
+                                                         {1.6f, {0, 0, 0}, {0, 0, 0}}});
+    if (a.find("Magazine") >= 0) {
+        // The magazine drops out while the gun is tilted, and a fresh one goes in.
+        ClipWriter mag("reload", 1.6f, false);
+        mag.keyPos("Magazine", 0.0f, {0, 0, 0}, {0, 0, 0})
+            .keyPos("Magazine", 0.3f, {0, 0, 0}, {0, 0, 0})
+            .keyPos("Magazine", 0.55f, {-20, 0, 0}, {0, -0.3f, -0.05f})
+            .keyPos("Magazine", 0.8f, {-10, 0, 0}, {0, -0.22f, 0})
+            .keyPos("Magazine", 1.05f, {0, 0, 0}, {0, 0, 0})
+            .keyPos("Magazine", 1.6f, {0, 0, 0}, {0, 0, 0});
+        ClipData moves = mag.done();
+        for (ClipTrack& t : moves.tracks) reload.tracks.push_back(std::move(t));
+    }
+    add(std::move(reload));
     a.defaultClip = "idle";
 }
 
@@ -348,7 +369,7 @@ glm::vec3 PropBuilder::holdPosition(const std::string& type) {
     if (type == "torch") return V(0.22f, -0.24f, 0.45f);
     if (type == "minigun" || type == "rocket") return V(0.24f, -0.28f, 0.5f);
     if (type == "grenade") return V(0.2f, -0.22f, 0.4f);
-    return V(0.2f, -0.23f, 0.5f);
+    return V(0.2f, -0.19f, 0.5f);
 }
 
 // Turned in a little so that the muzzle points at the middle of the view.
@@ -403,6 +424,12 @@ std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann:
         sp.mesh = w.spinner.build(name + "_Barrels");
         sp.materials = gun.materials;
         a->nodes.push_back(sp);
+    }
+    if (w.hasMagazine) {
+        PartNode mag = node("Magazine", 0, w.magazineAt);
+        mag.mesh = w.magazine.build(name + "_Magazine");
+        mag.materials = gun.materials;
+        a->nodes.push_back(mag);
     }
     a->nodes.push_back(node("Muzzle", 0, w.muzzle));
     if (type == "flamethrower") {
