@@ -8,14 +8,16 @@
 #include "game/play/LevelInfo.h"
 #include "game/play/LevelResults.h"
 #include "game/play/PlayHooks.h"
-#include "shell/SoundManager.h"
+#include "game/player/flamethrower.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/kitShooter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/tween/Tween.h"
+#include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(InGameUIHandler)
 
@@ -96,27 +98,19 @@ namespace {
 
 using WeaponType = GameManager::e_WeaponType;
 
-// The shooter component that each weapon type registers.
-const char* shooterTypeName(WeaponType type) {
-    switch (type) {
-    case WeaponType::Assault: return "genericShooter";
-    case WeaponType::DoublePistol: return "akimboShooter";
-    case WeaponType::Sniper: return "sniper";
-    case WeaponType::ShotGun: return "shotgun";
-    case WeaponType::Flamer: return "flamethrower";
-    case WeaponType::MachineGun: return "minigun";
-    case WeaponType::RPG: return "RPG";
-    case WeaponType::Slugger: return "slugger";
-    case WeaponType::None: break;
-    }
-    return nullptr;
-}
-
-gs::Component* shooterInHand() {
+// The weapon in hand announced itself to the play scene controller: a kit shooter or the
+// flamethrower (the torch never stands in as the shooter).
+gs::GameObject* weaponInHand() {
     GameManager* gm = GameManager::_instance.get();
-    if (!gm || !gm->scr_Shooter) return nullptr;
-    const char* typeName = shooterTypeName(gm->m_WeaponType);
-    return typeName ? gm->scr_Shooter->GetComponent(typeName) : nullptr;
+    return gm && gm->scr_Shooter && gm->m_WeaponType != WeaponType::None ? gm->scr_Shooter.get() : nullptr;
+}
+kitShooter* kitInHand() {
+    gs::GameObject* w = weaponInHand();
+    return w ? w->GetComponent<kitShooter>() : nullptr;
+}
+flamethrower* flamerInHand() {
+    gs::GameObject* w = weaponInHand();
+    return w ? w->GetComponent<flamethrower>() : nullptr;
 }
 
 void setActive(gs::GameObject* obj, bool on) {
@@ -242,11 +236,10 @@ void InGameUIHandler::Call_Pause(bool _isActive) {
 }
 
 void InGameUIHandler::Btn_Shoot(bool _isFire) {
-    gs::Component* shooter = shooterInHand();
-    if (!shooter) return;
-    const gs::FieldInfo* f = shooter->type().findField("_canShoot");
-    std::string err;
-    if (f) f->set(shooter, _isFire, err);
+    if (kitShooter* k = kitInHand())
+        k->_canShoot = _isFire;
+    else if (flamethrower* f = flamerInHand())
+        f->_canShoot = _isFire;
 }
 
 void InGameUIHandler::AutoShootBtn() {
@@ -281,16 +274,17 @@ void InGameUIHandler::ThrowGrenade() {
     weaponselector* ws = selector();
     if (!ws || ws->grenade < 1) return;
     float now = gs::Time::timeSinceLevelLoad();
-    gs::Component* shooter = shooterInHand();
+    kitShooter* kit = kitInHand();
+    flamethrower* flamer = kit ? nullptr : flamerInHand();
     // The stored count follows grenades really thrown: a press refused by the one-second guard
     // costs nothing, so the store and the selector's count stay together.
-    if (shooter && now > ws->lastGrenade + 1.0f) {
+    if ((kit || flamer) && now > ws->lastGrenade + 1.0f) {
         ws->lastGrenade = now;
-        std::string err;
-        if (shooter->callMethod("setThrowGrenade", {}, nullptr, &err))
-            StaticVariables::_iGranedeCount(StaticVariables::_iGranedeCount() - 1);
+        if (kit)
+            kit->StartCoroutine(kit->setThrowGrenade());
         else
-            gs::Log::warning("InGameUIHandler", "---- Shooter cannot throw a grenade: " + err);
+            flamer->StartCoroutine(flamer->setThrowGrenade());
+        StaticVariables::_iGranedeCount(StaticVariables::_iGranedeCount() - 1);
     }
     HudWidgets::SetText(Text_GranedeCount, std::to_string(StaticVariables::_iGranedeCount()));
 }
@@ -330,7 +324,10 @@ void InGameUIHandler::ToggleTorch() {
     weaponselector* ws = selector();
     mb_Torch = !mb_Torch;
     if (!ws) return;
-    ws->callMethod(mb_Torch ? "Call_ShowTorchWeapon" : "Call_HideTorchWeapon", {});
+    if (mb_Torch)
+        ws->Call_ShowTorchWeapon();
+    else
+        ws->Call_HideTorchWeapon();
 }
 
 void InGameUIHandler::Update_TargetText(int _val) {
