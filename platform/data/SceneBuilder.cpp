@@ -321,7 +321,10 @@ bool SceneBuilder::readJson(const std::string& path, json& out, std::string& err
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
+    return parseJson(ss.str(), path, out, error);
+}
+
+bool SceneBuilder::parseJson(const std::string& text, const std::string& path, json& out, std::string& error) {
     std::size_t deepestAt = 0;
     if (jsonNesting(text, deepestAt) > kMaxJsonDepth) {
         const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(deepestAt), '\n');
