@@ -62,6 +62,11 @@ void LoadingPage::AnimateLoadingLabel() {
     if (timer < 0.1f) return;
     timer = 0.0f;
     std::string base = gs::Localisation::instance().text(LoadingID);
+    // The table's text may bring its own dots ("LOADING..."); the label adds them one by one.
+    while (!base.empty() && base.back() == '.') base.pop_back();
+    static const std::string ellipsis = "\u2026";
+    if (base.size() >= ellipsis.size() && base.compare(base.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+        base.erase(base.size() - ellipsis.size());
     if (base.empty()) base = "Loading";
     length = (length + 1) % 4;
     _str = base + std::string(std::size_t(length), '.');

@@ -9,9 +9,20 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/StaticClasses.h"
 #include "platform/core/World.h"
 
 GS_REGISTER_COMPONENT(SoundManager)
+
+namespace {
+// `get SoundManager Is_Created` and `get SoundManager instance` read the statics; a component
+// type name given to `get` otherwise means its first live instance, so the statics come first.
+[[maybe_unused]] const bool consoleRegistered = [] {
+    gs::StaticClasses::field("SoundManager", "Is_Created", &SoundManager::Is_Created);
+    gs::StaticClasses::field("SoundManager", "instance", &SoundManager::instance);
+    return true;
+}();
+} // namespace
 
 void SoundManager::Reflect(gs::TypeBuilder<SoundManager>& t) {
     using M = SoundManager;
@@ -48,7 +59,8 @@ void SoundManager::Awake() {
     instance = this;
     Is_Created = true;
     // The sound switch of the settings page is stored as 1 (on) or 0 (off).
-    gs::AudioListener::setVolume(float(std::clamp(StaticVariables::iSoundStatus(), 0, 1)));
+    // Only a stored 1 means sound on: anything else the store may hold is silence.
+    gs::AudioListener::setVolume(StaticVariables::iSoundStatus() == 1 ? 1.0f : 0.0f);
     connectHooks();
 }
 

@@ -9,7 +9,6 @@
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Minimap.h"
 
 GS_REGISTER_COMPONENT(GameManager)
@@ -31,13 +30,13 @@ void GameManager::Reflect(gs::TypeBuilder<GameManager>& t) {
 void GameManager::Awake() {
     _instance.reset(this);
     if (mg_Envi) mg_Envi->SetActive(true);
+    // The minimap follows the view from the start. Every object of the scene exists by now,
+    // though the map and the camera may not have woken yet: they are found by what they are.
+    if (gs::Minimap* map = gs::Minimap::findInScene())
+        if (gs::GameObject* cam = gs::GameObject::FindWithTag("MainCamera")) map->SetTarget(cam->transform());
 }
 
 void GameManager::Start() {
-    // The minimap follows the view. Its object and the camera may wake after this one, so the
-    // hand-over waits for the first frame, when every object of the scene exists and is awake.
-    if (gs::Minimap* map = gs::Minimap::instance())
-        if (gs::Camera* cam = gs::Camera::main()) map->SetTarget(cam->transform());
     m_GameState = e_GameState::GamePlay;
     switch (StaticVariables::m_GameMode) {
     case StaticVariables::e_GameMode::Career: SetupCareer(); break;

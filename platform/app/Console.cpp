@@ -44,13 +44,18 @@ struct Target {
     const StaticClass* staticClass = nullptr;
 };
 
-bool resolveTarget(const std::string& text, Target& t, std::string& err) {
+// `member` is the field or method asked for: a component type with statics of its own
+// (SoundManager.instance) answers with the static when it has one of that name.
+bool resolveTarget(const std::string& text, std::string_view member, Target& t, std::string& err) {
     std::string typeName = text, path;
     if (auto at = text.find('@'); at != std::string::npos) {
         typeName = text.substr(0, at);
         path = text.substr(at + 1);
     }
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
+    if (type && path.empty())
+        if (const StaticClass* s = StaticClasses::find(typeName); s && (s->findMember(member) || s->findFunction(member)))
+            return t.staticClass = s, true;
     if (!type) {
         if (path.empty())
             if ((t.staticClass = StaticClasses::find(typeName))) return true;
@@ -97,7 +102,7 @@ CommandReply cmdGet(const std::vector<std::string>& a) {
     if (a.size() != 2) return CommandReply::Err("usage: get TARGET FIELD");
     Target t;
     std::string err;
-    if (!resolveTarget(a[0], t, err)) return CommandReply::Err(err);
+    if (!resolveTarget(a[0], a[1], t, err)) return CommandReply::Err(err);
     if (t.staticClass) {
         const StaticMember* m = t.staticClass->findMember(a[1]);
         if (!m) return CommandReply::Err(t.staticClass->name + " has no member " + a[1]);
@@ -112,7 +117,7 @@ CommandReply cmdSet(const std::vector<std::string>& a) {
     if (a.size() < 3) return CommandReply::Err("usage: set TARGET FIELD VALUE");
     Target t;
     std::string err;
-    if (!resolveTarget(a[0], t, err)) return CommandReply::Err(err);
+    if (!resolveTarget(a[0], a[1], t, err)) return CommandReply::Err(err);
     std::string text = join(a, 2);
     Value v;
     if (t.staticClass) {
@@ -140,7 +145,7 @@ CommandReply cmdCall(const std::vector<std::string>& a) {
     if (a.size() < 2) return CommandReply::Err("usage: call TARGET METHOD [ARG ...]");
     Target t;
     std::string err;
-    if (!resolveTarget(a[0], t, err)) return CommandReply::Err(err);
+    if (!resolveTarget(a[0], a[1], t, err)) return CommandReply::Err(err);
     Value result;
     if (t.staticClass) {
         const StaticFunction* f = t.staticClass->findFunction(a[1]);

@@ -54,6 +54,10 @@ public:
     // Called when the object becomes active or inactive in the hierarchy (after OnEnable /
     // before OnDisable of behaviours). Platform components use it to join or leave their system.
     virtual void OnActiveChanged(bool /*activeInHierarchy*/) {}
+    // Called once for every component of a scene or template that has just been built, active
+    // or not, after all its objects and fields exist and before any Awake. Layout that must be
+    // in place before anyone reads a position (a tween on a page still hidden) belongs here.
+    virtual void OnBuilt() {}
     // Physics reports trigger contacts to every component of both objects.
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}

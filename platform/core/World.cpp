@@ -191,6 +191,12 @@ void World::finishBuild(const std::vector<GameObject*>& builtInOrder) {
     std::vector<Ref<GameObject>> refs(builtInOrder.begin(), builtInOrder.end());
     for (auto& ref : refs) {
         GameObject* g = ref.get();
+        if (!g) continue;
+        // By index: a component may add another one here.
+        for (std::size_t i = 0; i < g->components().size(); ++i) g->components()[i]->OnBuilt();
+    }
+    for (auto& ref : refs) {
+        GameObject* g = ref.get();
         if (!g || !g->activeInHierarchy()) continue;
         std::vector<Ref<Component>> comps;
         for (auto& c : g->components()) comps.emplace_back(c.get());

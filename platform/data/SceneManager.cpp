@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <map>
-#include <thread>
+#include <fstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -90,32 +90,64 @@ void SceneManager::LoadScene(const std::string& name) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    // The file is read a slice per frame on the main thread, so the progress is real and a run
+    // takes the same frames to reach the new scene however busy the machine is (a worker
+    // thread's finishing frame would depend on the machine's load, and with it everything a
+    // seeded run does while the loading page shows). Reading runs to 0.8, parsing ends at 0.9,
+    // and the new scene comes one whole frame after that, so that 0.9 is seen before the swap.
+    struct Loading {
+        std::ifstream in;
+        std::uintmax_t size = 0;
+        std::string text;
+        std::string error;
+        nlohmann::json doc;
+        bool parsed = false;
+        long long parsedInFrame = 0;
+    };
+    static constexpr std::size_t kSlice = 64 * 1024;
     auto op = std::make_shared<AsyncOperation>();
-    auto doc = std::make_shared<nlohmann::json>();
-    auto parseError = std::make_shared<std::string>();
-    auto parsed = std::make_shared<std::atomic<bool>>(false);
-    std::string path = scenePath(name);
+    auto ld = std::make_shared<Loading>();
+    const std::string path = scenePath(name);
+    ld->in.open(path, std::ios::binary);
+    std::error_code ec;
+    if (!ld->in) ld->error = path + ": cannot open the file";
+    else ld->size = std::filesystem::file_size(path, ec);
     state().pending = true;
-    // Reading and parsing run off the main thread; building objects happens between frames.
-    std::thread([op, doc, parseError, parsed, path] {
-        op->progress_ = 0.1f;
-        std::string err;
-        if (!SceneBuilder::readJson(path, *doc, err)) *parseError = err;
-        op->progress_ = 0.9f;
-        parsed->store(true);
-    }).detach();
 
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [op, doc, parseError, parsed, name, poll] {
-        if (!parsed->load() || !op->allowSceneActivation) {
-            World::get().atEndOfFrame(*poll);
+    *poll = [op, ld, name, path, poll] {
+        World& w = World::get();
+        if (ld->error.empty() && !ld->parsed) {
+            if (ld->text.size() < ld->size) {
+                std::size_t n = std::size_t(std::min<std::uintmax_t>(kSlice, ld->size - ld->text.size()));
+                std::size_t at = ld->text.size();
+                ld->text.resize(at + n);
+                ld->in.read(ld->text.data() + at, std::streamsize(n));
+                ld->text.resize(at + std::size_t(ld->in.gcount()));
+                if (ld->in.gcount() == 0) ld->size = ld->text.size(); // the file shrank under us
+                op->progress_ = 0.8f * float(double(ld->text.size()) / double(std::max<std::uintmax_t>(ld->size, 1)));
+            }
+            if (ld->text.size() >= ld->size) {
+                SceneBuilder::parseJson(ld->text, path, ld->doc, ld->error);
+                ld->text = std::string();
+                ld->parsed = true;
+                ld->parsedInFrame = w.frameCount();
+                op->progress_ = 0.9f;
+            }
+            if (ld->error.empty()) {
+                w.atEndOfFrame(*poll);
+                return;
+            }
+        }
+        if (ld->error.empty() && (w.frameCount() <= ld->parsedInFrame || !op->allowSceneActivation)) {
+            w.atEndOfFrame(*poll);
             return;
         }
         state().pending = false;
-        std::string err = *parseError;
-        bool ok = err.empty() && switchTo(name, *doc, err);
+        std::string err = ld->error;
+        bool ok = err.empty() && switchTo(name, ld->doc, err);
         if (!ok) {
-            if (!parseError->empty()) {
+            if (!ld->error.empty()) {
                 state().lastError = err;
                 Log::error("scene", "cannot load scene '" + name + "': " + err);
             }

@@ -10,8 +10,9 @@
 
 namespace gs {
 
-// A background scene load: progress runs from 0 to 0.9 while the file is read and checked, and
-// reaches 1 with isDone() once the new scene has replaced the old one.
+// A background scene load: progress runs from 0 to 0.9 while the file is read (a slice per
+// frame) and checked, and reaches 1 with isDone() once the new scene has replaced the old one,
+// at the earliest one frame after it reached 0.9.
 class AsyncOperation {
 public:
     float progress() const { return progress_.load(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/MinimapMarker.h"
 #include "platform/render/RenderSystem.h"
@@ -60,6 +61,14 @@ Minimap::~Minimap() {
 Minimap* Minimap::instance() {
     auto& v = live();
     return v.empty() ? nullptr : v.back();
+}
+
+Minimap* Minimap::findInScene() {
+    if (Minimap* m = instance()) return m;
+    for (GameObject* g : World::get().objects())
+        if (!g->destroyPending() && g->activeInHierarchy())
+            if (auto* m = g->GetComponent<Minimap>()) return m;
+    return nullptr;
 }
 
 void Minimap::OnEnable() {

@@ -20,6 +20,9 @@ public:
 
     // The live minimap (the last one enabled), or null.
     static Minimap* instance();
+    // The live map, or else one in the world that has not woken yet (a scene's objects wake in
+    // file order, so a controller's Awake may come before the map's).
+    static Minimap* findInScene();
 
     Ref<Transform> target;        // the player
     float worldRange = 40.0f;     // metres from the centre to the edge

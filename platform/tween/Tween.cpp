@@ -124,7 +124,36 @@ double clockOf(const Record& r) {
     return r.args.ignoretimescale ? World::get().unscaledTime() : World::get().time();
 }
 
-// Issue-time work: the replacement rule, then "from" tweens take their start value at once.
+bool sameOperation(const Record& a, const Record& b) {
+    return a.kind == b.kind && a.method == b.method && a.obj.get() == b.obj.get();
+}
+
+bool delayOver(const Record& r) { return clockOf(r) + 1e-5 >= r.startAt; }
+
+// What a starting tween `r` replaces: one that has started, or one issued before it whose delay
+// is over too (it starts in the same update, just earlier). A later one does its own check.
+bool runsBefore(const Record& other, const Record& r) {
+    return !other.finished && (other.started || (other.id < r.id && delayOver(other)));
+}
+
+// The replacement rule, applied when a move, scale or rotate tween starts: it ends a running
+// tween of the same operation on the same object, or, when the two are identical in every
+// parameter, gives way to it. Returns the tween that goes on doing the work.
+Record* replaceRunning(Record& r) {
+    if (r.kind == TweenKind::Value) return &r;
+    for (auto& other : records()) {
+        if (other.get() == &r || !sameOperation(*other, r) || !runsBefore(*other, r)) continue;
+        if (sameRequest(*other, r)) {
+            r.finished = true;
+            return other.get();
+        }
+        other->finished = true;
+    }
+    return &r;
+}
+
+// Issue-time work: "from" tweens take their start value at once; a tween without a delay starts
+// at once for the replacement rule, the others when their delay is over.
 TweenId issue(std::shared_ptr<Record> r) {
     static TweenId lastId = 0;
     GameObject* obj = r->obj.get();
@@ -132,20 +161,21 @@ TweenId issue(std::shared_ptr<Record> r) {
     ensureHook();
     Transform* t = obj->transform();
     bool inheritedHome = false;
-    if (r->kind != TweenKind::Value) {
+    if (r->method == Method::From) {
+        // A "from" tween issued over another one returns to that one's resting value, not to
+        // wherever the first left the object mid-flight or at its start.
         for (auto& other : records()) {
-            if (other->finished || other->kind != r->kind || other->obj.get() != obj) continue;
-            if (sameRequest(*other, *r)) return other->id; // the running one already does exactly this
-            // A "from" tween that takes over from another one returns to that one's resting
-            // value, not to wherever the first left the object mid-flight.
-            if (r->method == Method::From && other->method == Method::From &&
-                other->args.islocal == r->args.islocal) {
-                r->home = other->home;
-                r->homeRotation = other->homeRotation;
-                inheritedHome = true;
-            }
-            other->finished = true;
+            if (other->finished || !sameOperation(*other, *r) || other->args.islocal != r->args.islocal) continue;
+            r->home = other->home;
+            r->homeRotation = other->homeRotation;
+            inheritedHome = true;
         }
+    }
+    r->startAt = clockOf(*r) + std::max(0.0f, r->args.delay);
+    r->id = ++lastId;
+    if (delayOver(*r)) {
+        Record* winner = replaceRunning(*r);
+        if (winner != r.get()) return winner->id;
     }
     if (r->method == Method::From) {
         switch (r->kind) {
@@ -171,8 +201,6 @@ TweenId issue(std::shared_ptr<Record> r) {
         default: break;
         }
     }
-    r->startAt = clockOf(*r) + std::max(0.0f, r->args.delay);
-    r->id = ++lastId;
     TweenId id = r->id;
     // Many tweens issued between two updates (a long list of replacements) must not pile up; the
     // update walk itself compacts only after it is done.
@@ -188,6 +216,7 @@ float distanceOf(const Record& r) {
 
 // The delay is over: read the values the tween runs between.
 void begin(Record& r) {
+    if (replaceRunning(r) != &r) return;
     r.started = true;
     Transform* t = r.obj->transform();
     switch (r.kind) {
@@ -266,7 +295,10 @@ void advance(Record& r) {
     const double now = clockOf(r);
     // Delays are floats and the clock sums float frame times: allow for their rounding.
     if (now + 1e-5 < r.startAt) return;
-    if (!r.started) begin(r);
+    if (!r.started) {
+        begin(r);
+        if (r.finished) return; // an identical tween was already running
+    }
     double elapsed = std::max(0.0, now - r.startAt);
     const LoopType loop = r.args.looptype;
     if (r.duration <= 0.0f) {

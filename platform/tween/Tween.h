@@ -5,9 +5,11 @@
 // - Tweens advance in the frame's tween phase on scaled game time, so they stand still while the
 //   time scale is 0 (unless args.ignoretimescale). A tween issued at game time T with delay w
 //   starts at T + w.
-// - A move, scale or rotate tween issued while one of the same kind runs (or waits out its delay)
-//   on the same object replaces it; if the two are identical in every parameter the new one is
-//   dropped instead. Value tweens never replace each other.
+// - A move, scale or rotate tween that starts (its delay over) while one of the same operation
+//   ("scale to", "scale from", "move by", ...) runs on the same object replaces the running one;
+//   if the two are identical in every parameter the new one is dropped instead. A tween still
+//   waiting out its delay is not running: it neither replaces nor is replaced until it starts.
+//   Value tweens never replace each other.
 // - "From" tweens put the object at the start value at once, so it waits there through the delay.
 // - A tween of duration 0 jumps to its end value at its first update after the delay, then calls
 //   its completion, whatever its loop type. Other looping tweens (loop, pingPong) never complete.

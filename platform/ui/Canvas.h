@@ -36,6 +36,8 @@ public:
     static std::vector<Canvas*> rootCanvases();
 
     void Awake() override;
+    // Its rectangle must exist before the elements below it take their first layout.
+    void OnBuilt() override { Awake(); }
     void OnEnable() override;
     void OnDisable() override;
 };

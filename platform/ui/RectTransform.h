@@ -57,6 +57,10 @@ public:
 
     // Puts the Transform where the anchors say (layout pass; reads call it too).
     void sync() const;
+    // A freshly built element is laid out at once, so that whatever moves its Transform before
+    // the first layout pass (a move-from tween on a page still inactive) moves it from its
+    // resting place and is not undone by that pass.
+    void OnBuilt() override { sync(); }
 
     static RectTransform* of(const GameObject* g);
     // The element's RectTransform, added when missing (UI components need one).

@@ -13,9 +13,11 @@
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/ZombieHooks.h"
+#include "platform/app/Console.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Commands.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -127,14 +129,28 @@ TEST_F(SoundManagerTest, FirstManagerSurvivesLoadsAndASecondDestroysItselfSaying
 }
 
 TEST_F(SoundManagerTest, MasterVolumeFollowsTheStoredSoundSwitch) {
-    for (int status : {0, 1}) {
+    // Only 1 means on; whatever else the store holds is off.
+    const std::pair<int, float> cases[] = {{0, 0.0f}, {1, 1.0f}, {2, 0.0f}, {-1, 0.0f}};
+    for (auto [status, volume] : cases) {
         SCOPED_TRACE(status);
         gs::World::get().reset();
         gs::AudioListener::setVolume(0.5f);
         StaticVariables::iSoundStatus(status);
         ASSERT_NE(make(), nullptr);
-        EXPECT_FLOAT_EQ(gs::AudioListener::volume(), float(status));
+        EXPECT_FLOAT_EQ(gs::AudioListener::volume(), volume);
     }
+}
+
+TEST_F(SoundManagerTest, ItsStaticsAreReachableFromTheConsole) {
+    gs::Console::installCoreCommands(1.0f / 60.0f);
+    EXPECT_EQ(gs::Commands::format(gs::Commands::run("get SoundManager Is_Created")), "ok false");
+    EXPECT_EQ(gs::Commands::format(gs::Commands::run("get SoundManager instance")), "ok null");
+    SoundManager* m = make();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(gs::Commands::format(gs::Commands::run("get SoundManager Is_Created")), "ok true");
+    EXPECT_EQ(gs::Commands::format(gs::Commands::run("get SoundManager instance")), "ok " + m->gameObject()->path());
+    // Fields of the live manager are still reached by the type's name.
+    EXPECT_TRUE(gs::Commands::run("get SoundManager Sound_Menu").ok);
 }
 
 TEST_F(SoundManagerTest, PlaySoundLeavesAPlayingSourceAloneButTheRandomPlayersRestart) {

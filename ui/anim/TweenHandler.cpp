@@ -85,13 +85,13 @@ void TweenHandler::setTextAlpha(float a) {
     }
 }
 
-void TweenHandler::track(gs::TweenId id) {
-    if (id) valueTweens_.push_back(id);
+void TweenHandler::trackLooping(gs::TweenId id) {
+    if (id && loopType != gs::LoopType::none) loopingTweens_.push_back(id);
 }
 
-void TweenHandler::stopValueTweens() {
-    for (gs::TweenId id : valueTweens_) Tween::Stop(id);
-    valueTweens_.clear();
+void TweenHandler::stopLoopingTweens() {
+    for (gs::TweenId id : loopingTweens_) Tween::Stop(id);
+    loopingTweens_.clear();
 }
 
 void TweenHandler::OnEnable() {
@@ -100,9 +100,8 @@ void TweenHandler::OnEnable() {
 }
 
 void TweenHandler::Set_InitialPos() {
-    // What is left of the last showing (a looping fill, an exit issued as the page went away)
-    // must not reach the element once it is back in its start state.
-    stopValueTweens();
+    // A loop of the last showing would otherwise go on driving the element through the next one.
+    stopLoopingTweens();
     gs::Transform* tr = transform();
     switch (m_EffectType) {
     case e_EffectType::Slide:
@@ -140,7 +139,7 @@ void TweenHandler::Call_Anim() {
     switch (m_EffectType) {
     case e_EffectType::Slide:
         if (slides())
-            track(Tween::ValueTo(go, anchoredPosition(), mv_PosVec,
+            trackLooping(Tween::ValueTo(go, anchoredPosition(), mv_PosVec,
                                  {.time = d, .delay = w, .easetype = effectType, .looptype = loopType,
                                   .islocal = true, .onupdate = "MoveToObj", .onupdatetarget = go}));
         break;
@@ -158,44 +157,45 @@ void TweenHandler::Call_Anim() {
     }
     case e_EffectType::AlphaFade:
         if (mb_IsText) {
-            track(Tween::ValueTo(go, 0.0f, mf_AlphaVal,
+            Tween::ValueTo(go, 0.0f, mf_AlphaVal,
                                  {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "TextFade",
-                                  .oncomplete = "OnTextFadeComplete"}));
+                                  .oncomplete = "OnTextFadeComplete"});
         } else {
             gs::Image* img = image();
             float from = img ? img->color().a : 0.0f;
-            track(Tween::ValueTo(go, from, mf_AlphaVal,
+            Tween::ValueTo(go, from, mf_AlphaVal,
                                  {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "SpriteFade",
-                                  .oncomplete = "OnSpriteFadeComplete"}));
+                                  .oncomplete = "OnSpriteFadeComplete"});
         }
         break;
     case e_EffectType::ImageFill:
-        track(Tween::ValueTo(go, 0.0f, mf_FillVal,
+        trackLooping(Tween::ValueTo(go, 0.0f, mf_FillVal,
                              {.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"}));
         break;
     }
     if (mb_WithAlphaFade) {
         gs::Image* img = image();
         float from = img ? img->color().a : 0.0f;
-        track(Tween::ValueTo(go, from, mf_AlphaVal,
+        Tween::ValueTo(go, from, mf_AlphaVal,
                              {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "SpriteFade",
-                              .oncomplete = "OnSpriteFadeComplete"}));
+                              .oncomplete = "OnSpriteFadeComplete"});
     }
     if (mb_isBG)
         if (gs::Image* img = image()) img->enabled(true);
 }
 
 void TweenHandler::Reverse_Anim() {
-    // An entrance still under way (a looping fill, a fade) would undo the exit on its next step.
-    stopValueTweens();
+    // A loop never ends, so it would undo the exit on its next step; a finite entrance still
+    // under way (a fade-in during an exit's delay) runs its course.
+    stopLoopingTweens();
     gs::GameObject* go = gameObject();
     switch (m_EffectType) {
     case e_EffectType::Slide:
         if (slides()) {
             glm::vec2 pos = anchoredPosition();
-            track(Tween::ValueTo(go, pos, offScreenFrom(pos),
+            Tween::ValueTo(go, pos, offScreenFrom(pos),
                                  {.time = 0.0f, .easetype = effectType, .looptype = loopType, .islocal = true,
-                                  .onupdate = "MoveToObj", .onupdatetarget = go}));
+                                  .onupdate = "MoveToObj", .onupdatetarget = go});
         }
         break;
     case e_EffectType::Scale:
@@ -206,20 +206,20 @@ void TweenHandler::Reverse_Anim() {
         if (mb_IsText) {
             gs::Text* txt = text();
             float from = txt ? txt->color().a : 0.0f;
-            track(Tween::ValueTo(go, from, 0.0f,
+            Tween::ValueTo(go, from, 0.0f,
                                  {.time = 0.0f, .delay = mf_RevDelay, .easetype = effectType, .onupdate = "TextFade",
-                                  .oncomplete = "OnTextFadeReverseComplete"}));
+                                  .oncomplete = "OnTextFadeReverseComplete"});
         } else {
             gs::Image* img = image();
             float from = img ? img->color().a : 0.0f;
-            track(Tween::ValueTo(go, from, mc_Originalcolor.a,
+            Tween::ValueTo(go, from, mc_Originalcolor.a,
                                  {.time = 0.0f, .delay = mf_RevDelay, .easetype = effectType, .onupdate = "SpriteFade",
-                                  .oncomplete = "OnSpriteFadeReverseComplete"}));
+                                  .oncomplete = "OnSpriteFadeReverseComplete"});
         }
         break;
     case e_EffectType::ImageFill:
-        track(Tween::ValueTo(go, mf_FillVal, 0.0f,
-                             {.time = 0.0f, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"}));
+        Tween::ValueTo(go, mf_FillVal, 0.0f,
+                             {.time = 0.0f, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"});
         break;
     case e_EffectType::Scale_X:
     case e_EffectType::Scale_Y: {
@@ -233,9 +233,9 @@ void TweenHandler::Reverse_Anim() {
     if (mb_WithAlphaFade) {
         gs::Image* img = image();
         float from = img ? img->color().a : 0.0f;
-        track(Tween::ValueTo(go, from, mc_Originalcolor.a,
+        Tween::ValueTo(go, from, mc_Originalcolor.a,
                              {.time = 0.0f, .easetype = effectType, .onupdate = "SpriteFade",
-                              .oncomplete = "OnSpriteFadeReverseComplete"}));
+                              .oncomplete = "OnSpriteFadeReverseComplete"});
     }
     if (mb_isBG)
         if (gs::Image* img = image()) img->enabled(false);

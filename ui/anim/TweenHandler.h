@@ -77,12 +77,13 @@ private:
     bool scales() const;
     void setImageAlpha(float a);
     void setTextAlpha(float a);
-    void track(gs::TweenId id);
-    void stopValueTweens();
+    void trackLooping(gs::TweenId id);
+    void stopLoopingTweens();
 
-    // The value tweens this element issued and that may still run. Unlike moves and scales they
-    // are never replaced by the next tween, so the element ends them itself when it hides.
-    std::vector<gs::TweenId> valueTweens_;
+    // Looping value tweens of the last entrance (a sliding or filling loop). They never end and,
+    // unlike moves and scales, are never replaced, so the exit and the next hide end them; every
+    // other tween (a fade-in still under way during an exit's delay) runs its course.
+    std::vector<gs::TweenId> loopingTweens_;
 };
 
 GS_ENUM_NAMES(TweenHandler::e_EffectType, {"Slide", 0}, {"Scale", 1}, {"AlphaFade", 2}, {"ImageFill", 3},

@@ -211,6 +211,11 @@ TEST_P(PlayMoveTest, NextWaveStartsWhereTheLevelSays) {
     EXPECT_NEAR(p.z, 5.0f, 0.5f);
     EXPECT_EQ(q("active Level1/Wave2"), "ok false");
     EXPECT_NEAR(gs::GameObject::Find("MainCamera")->transform()->eulerAngles().y, 90.0f, 0.01f);
+    // A late death report while the next wave waits for the player must not count that wave
+    // as cleared: it would be skipped (here: the level would end with zombies never met).
+    q("call LevelInfo@Level1 Check_LC");
+    EXPECT_EQ(q("get LevelInfo@Level1 mi_CurrentWave"), "ok 1");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok GamePlay");
     q("wait 1.1");
     EXPECT_EQ(q("get Transform@Player position"), "ok (0, 0, 10)");
     EXPECT_EQ(q("get PlayerMovement _canMove"), "ok false");
@@ -599,6 +604,20 @@ TEST_F(PlayTest, FireButtonDrivesTheShooterInHand) {
     EXPECT_EQ(q("get InGameUIHandler mb_Zoom"), "ok true");
     q("call InGameUIHandler OnBtnClick Btn_Nothing");
     EXPECT_EQ(q("get InGameUIHandler mb_Zoom"), "ok true");
+}
+
+// The kill count reaching the target opens the results only in play: once the level is failed
+// (the player died), a last kill (a grenade still in the air) must not pay a completed level.
+TEST_F(PlayTest, TheKillCountCompletesOnlyALevelThatIsNotFailed) {
+    const std::pair<const char*, const char*> cases[] = {{"GamePlay", "ok true"}, {"LF", "ok false"}};
+    for (auto [state, complete] : cases) {
+        SCOPED_TRACE(state);
+        load();
+        q(std::string("set GameManager m_GameState ") + state);
+        q("call InGameUIHandler Update_TargetText 5");
+        q("wait 2.1");
+        EXPECT_EQ(q("active HUD/LevelComplete"), complete);
+    }
 }
 
 TEST(LevelLauncherTest, OptionsSetThePlayerStateAndTheFirstScene) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "StoreFixture.h"
+#include "platform/app/Console.h"
+#include "platform/core/Commands.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -38,6 +40,16 @@ TEST_F(MyDebugTest, WritesOnlyWhenIsLogIsExactlyTrue) {
     gs::Prefs::SetInt("islog", 1); // an int is not the string "true"
     MyDebug::Log("mydebug probe: int");
     EXPECT_EQ(gs::Log::countContaining("mydebug probe: int"), 0u);
+}
+
+TEST_F(MyDebugTest, TheConsoleLogsThroughTheSameSwitch) {
+    gs::Console::installCoreCommands(1.0f / 60.0f);
+    gs::Prefs::SetString("islog", "true");
+    EXPECT_EQ(gs::Commands::format(gs::Commands::run("call MyDebug Log console probe line")), "ok");
+    EXPECT_EQ(gs::Log::countContaining("console probe line"), 1u);
+    gs::Prefs::SetString("islog", "false");
+    EXPECT_TRUE(gs::Commands::run("call MyDebug Log second probe line").ok);
+    EXPECT_EQ(gs::Log::countContaining("second probe line"), 0u);
 }
 
 } // namespace

@@ -57,6 +57,23 @@ TEST_F(ZombieBehaviorTest, DamageRules) {
     }
 }
 
+// A humanoid that lost its agent (or never had one) still dies properly: it leaves its wave and
+// its animator stops. Were its death skipped along with the agent's steps, the wave could never
+// be cleared and the level would never end.
+TEST_F(ZombieBehaviorTest, AHumanoidWithoutAnAgentStillLeavesItsWaveWhenItDies) {
+    walkable = false;
+    SetUp();
+    ZombieBehavior* z = makeZombie();
+    gs::World::get().DestroyImmediate(z->gameObject()->GetComponent<gs::NavMeshAgent>());
+    frames(1);
+    ASSERT_FALSE(z->m_Agent);
+    z->ApplyDamage(100, 0);
+    EXPECT_EQ(z->m_Animstate, State::Died);
+    EXPECT_TRUE(level->m_LevelTargets[0].mlist_Zombies.empty());
+    EXPECT_EQ(level->mi_DoneCount, 1);
+    EXPECT_FALSE(z->m_Animator->enabled());
+}
+
 TEST_F(ZombieBehaviorTest, WalkingZombieFlinchesThenRunsButAttackerKeepsAttacking) {
     ZombieBehavior* walker = makeZombie({0, 0, 20}, [](ZombieBehavior& z) {
         z.m_Animstate = State::Walk;

@@ -1,5 +1,3 @@
-#include <chrono>
-#include <thread>
 
 #include "Fixture.h"
 #include "platform/core/Time.h"
@@ -143,11 +141,13 @@ TEST_F(Lifecycle, AsyncLoadReportsProgressAndSwitchesBetweenFrames) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lifecycle"));
     auto op = SceneManager::LoadSceneAsync("Second");
     op->allowSceneActivation = false;
-    for (int i = 0; i < 5000 && op->progress() < 0.9f; ++i) {
+    std::vector<float> seen;
+    for (int i = 0; i < 100 && op->progress() < 0.9f; ++i) {
         frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the file is read off the main thread
+        seen.push_back(op->progress());
     }
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "progress only grows";
     frames(3);
     EXPECT_FALSE(op->isDone()) << "held at 0.9 until activation is allowed";
     EXPECT_NE(GameObject::Find("A"), nullptr);
@@ -157,6 +157,27 @@ TEST_F(Lifecycle, AsyncLoadReportsProgressAndSwitchesBetweenFrames) {
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(GameObject::Find("A"), nullptr);
     EXPECT_NE(GameObject::Find("Z"), nullptr);
+}
+
+// The same load takes the same frames on any machine: no thread decides when it lands.
+TEST_F(Lifecycle, AsyncLoadShowsFullProgressForAFrameAndLandsOnAFixedFrame) {
+    auto framesToLand = [this] {
+        EXPECT_TRUE(SceneManager::LoadSceneNow("Lifecycle"));
+        auto op = SceneManager::LoadSceneAsync("Second");
+        int n = 0;
+        bool sawFull = false;
+        while (!op->isDone() && n < 100) {
+            frames(1);
+            ++n;
+            if (!op->isDone() && op->progress() >= 0.9f) sawFull = true;
+        }
+        EXPECT_TRUE(op->isDone());
+        EXPECT_TRUE(sawFull) << "a frame runs with the load at 0.9 before the swap";
+        return n;
+    };
+    const int first = framesToLand();
+    EXPECT_EQ(framesToLand(), first);
+    EXPECT_EQ(framesToLand(), first);
 }
 
 } // namespace

@@ -225,11 +225,45 @@ TEST_F(TweenTest, ANewTweenOfTheSameKindReplacesTheRunningOne) {
     EXPECT_EQ(probe->done, 0); // a replaced tween never completes
 }
 
-TEST_F(TweenTest, ATweenStillInItsDelayIsReplacedToo) {
-    Tween::MoveTo(obj, glm::vec3(9, 0, 0), {.delay = 1.0f});
-    Tween::MoveBy(obj, glm::vec3(1, 0, 0), {.time = 0.1f});
-    runUntil(2.5);
-    EXPECT_EQ(pos(), glm::vec3(1, 0, 0));
+// Replacement happens when a tween starts, between tweens of one operation ("scale to" and
+// "scale from" are two), and only of tweens that are running, not waiting out a delay.
+TEST_F(TweenTest, ReplacementTakesTheOperationAndTheMomentATweenStarts) {
+    struct Case {
+        const char* what;
+        void (*issue)(GameObject*);
+        glm::vec3 scaleAtEnd;
+        int completions; // of the first tween (OnDone)
+    };
+    const Case cases[] = {
+        {"an exit issued during the entrance's delay does not cancel the entrance",
+         [](GameObject* o) {
+             Tween::ScaleTo(o, glm::vec3(1), {.time = 0.2f, .delay = 0.5f, .oncomplete = "OnDone"});
+             Tween::ScaleTo(o, glm::vec3(0), {.time = 0.0f});
+         },
+         glm::vec3(1), 1},
+        {"a delayed tween replaces the running one when its delay is over",
+         [](GameObject* o) {
+             Tween::ScaleTo(o, glm::vec3(5), {.time = 2.0f, .oncomplete = "OnDone"});
+             Tween::ScaleTo(o, glm::vec3(2), {.time = 0.1f, .delay = 0.5f});
+         },
+         glm::vec3(2), 0},
+        {"a scale to does not replace a running scale from",
+         [](GameObject* o) {
+             Tween::ScaleFrom(o, glm::vec3(0), {.time = 0.3f, .oncomplete = "OnDone"});
+             Tween::ScaleTo(o, {.time = 0.1f, .delay = 0.1f, .z = 4.0f});
+         },
+         glm::vec3(1), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        obj->transform()->localScale(glm::vec3(1));
+        c.issue(obj);
+        runUntil(2.5);
+        EXPECT_EQ(scale(), c.scaleAtEnd);
+        EXPECT_EQ(probe->done, c.completions);
+        TearDown();
+    }
 }
 
 TEST_F(TweenTest, AnIdenticalTweenIsDroppedAndTheRunningOneCarriesOn) {

@@ -93,9 +93,11 @@ TEST_F(DecorationTest, PingPongPulsesAfterItsDelayWithoutEnd) {
     EXPECT_EQ(info[0].args.looptype, gs::LoopType::pingPong);
     EXPECT_NEAR(info[0].duration, std::sqrt(0.5f), 1e-4f); // (0.5, 0.5) of scale at speed 1
 
-    // Disabling does nothing; enabling again keeps the pulse that runs.
+    // Disabling does nothing; enabling again keeps the pulse that runs: the new request is the
+    // same in every parameter, so it gives way when its delay is over.
     root->SetActive(false);
     root->SetActive(true);
+    runUntil(now(), 0.55);
     EXPECT_EQ(Tween::Count(root), 1u);
     EXPECT_EQ(Tween::Of(root)[0].id, info[0].id);
 }

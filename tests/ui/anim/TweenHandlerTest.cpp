@@ -369,13 +369,46 @@ TEST_F(PageAnimTest, APageSwitchedAwayAndShownAgainStartsHiddenAndPlaysItsEntran
     }
 }
 
-TEST_F(PageAnimTest, AnExitHalfWayThroughTheEntranceStillHidesEverything) {
+TEST_F(PageAnimTest, AnExitHalfWayThroughTheEntranceHidesEverythingWhenThePageGoes) {
     const double t0 = now();
     pageAnim->Call_TweenIn();
-    runUntil(t0, 0.5);
+    runUntil(t0, 0.5); // the bar is half-way through its fill
+    // As the menu's page switch does it: every exit, then the page goes inactive at once.
     pageAnim->Call_TweenOut();
+    root->SetActive(false);
     frames(60);
+    root->SetActive(true);
     expectHidden();
+    const double t1 = now();
+    pageAnim->Call_TweenIn();
+    runUntil(t1, 1.0);
+    expectShown();
+}
+
+TEST_F(PageAnimTest, AnExitLeavesTheEntrancesOwnValueTweensToRunTheirCourse) {
+    // A fading text whose exit waits 0.3 s: the fade-in under way goes on through that delay
+    // (it used to freeze half-way) and the exit then takes it to 0.
+    gs::GameObject* label = widget("Label", root, {0, 0}, true);
+    auto* h = label->AddComponent<TweenHandler>();
+    h->m_EffectType = Effect::AlphaFade;
+    h->mb_IsText = true;
+    h->mf_AlphaVal = 1.0f;
+    h->mf_Time = 0.5f;
+    h->mf_RevDelay = 0.3f;
+    h->effectType = EaseType::linear;
+    label->SetActive(false);
+    label->SetActive(true);
+    const double t0 = now();
+    h->Call_Anim();
+    runUntil(t0, 0.2);
+    const float halfWay = text(label)->color().a;
+    EXPECT_GT(halfWay, 0.2f);
+    EXPECT_LT(halfWay, 0.8f);
+    h->Reverse_Anim();
+    runUntil(t0, 0.45);
+    EXPECT_FLOAT_EQ(text(label)->color().a, 1.0f); // the fade-in finished during the exit's delay
+    runUntil(t0, 0.6);
+    EXPECT_EQ(text(label)->color().a, 0.0f);
 }
 
 TEST_F(PageAnimTest, DestroyedElementsAreSkipped) {
