@@ -34,6 +34,9 @@ constexpr const char* kSynchronousPragma = "PRAGMA synchronous=FULL";
 
 // Another process of the game may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 2000;
+// Once a write has already missed the disk, each later one tries again but does not stall the
+// game for long while the file is still held.
+constexpr int kRetryBusyTimeoutMs = 100;
 
 using Value = Prefs::Value;
 using MemoryMap = std::map<std::string, Value, std::less<>>;
@@ -462,7 +465,10 @@ private:
         }
         if (out.result == OpenResult::Ok) {
             std::string reason;
-            if (writeUnsaved(reason) == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kRetryBusyTimeoutMs);
+            const int rc = writeUnsaved(reason);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            if (rc == SQLITE_OK) {
                 const std::size_t count = unsaved_.size() + (clearAll_ ? 1 : 0);
                 memory_.reset();
                 unsaved_.clear();

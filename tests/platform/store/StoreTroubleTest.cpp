@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto&) { fault(StorageFault::None); }},
         Trouble{"ReadOnlyFolder", true, "", [](auto&, auto&) { fault(StorageFault::ReadOnlyFolder); },
                 [](auto&) { fault(StorageFault::None); }},
-        // Each refused write waits out the busy timeout once.
+        // The first refused write waits out the busy timeout; later ones retry briefly.
         Trouble{"LockHeldOverTheTimeout", false, "locked",
                 [](const fs::path& f, auto& lock) { lock = std::make_unique<LockHolder>(f); },
                 [](auto& lock) { lock->release(); }}),
