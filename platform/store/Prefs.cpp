@@ -261,6 +261,12 @@ public:
         file_ = dir / Prefs::kFileName;
         std::error_code ec;
         std::filesystem::create_directories(dir, ec); // a failure shows up when the file is opened
+        // Killed between moving a damaged store aside and putting the salvaged one in its place:
+        // the salvaged one is complete (it was closed before the move) and takes its place now.
+        std::filesystem::path salvaged = file_;
+        salvaged += ".salvage";
+        if (!std::filesystem::exists(file_, ec) && std::filesystem::exists(salvaged, ec))
+            std::filesystem::rename(salvaged, file_, ec);
         openFile();
     }
 

@@ -219,6 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
                kKeys - 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StoreFixture, SalvagedStoreLeftBesideAMissingOneIsTakenUp) {
+    // What a kill between moving the damaged file aside and renaming the salvaged one leaves.
+    Prefs::open(dir);
+    ASSERT_TRUE(Prefs::SetInt("coins", 70));
+    Prefs::close();
+    fs::path salvaged = file;
+    salvaged += ".salvage";
+    fs::rename(file, salvaged);
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), 70);
+    EXPECT_FALSE(fs::exists(salvaged));
+}
+
 TEST_F(StoreFixture, DamagedStoreThatCannotBeReplacedStaysInPlace) {
     Prefs::open(dir);
     ASSERT_TRUE(Prefs::SetInt("coins", 100));
