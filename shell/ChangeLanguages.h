@@ -8,6 +8,8 @@
 // first opening writes English (6), 0 and "true"; until then nothing here touches the package,
 // which starts in the system's language.
 
+#include <glm/vec4.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ public:
     std::shared_ptr<gs::Sprite> langSelectedSpr;
     std::shared_ptr<gs::Sprite> normalSpr;
     gs::Ref<gs::Button> selectedLangButton; // kept for the scene; the logic does not use it
+    // Where the pop-up has no button pictures, the highlight is a tint of the button's image.
+    glm::vec4 langSelectedColor{0.95f, 0.62f, 0.12f, 1.0f};
+    glm::vec4 normalColor{0.16f, 0.17f, 0.2f, 0.92f};
     int mynum = 0;
     int btnCount = 0;
 
@@ -40,5 +45,5 @@ public:
     static const char* ownName(int languageNumber);
 
 private:
-    void highlight(int index);
+    void paint(gs::Button* button, bool selected);
 };

@@ -409,6 +409,7 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
                 const Fixed next = width + p.advance[i];
                 if (wrap && i > lineBegin && p.clusterStart[i] && !isSpace(p.text[i]) && next > boxWidth) {
                     end = lastBreak > lineBegin ? lastBreak : i;
+                    if (end == i && !breakBefore(i)) out.brokeWords = true;
                     break;
                 }
                 width = next;
