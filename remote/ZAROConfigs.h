@@ -60,6 +60,8 @@ public:
     // Scene settings. `xmlLink` and the category host default to content/config/remote.json
     // (with --remote-base applied) when the scene leaves them empty.
     std::string xmlLink;
+    std::string categoryHost; // the maker's host of the menu-and-exit-ad documents
+    std::string makerWebHost; // the maker's web pages (privacy policy, terms)
     GameCategory game_category = GameCategory::Action;
     int loadingTime = 3;
     std::string NextSceneName = "Menu";
@@ -152,6 +154,7 @@ public:
 
 private:
     gs::Coroutine downloadPicture(std::string url, gs::Ref<gs::Image> target);
+    void openGiftsPopup();
     Pagetype lastPage_ = Pagetype::none;
 };
 
