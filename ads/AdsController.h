@@ -31,7 +31,7 @@ class AdsController : public gs::Behaviour {
 public:
     inline static gs::Ref<AdsController> instance;
 
-    // Set on the object (the template, or content/config/remote.json for xmlLink).
+    // Set on the object (the template; xmlLink defaults to content/config/remote.json).
     std::string xmlLink;
     std::string admobUnit_Banner;
     std::string admobUnit_Interstitial;
@@ -85,7 +85,7 @@ public:
 
     // True when the network at the current rewarded position has a video ready to show (the
     // rewarded buttons grey themselves out otherwise).
-    bool IsRewardedAdReady() const;
+    bool IsRewardedAdReady();
 
     // The ad-order download: waits, downloads xmlLink, stores "adorder.xml" and reads it.
     gs::Coroutine DownloadAdOrder(float wait);
@@ -95,6 +95,16 @@ public:
     // Returns false when the text is not an ad-order document at all.
     bool ReadAdOrder(const std::string& xmlText);
 
-    // The network code at a position of a list; 0 when the list is empty.
-    static int CodeAt(const std::vector<float>& list, int index);
+    // The network code at a position of a list; 0 (no network) outside the list.
+    static float CodeAt(const std::vector<float>& list, int index);
+
+    // The ad-order address of content/config/remote.json ("adOrderXmlLink", --remote-base
+    // applied), taken when the object leaves xmlLink empty.
+    static std::string DefaultAdOrderLink();
+
+private:
+    enum class Kind { Interstitial, Rewarded };
+    // Finds a position with a known code, skipping others (at most one pass); the code found,
+    // or 0 when the list has none.
+    float findKnownCode(Kind kind);
 };

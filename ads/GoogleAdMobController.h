@@ -44,9 +44,9 @@ public:
     void DestroyInterstitial();
 
     // What the SDK holds now (the console and tests read it).
-    bool InterstitialLoaded() const;
-    bool RewardedLoaded() const;
-    bool BannerOnScreen(int type) const;
+    bool InterstitialLoaded();
+    bool RewardedLoaded();
+    bool BannerOnScreen(int type);
 
     // The SDK the adapter talks to: the shared one unless a test swaps in its own.
     static gs::AdMobSdk& Sdk();

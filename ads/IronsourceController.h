@@ -5,6 +5,7 @@
 //
 // Added by AdsController to its own object; never placed in a scene by hand.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ public:
     void ShowInterstitial();
     void ShowRewarded();
 
-    bool InterstitialReady() const;
-    bool RewardedAvailable() const;
+    bool InterstitialReady();
+    bool RewardedAvailable();
 
     static gs::IronSourceSdk& Sdk();
     static void UseSdk(gs::IronSourceSdk* sdk); // nullptr: the shared one again
@@ -42,5 +43,5 @@ private:
     void subscribe();
     void unsubscribe();
     bool subscribed_ = false;
-    std::vector<std::pair<int, int>> subscriptions_; // (event slot, handler id)
+    std::vector<std::function<void()>> unsubscribers_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Reflection.h"
+#include "platform/ui/Text.h"
 
 class WatchVideoToUnlock : public gs::Behaviour {
     GS_COMPONENT(WatchVideoToUnlock, gs::Behaviour)
@@ -16,7 +17,7 @@ public:
     static constexpr const char* kDefault = "0234343434";
 
     int videoIndex = 0;
-    gs::Ref<gs::GameObject> videosCountText;
+    gs::Ref<gs::Text> videosCountText;
     std::string UpgradeWatchVideoCount;
     int videosCount = 0;
 
