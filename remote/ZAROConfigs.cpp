@@ -355,7 +355,12 @@ gs::Coroutine ZAROConfigs::downloadPicture(std::string url, gs::Ref<gs::Image> t
     if (auto sprite = gs::DownloadedSprite::make(*request); sprite && target) target->sprite(sprite);
 }
 
-void ZAROConfigs::RunActions(Pagetype page, int lvlNum, int /*lvlScore*/) {
+void ZAROConfigs::RunActions(Pagetype page, int lvlNum, int lvlScore) {
+    static const char* names[] = {"none", "menu", "levelselection", "upgrade", "playarea",
+                                  "levelcomplete", "levelfail", "pause", "loading"};
+    const int p = int(page);
+    gs::Log::info("remote", std::string("RunActions ") + (p >= 0 && p <= 8 ? names[p] : "?") + " " +
+                                std::to_string(lvlNum) + " " + std::to_string(lvlScore));
     levelNumber = lvlNum;
     lastPage_ = page;
     const bool adsOn = showAds == 1;
