@@ -24,7 +24,7 @@ void LocalisedLabel::fit() {
     if (!fitToBox || !text || text->resizeTextForBestFit) return;
     text->resizeTextForBestFit = true;
     text->resizeTextMaxSize = text->fontSize;
-    text->resizeTextMinSize = std::max(1, (text->fontSize + 1) / 2);
+    text->resizeTextMinSize = std::max(1, (text->fontSize * 2 + 4) / 5);
     text->horizontalOverflow = HorizontalWrapMode::Wrap;
 }
 

@@ -6,7 +6,7 @@
 //   { "type": "LocalisedLabel", "wordId": 0 }   // beside a Text: shows "PLAY", "SPIELEN", ...
 //
 // A word is longer in one language than in another, so a label fits its text to the Text's
-// rectangle: it wraps at word breaks and shrinks, down to half the Text's font size, until the
+// rectangle: it wraps at word breaks and shrinks, down to 40% of the Text's font size, until the
 // words fit whole. A Text that already sizes itself (resizeTextForBestFit) keeps its own range;
 // "fitToBox": false leaves the Text as the scene made it.
 
