@@ -232,13 +232,30 @@ void ZAROConfigs::Awake() {
     }
     const std::string path = categoryPath(game_category);
     MenuAdUrl = path.empty() ? std::string() : categoryHost + path;
+
+    gs::Ref<ZAROConfigs> self(this);
+    sceneListener_ = gs::SceneManager::addSceneLoadedListener([self](const std::string&) {
+        if (self) self->onSceneLoaded();
+    });
 }
 
 void ZAROConfigs::OnDestroy() {
+    if (sceneListener_) gs::SceneManager::removeSceneLoadedListener(sceneListener_);
+    sceneListener_ = 0;
     if (instance.get() == this) instance = nullptr;
 }
 
+void ZAROConfigs::onSceneLoaded() {
+    // The pages of the start-up road belong to the start-up scene: they leave with it, as they
+    // would if they were objects of that scene. The scene's own load comes before Start.
+    if (!started_) return;
+    show(loadingPage, false);
+    show(userAgreementPage, false);
+    show(welcomeBonusPopup, false);
+}
+
 void ZAROConfigs::Start() {
+    started_ = true;
     gs::AppControl::setKeepAwake(true);
     bundleIdentifier = gs::AppIdentity::identifier();
     Invoke("ShowWelcomeBonusPopup", float(loadingTime));

@@ -155,7 +155,10 @@ public:
 private:
     gs::Coroutine downloadPicture(std::string url, gs::Ref<gs::Image> target);
     void openGiftsPopup();
+    void onSceneLoaded();
     Pagetype lastPage_ = Pagetype::none;
+    int sceneListener_ = 0;
+    bool started_ = false;
 };
 
 GS_ENUM_NAMES(ZAROConfigs::Pagetype, {"none", 0}, {"menu", 1}, {"levelselection", 2}, {"upgrade", 3},

@@ -23,7 +23,7 @@ TEMPLATES = os.path.join(ROOT, "content", "templates")
 # The game's dark style.
 BG = [0.02, 0.02, 0.025, 1]
 DIM = [0, 0, 0, 0.72]
-PANEL = [0.11, 0.11, 0.13, 0.97]
+PANEL = [0.8, 0.8, 0.86, 0.98]  # tints the dark panel picture
 TEXT = [0.95, 0.92, 0.85, 1]
 MUTED = [0.62, 0.62, 0.6, 1]
 RED = [0.8, 0.08, 0.06, 1]
@@ -140,7 +140,7 @@ def template_or(name, placeholder):
 
 
 def build():
-    ZC = 10  # the controller's object
+    ZC = 1  # the controller's object (the other ids count from 2)
     ids = {k: new_id() for k in [
         "loading", "agreement", "welcome", "menuad", "menuadimg", "menuadclose", "rate", "share", "rewards",
         "exitno", "exitwith", "lang", "toast", "exit1", "exit2", "exit3", "exit4", "ppTick", "uaTick",
@@ -162,8 +162,8 @@ def build():
         return obj(name, [rect(pos=(0, y), size=(640, 80))], [
             button("Checkbox", rect((0, 0.5), (0, 0.5), (40, 0), (72, 72)), [call(ids["agreement"], "UserAgreement",
                    box_method)], sprite="ui/button_grey", children=[
-                obj("Tick", [rect(size=(52, 52)), image([0.3, 0.85, 0.3, 1], "ui/icon_star", raycast=False)],
-                    oid=tick_id)]),
+                obj("Tick", [rect(size=(48, 48)), image([1, 1, 1, 1], "ui/button_green", sliced=True,
+                    raycast=False)], oid=tick_id)]),
             button("Link", rect((0, 0.5), (0, 0.5), (370, 0), (480, 72)), [call(ids["agreement"], "UserAgreement",
                    link_method)], sprite=None, color=[0, 0, 0, 0], children=[
                 label(word, 32, [0.95, 0.55, 0.45, 1], "MiddleLeft")]),
@@ -181,13 +181,17 @@ def build():
         "PPTick": {"ref": ids["ppTick"]}, "UATick": {"ref": ids["uaTick"]}}}])
 
     # --- Pop-ups owned elsewhere: templates, or placeholders until they exist.
-    def placeholder(name, oid, title_word, note):
+    def placeholder(name, oid, title_word, note, comps=(), extra=()):
         return page(name + "_Placeholder", [panel("Panel", (760, 420), [
             label(title_word, 48, TEXT, r=rect(pos=(0, 120), size=(640, 80))),
             obj("Note", [rect(pos=(0, 10), size=(640, 100)), text(note, 26, MUTED)]),
-        ])], oid=oid)
-    welcome = template_or("UI_WelcomeBonusPopup", placeholder("WelcomeBonusPopup", ids["welcome"], 67,
-                                                                 "Welcome bonus pop-up (template UI_WelcomeBonusPopup)"))
+        ] + list(extra))], oid=oid, comps=comps)
+    # Until its template lands, the welcome bonus still pays and goes on, so the road is whole.
+    welcome = template_or("UI_WelcomeBonusPopup", placeholder(
+        "WelcomeBonusPopup", ids["welcome"], 67, "Welcome bonus pop-up (template UI_WelcomeBonusPopup)",
+        comps=[{"type": "WelcomeBonus"}],
+        extra=[button("Btn_Collect", rect(pos=(0, -120), size=(360, 88)), [call(ids["welcome"], "WelcomeBonus",
+                      "OkayBtn")], 41, "ui/button_green", 38)]))
     welcome["id"] = ids["welcome"]
     rewards = template_or("UI_RewardsPopup", placeholder("RewardsPopup", ids["rewards"], 31,
                                                           "Social rewards pop-up (template UI_RewardsPopup)"))
@@ -218,7 +222,7 @@ def build():
     for i in range(5):
         stars.append(button(f"Star{i + 1}", rect(pos=(-240 + i * 120, 0), size=(100, 100)),
                             [call(ids["rate"], "RatePopup", "StarsClicked", intArgument=i + 1)], sprite="ui/icon_star",
-                            color=[0.3, 0.3, 0.32, 1], oid=ids[f"star{i}"], children=[
+                            color=[0.42, 0.42, 0.45, 1], oid=ids[f"star{i}"], children=[
                                 obj("Filled", [full(), image([1, 0.78, 0.15, 1], "ui/icon_star", raycast=False)],
                                     active=False)]))
     rate = page("RatePopup", [panel("Panel", (820, 520), [
@@ -226,7 +230,7 @@ def build():
         label(37, 30, MUTED, r=rect(pos=(0, 110), size=(700, 60))),
         obj("Stars", [rect(pos=(0, 0), size=(620, 110))], stars),
         button("Btn_Rate", rect(pos=(0, -170), size=(360, 88)), [call(ids["rate"], "RatePopup", "RateBtnClicked")],
-               122, "ui/button_green", 36, active=False, oid=ids["rateBtn"]),
+               122, "ui/button_green", 36, oid=ids["rateBtn"]),
         button("Btn_Thankyou", rect(pos=(0, -170), size=(360, 88)), [call(ids["rate"], "RatePopup",
                "Rate_CloseBtnClicked")], 35, "ui/button", 36, active=False, oid=ids["thanks"]),
         close_button("Btn_Close", [call(ids["rate"], "RatePopup", "Rate_CloseBtnClicked")]),
@@ -363,9 +367,17 @@ def build():
             "openText": r("openText")}},
     ], [canvas], oid=ZC)
 
+    # Behind the pop-ups of the start-up road: the game's title on the dark ground. It belongs
+    # to this scene; the controller's canvas above it is kept across loads.
+    backdrop = obj("Canvas", [full(), {"type": "Canvas", "fields": {"referenceResolution": [1280, 720],
+                   "matchWidthOrHeight": 1}}], [
+        obj("Background", [full(), image(BG)]),
+        obj("Title", [rect(pos=(0, 40), size=(1000, 160)), text("GRAVESHIFT", 110, [0.35, 0.05, 0.04, 1])]),
+    ])
     objects = [
         obj("Main Camera", [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]),
         obj("EventSystem", [{"type": "EventSystem"}]),
+        backdrop,
         controller,
     ]
     # The ad controller is created with the start-up scene and kept across loads.
