@@ -35,6 +35,17 @@ struct Source {
 
 void PrintTo(const Source& s, std::ostream* os) { *os << s.kind << "/" << s.name; }
 
+// Texts the code fills from the table by word identifier rather than through a label component.
+struct CodeSetWords {
+    const char* scene;
+    const char* object;
+    std::vector<int> words;
+};
+const CodeSetWords kCodeSet[] = {
+    {"LoadingScene", "Text_Hint", {211, 212, 213, 214, 215, 216}},
+    {"LoadingScene", "txt_Loading", {12}},
+};
+
 std::vector<Source> sourcesWithLabels() {
     std::vector<Source> out;
     for (const char* kind : {"scenes", "templates"}) {
@@ -47,7 +58,9 @@ std::vector<Source> sourcesWithLabels() {
             std::ifstream in(f);
             std::stringstream ss;
             ss << in.rdbuf();
-            if (ss.str().find("\"LocalisedLabel\"") != std::string::npos) out.push_back({kind, f.stem().string()});
+            const bool codeSet = std::any_of(std::begin(kCodeSet), std::end(kCodeSet),
+                                             [&](const CodeSetWords& c) { return std::string(kind) == "scenes" && f.stem() == c.scene; });
+            if (codeSet || ss.str().find("\"LocalisedLabel\"") != std::string::npos) out.push_back({kind, f.stem().string()});
         }
     }
     return out;
@@ -95,6 +108,7 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
         gs::Ref<gs::Text> text;
         gs::Ref<gs::LocalisedLabel> label;
         std::string path;
+        std::vector<int> codeSet;
     };
     std::vector<Site> sites;
     for (gs::GameObject* g : gs::World::get().objects()) {
@@ -104,6 +118,13 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
         const bool ownName = text && g->transform()->parent() && g->transform()->parent()->gameObject()->GetComponent<LangButtonCount>();
         if ((label || ownName) && text && text->canvas()) sites.push_back({text, label, pathOf(g)});
     }
+    for (const CodeSetWords& c : kCodeSet)
+        if (src.name == c.scene) {
+            gs::GameObject* g = gs::GameObject::Find(c.object);
+            ASSERT_NE(g, nullptr) << src.name << " has no " << c.object;
+            ASSERT_NE(g->GetComponent<gs::Text>(), nullptr) << c.object;
+            sites.push_back({g->GetComponent<gs::Text>(), nullptr, pathOf(g), c.words});
+        }
     ASSERT_FALSE(sites.empty()) << src.name << " names LocalisedLabel but none sits on a Text under a canvas";
 
     int failures = 0;
@@ -114,16 +135,21 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
         for (int lang = 0; lang < Localisation::kLanguageCount; ++lang) {
             Localisation::instance().setCurrentLanguage(lang);
             for (Site& s : sites) {
-                if (s.label) s.label->Refresh();
-                const float scale = s.text->canvas()->rootCanvas()->scaleFactor();
-                const glm::vec2 size = s.text->rectTransform()->size() * scale;
-                const gs::TextLayout& lay = s.text->layoutFor(scale);
-                const bool clipped = lay.width > std::round(size.x) + 1.0f || lay.height > std::round(size.y) + 1.0f;
-                if ((clipped || lay.brokeWords) && ++failures <= 40)
-                    ADD_FAILURE() << src.name << ": " << s.path << " (word " << (s.label ? s.label->wordId : -1) << ") in "
-                                  << Localisation::languages()[std::size_t(lang)].name << " at " << w << "x" << h << ": \""
-                                  << s.text->text() << "\" needs " << lay.width << "x" << lay.height << " px in a " << size.x << "x"
-                                  << size.y << " px box" << (lay.brokeWords ? ", a word cut between letters" : "");
+                std::vector<int> words = s.codeSet;
+                if (words.empty()) words.push_back(s.label ? s.label->wordId : -1);
+                for (int word : words) {
+                    if (s.label) s.label->Refresh();
+                    else if (word >= 0) s.text->text(Localisation::instance().text(word));
+                    const float scale = s.text->canvas()->rootCanvas()->scaleFactor();
+                    const glm::vec2 size = s.text->rectTransform()->size() * scale;
+                    const gs::TextLayout& lay = s.text->layoutFor(scale);
+                    const bool clipped = lay.width > std::round(size.x) + 1.0f || lay.height > std::round(size.y) + 1.0f;
+                    if ((clipped || lay.brokeWords) && ++failures <= 40)
+                        ADD_FAILURE() << src.name << ": " << s.path << " (word " << word << ") in "
+                                      << Localisation::languages()[std::size_t(lang)].name << " at " << w << "x" << h << ": \""
+                                      << s.text->text() << "\" needs " << lay.width << "x" << lay.height << " px in a " << size.x
+                                      << "x" << size.y << " px box" << (lay.brokeWords ? ", a word cut between letters" : "");
+                }
             }
         }
     }
