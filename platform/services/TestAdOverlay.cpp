@@ -155,7 +155,7 @@ void TestAdOverlay::fullScreenShown(const TestAdFullScreen& ad) {
     holdGame();
     GameObject* panel = child(root(), "TestAdFullScreen");
     stretch(panel);
-    panel->AddComponent<Image>()->color({0.03f, 0.03f, 0.05f, 0.97f});
+    panel->AddComponent<Image>()->color({0.03f, 0.03f, 0.05f, 1.0f}); // covers the game, as a real ad does
 
     // The creative: a coloured card in the middle, as a real ad would show its picture.
     const bool iron = ad.network == "ironSource";
