@@ -40,10 +40,18 @@ public:
     gs::Ref<gs::GameObject> mg_FlammerUI;
     gs::Ref<gs::GameObject> getItemsPopup;
     int myCount = 0;
+    // Watch-to-unlock panel of each weapon (entry id - 1, empty for weapons without one): shown
+    // while that weapon is on display and locked; its count reaching 0 unlocks the weapon.
+    std::vector<gs::Ref<gs::GameObject>> mg_WatchToUnlock;
+    // Longest side of a weapon on display, in the display's world units.
+    static constexpr float kDisplaySize = 0.8f;
+    // Degrees per second the weapon on display turns.
+    float turnSpeed = 40.f;
 
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void OnBtnClick(std::string name);
@@ -62,8 +70,18 @@ public:
     bool isGoldWeapon(int id) const;
     bool isUnlocked(int id) const;
 
+    // The unlocked-weapons string as the shop uses it: 20 characters of "0"/"1" (a stored
+    // string that is short, long or holds other characters reads as the nearest such string,
+    // with a log line).
+    static std::string unlockedWeapons();
+    static void unlock(int id);
+
 private:
+    gs::Coroutine displayRoutine(float delay);
     void showWeapon();
     void buy();
-    int displayToken_ = 0;
+    void unlockAndAnnounce();
+    void Show_Flammer();
+    void checkWatchedVideos();
+    bool started_ = false;
 };
