@@ -13,7 +13,6 @@ when one lands.
 """
 import json
 import os
-import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -124,13 +123,7 @@ def page(name, children, active=False, comps=(), oid=None, dim=True):
 
 
 def template_ready(name):
-    # Only a committed template counts: a file another part of the game is still writing may
-    # name components that do not exist yet.
-    path = os.path.join(TEMPLATES, name + ".json")
-    if not os.path.exists(path):
-        return False
-    return subprocess.run(["git", "ls-files", "--error-unmatch", path], cwd=ROOT, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0
+    return os.path.exists(os.path.join(TEMPLATES, name + ".json"))
 
 
 def template_or(name, placeholder):
