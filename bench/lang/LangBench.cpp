@@ -6,7 +6,8 @@
 //   bench_lang --benchmark_counters_tabular=true
 //
 // Cold: the first switch into each of the thirty languages (its glyphs rasterised into the atlas).
-// Warm: switches between languages already shown once.
+// Warm: switches between languages already shown once. EveryPage: warm, laying out the labels
+// of the hidden pages and pop-ups as well.
 
 #include <benchmark/benchmark.h>
 
@@ -56,13 +57,16 @@ Menu& menu() {
     return m;
 }
 
-// What the next frame does with the labels on screen: lay each out at the canvas scale.
-std::size_t layOutVisibleLabels() {
+// What the next frame does with the labels on screen: lay each out at the canvas scale. With
+// `all`, the hidden pages too, as each would when shown (the most a switch could cost).
+std::size_t layOutLabels(bool all) {
     std::size_t n = 0;
     for (gs::GameObject* g : gs::World::get().objects()) {
-        if (!g->activeInHierarchy() || !g->GetComponent<gs::LocalisedLabel>()) continue;
+        auto* label = g->GetComponent<gs::LocalisedLabel>();
+        if (!label || (!all && !g->activeInHierarchy())) continue;
         auto* text = g->GetComponent<gs::Text>();
         if (!text || !text->canvas()) continue;
+        if (!g->activeInHierarchy()) label->Refresh();
         benchmark::DoNotOptimize(text->layoutFor(text->canvas()->rootCanvas()->scaleFactor()));
         ++n;
     }
@@ -85,7 +89,7 @@ void BM_SwitchLanguageCold(benchmark::State& state) {
     std::size_t visible = 0;
     for (auto _ : state) {
         choose(language);
-        visible = layOutVisibleLabels();
+        visible = layOutLabels(false);
         language = (language + 1) % Localisation::kLanguageCount;
     }
     state.counters["labels"] = double(m.labels);
@@ -100,13 +104,25 @@ void BM_SwitchLanguageWarm(benchmark::State& state) {
     std::size_t visible = 0;
     for (auto _ : state) {
         choose(language);
-        visible = layOutVisibleLabels();
+        visible = layOutLabels(false);
         language = (language + 7) % Localisation::kLanguageCount;
     }
     state.counters["labels"] = double(m.labels);
     state.counters["visible"] = double(visible);
 }
 BENCHMARK(BM_SwitchLanguageWarm)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchLanguageEveryPage(benchmark::State& state) {
+    Menu& m = menu();
+    int language = 0;
+    for (auto _ : state) {
+        choose(language);
+        benchmark::DoNotOptimize(layOutLabels(true));
+        language = (language + 7) % Localisation::kLanguageCount;
+    }
+    state.counters["labels"] = double(m.labels);
+}
+BENCHMARK(BM_SwitchLanguageEveryPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

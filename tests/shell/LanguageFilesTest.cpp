@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -146,6 +148,37 @@ TEST_P(LanguageFiles, HoldEveryWordInTheLanguagesOwnScript) {
     std::string list;
     for (int id : foreign) list += std::to_string(id) + " (" + t.texts.at(id) + ") ";
     EXPECT_LE(foreign.size(), latin ? 20u : 6u) << code() << ".json: texts not in the language: " << list;
+}
+
+// The numbers of a text ("level 10", "DAY 3"), in order of appearance.
+std::multiset<std::string> numbersIn(const std::string& text) {
+    std::multiset<std::string> out;
+    std::string run;
+    for (char c : text + " ") {
+        if (c >= '0' && c <= '9') run += c;
+        else if (!run.empty()) out.insert(std::exchange(run, std::string()));
+    }
+    return out;
+}
+
+TEST_P(LanguageFiles, KeepEveryNumberOfTheEnglishText) {
+    const Table t = readTable(code());
+    const Table english = readTable("en");
+    ASSERT_EQ(t.error, "");
+    ASSERT_EQ(english.error, "");
+    // 218 and 219 are the two lines of one sentence: word order may move the number between them.
+    auto numbers = [](const Table& table, int id) {
+        auto n = numbersIn(table.texts.count(id) ? table.texts.at(id) : "");
+        if (id == 218) n.merge(numbersIn(table.texts.count(219) ? table.texts.at(219) : ""));
+        return n;
+    };
+    for (const auto& [id, text] : english.texts) {
+        if (id == 219) continue;
+        const auto ours = numbers(t, id);
+        for (const std::string& n : numbers(english, id))
+            EXPECT_TRUE(ours.count(n)) << code() << ".json: word identifier " << id << " lost the number " << n << ": "
+                                       << (t.texts.count(id) ? t.texts.at(id) : "");
+    }
 }
 
 TEST_P(LanguageFiles, EveryCharacterHasAGlyphInTheFaceTheRendererPicks) {
