@@ -207,6 +207,13 @@ void WeaponCatalogue::BuildWeaponsList(std::vector<gs::Ref<gs::GameObject>>& wea
             for (const Kind& k : kKinds)
                 if (c->type().name == k.shooter && !byKind[std::size_t(k.value)]) byKind[std::size_t(k.value)] = g;
     }
+    // Only a full rig (a gun of every kind the catalogue names) plays the catalogue; a rig made
+    // for one gun (a test bench, a tool) keeps its own list.
+    for (const WeaponSpec& w : cat)
+        if (!byKind[std::size_t(kindValue(w.kind))]) {
+            gs::Log::info("weapons", "the rig has no " + w.kind + " gun; its weapon list stays as the scene has it");
+            return;
+        }
     std::vector<gs::Ref<gs::GameObject>> list;
     for (const WeaponSpec& w : cat) list.push_back(byKind[std::size_t(kindValue(w.kind))]);
     weapons = std::move(list);

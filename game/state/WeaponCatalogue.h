@@ -77,8 +77,8 @@ public:
 
     // The play scene's side: `weapons` holds the rig's gun objects (one per kind, any order);
     // it becomes the catalogue's list and the selected weapon's object gets its stats and look.
-    // A rig without the kind of a weapon leaves that entry empty. Without a catalogue the list
-    // stays as the scene has it.
+    // A rig without a gun of every kind the catalogue names, or no catalogue, leaves the list
+    // as the scene has it.
     static void BuildWeaponsList(std::vector<gs::Ref<gs::GameObject>>& weapons, int selectedId);
     // Stats onto a gun object's shooter, by field name.
     static void ApplyStats(gs::GameObject* gun, const WeaponSpec& w);
