@@ -382,10 +382,10 @@ def build_scene():
                  children=[value_text("Arrow", full(), ">", 48)])
 
     def consumable(name, x, word, icon, price, count_name):
-        count = value_text(count_name, rect((1, 1), pos=(-20, -20), size=(50, 30)), "0", 24, GOLD, "MiddleRight")
+        count = value_text(count_name, rect((0, 1), pos=(64, -18), size=(40, 28)), "0", 22, GOLD, "MiddleLeft")
         b = ls_btn(name, rect((1, 1), pos=(x, -420), size=(176, 130)), sprite="ui/panel", children=[
             node("Icon", rect((0, 1), pos=(34, -36), size=(48, 48)), [image(WHITE, icon, raycast=False)]),
-            label("Caption", word, rect((0, 1), (1, 1), (30, -78), (-70, 30)), 18, TEXT),
+            label("Caption", word, rect((0, 1), (1, 1), (38, -48), (-80, 30)), 18, TEXT, "MiddleLeft"),
             node("Price", rect((0, 0), (1, 0), (0, 26), (-20, 38)), [image(RED, "ui/button", sliced=True, raycast=False)], [
                 node("Coin", rect((0, 0.5), pos=(22, 0), size=(26, 26)), [image(WHITE, "ui/coin", raycast=False)]),
                 value_text("Amount", rect((0, 0), (1, 1), (14, 0), (-40, 0)), str(price), 22, TEXT)]),
