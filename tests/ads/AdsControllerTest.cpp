@@ -23,6 +23,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneManager.h"
+#include "platform/data/Templates.h"
 #include "platform/io/Downloads.h"
 #include "platform/io/PrivateFiles.h"
 #include "platform/io/WebRequest.h"
@@ -435,6 +437,33 @@ TEST_F(AdsControllerTest, IronSourceRewardedVideoPaysAndRotates) {
     EXPECT_EQ(c->rewardedAdNetworkIndex, 1);
     run(0.5);
     EXPECT_TRUE(c->admob->RewardedLoaded()); // the close asked AdMob for the next one
+}
+
+// One controller for the run: its template's object survives scene loads, and a second one
+// (the start-up scene loaded again) removes itself.
+TEST_F(AdsControllerTest, TheControllerOutlivesSceneLoadsAndStaysAlone) {
+    gs::GameObject* first = gs::Templates::Instantiate("AdsController");
+    ASSERT_TRUE(first);
+    AdsController* c = first->GetComponent<AdsController>();
+    ASSERT_EQ(AdsController::instance.get(), c);
+    EXPECT_EQ(c->xmlLink, "http://127.0.0.1:8765/adorder.xml"); // from content/config/remote.json
+    EXPECT_TRUE(c->admob && c->ironsource);
+    c->xmlLink = closedUrl;
+    run(0.5);
+    ASSERT_TRUE(gs::SceneManager::LoadSceneNow("SplashScene"));
+    run(0.1);
+    EXPECT_EQ(AdsController::instance.get(), c);
+    EXPECT_EQ(gs::GameObject::Find("AdsController"), first);
+
+    gs::Ref<gs::GameObject> second(gs::Templates::Instantiate("AdsController"));
+    run(0.1);
+    EXPECT_EQ(AdsController::instance.get(), c);
+    EXPECT_FALSE(second);
+    run(1.0); // the banners of the one controller
+    EXPECT_TRUE(stage.visibleBanners().empty()); // loaded and hidden
+    c->ShowAdmobBannerAd(GoogleAdMobController::BannerTypes::banner);
+    run(0.1);
+    EXPECT_EQ(stage.visibleBanners().size(), 1u);
 }
 
 } // namespace
