@@ -369,7 +369,10 @@ gs::Coroutine ZAROConfigs::downloadPicture(std::string url, gs::Ref<gs::Image> t
     auto request = gs::Downloads::picture(url);
     co_await request;
     // A picture that did not arrive or decode leaves the one the scene gave.
-    if (auto sprite = gs::DownloadedSprite::make(*request); sprite && target) target->sprite(sprite);
+    if (auto sprite = gs::DownloadedSprite::make(*request); sprite && target) {
+        target->sprite(sprite);
+        target->color({1, 1, 1, 1}); // the scene's tint stands in for a picture; the picture shows as it is
+    }
 }
 
 void ZAROConfigs::RunActions(Pagetype page, int lvlNum, int lvlScore) {

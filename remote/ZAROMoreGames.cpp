@@ -11,6 +11,7 @@
 #include "platform/services/DownloadedSprite.h"
 #include "platform/services/Links.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
 #include "remote/OnNativeAdClicked.h"
 #include "remote/ZAROConfigs.h"
 #include "shell/SoundManager.h"
@@ -172,6 +173,14 @@ void ZAROMoreGames::GetMoreGamesDataFromXML() {
         tile->name("NativeTile_" + std::to_string(i - 1));
         if (auto* click = tile->GetComponent<::OnNativeAdClicked>()) click->nativeAdCount = i - 1;
         tile->transform()->localScale(glm::vec3(1.0f));
+        if (auto* r = tile->GetComponent<gs::RectTransform>()) {
+            // On a canvas the tile covers its place exactly, whatever anchors the original has.
+            r->anchorMin({0, 0});
+            r->anchorMax({1, 1});
+            r->pivot({0.5f, 0.5f});
+            r->sizeDelta({0, 0});
+            r->anchoredPosition({0, 0});
+        }
         tile->SetActive(false);
         nativeAdImages.push_back(tile);
         StartCoroutine(downloadPicture(*url, tile->GetComponent<gs::Image>()));
@@ -181,7 +190,10 @@ void ZAROMoreGames::GetMoreGamesDataFromXML() {
 gs::Coroutine ZAROMoreGames::downloadPicture(std::string url, gs::Ref<gs::Image> target) {
     auto request = gs::Downloads::picture(url);
     co_await request;
-    if (auto sprite = gs::DownloadedSprite::make(*request); sprite && target) target->sprite(sprite);
+    if (auto sprite = gs::DownloadedSprite::make(*request); sprite && target) {
+        target->sprite(sprite);
+        target->color({1, 1, 1, 1}); // the scene's tint stands in for a picture; the picture shows as it is
+    }
 }
 
 void ZAROMoreGames::EnableNativeAd() {
