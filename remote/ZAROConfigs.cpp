@@ -302,9 +302,14 @@ void ZAROConfigs::GetXMlData() {
 
     // The switches come from this download, never from a copy an earlier run stored, so the
     // text just written is read as it is (the same bytes as the file).
+    if (ReadSwitches(text)) StartCoroutine(GetMenuAdAndExitAdsXmlData());
+}
+
+bool ZAROConfigs::ReadSwitches(const std::string& text) {
     const gs::XmlDocument doc = gs::XmlDocument::parse(text);
     auto stop = [](std::string_view section) {
         gs::Log::warning("remote", "remote configuration: reading stops at " + std::string(section));
+        return false;
     };
     const gs::XmlNode ads = doc.selectSingleNode("ZarVix/ShowAds");
     const auto menuAd = intAttribute(ads, "showMenuAd");
@@ -319,7 +324,7 @@ void ZAROConfigs::GetXMlData() {
         return stop("RateUs RateLevelNum");
     if (!readList(doc.selectSingleNode("ZarVix/ShareUs"), "ShareLevelNum", ' ', 2, ShareLevelNum, ShareData))
         return stop("ShareUs ShareLevelNum");
-    StartCoroutine(GetMenuAdAndExitAdsXmlData());
+    return true;
 }
 
 gs::Coroutine ZAROConfigs::GetMenuAdAndExitAdsXmlData() {
@@ -333,11 +338,16 @@ gs::Coroutine ZAROConfigs::GetMenuAdAndExitAdsXmlData() {
     gs::Log::info("remote", "menu ad xml is saved");
     if (!gs::PrivateFiles::write(kMenuAdFile, request->text())) gs::Log::error("remote", "could not store adsetup.xml");
 
-    const gs::XmlDocument doc = gs::XmlDocument::parse(request->text());
+    if (!ReadMenuAdDocument(request->text())) co_return;
+    if (ExitPage::_instance) ExitPage::_instance->AssignGameNameAndDownloadsForExitpage();
+}
+
+bool ZAROConfigs::ReadMenuAdDocument(const std::string& text) {
+    const gs::XmlDocument doc = gs::XmlDocument::parse(text);
     const gs::XmlNode common = doc.selectSingleNode("GameCategory/commongame");
     auto imageUrl = common.attribute("MenuAdImageurl");
     auto imageLink = common.attribute("MenuAdImgLink");
-    if (!imageUrl || !imageLink) co_return;
+    if (!imageUrl || !imageLink) return false;
     MenuAdImageUrl = *imageUrl;
     MenuAdImageLink = *imageLink;
     gs::Log::info("remote", "menu ad image url::::" + gs::printableForLog(MenuAdImageUrl));
@@ -357,12 +367,12 @@ gs::Coroutine ZAROConfigs::GetMenuAdAndExitAdsXmlData() {
         const gs::XmlNode node = doc.selectSingleNode("GameCategory/ExitAd" + n);
         auto url = node.attribute("ExitAdImageUrl" + n);
         auto link = node.attribute("ExitAdImageLink" + n);
-        if (!url || !link) co_return;
+        if (!url || !link) return false;
         *exits[i].url = *url;
         *exits[i].link = *link;
         StartCoroutine(downloadPicture(*url, *exits[i].image));
     }
-    if (ExitPage::_instance) ExitPage::_instance->AssignGameNameAndDownloadsForExitpage();
+    return true;
 }
 
 gs::Coroutine ZAROConfigs::downloadPicture(std::string url, gs::Ref<gs::Image> target) {

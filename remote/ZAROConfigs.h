@@ -119,6 +119,9 @@ public:
     void ShowUserAgreement();
     gs::Coroutine DownloadXMLFromServer(float waitTime);
     void GetXMlData();
+    // Reads the switches from a configuration text, section by section; false when reading
+    // stopped at a section (what was read before it stays).
+    bool ReadSwitches(const std::string& text);
 
     // Page actions.
     void RunActions(Pagetype page, int lvlNum, int lvlScore);
@@ -143,6 +146,8 @@ public:
 
     // Menu and exit ads.
     gs::Coroutine GetMenuAdAndExitAdsXmlData();
+    // Reads a menu-and-exit-ad text and starts its picture downloads; false when reading stopped.
+    bool ReadMenuAdDocument(const std::string& text);
     void EnableMenuADCloseBtn();
     void MenuAdClicked();
     void Close_MenuAd();
