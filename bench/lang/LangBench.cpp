@@ -22,6 +22,7 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Localisation.h"
 #include "platform/services/LocalisedLabel.h"
+#include "platform/services/RemoteAddresses.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -44,6 +45,7 @@ Menu& menu() {
         std::filesystem::create_directories(dir);
         gs::Prefs::open(dir);
         gs::Screen::setSize(2400, 1080);
+        gs::RemoteAddresses::setBase("http://127.0.0.1:9"); // nothing listens: no network
         std::string error;
         if (gs::SceneManager::sceneExists("StartUp")) gs::SceneManager::LoadSceneNow("StartUp", &error);
         gs::SceneManager::LoadSceneNow("Menu", &error);

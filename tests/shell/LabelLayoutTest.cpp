@@ -18,6 +18,7 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Localisation.h"
 #include "platform/services/LocalisedLabel.h"
+#include "platform/services/RemoteAddresses.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -81,11 +82,13 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         gs::Prefs::open(dir_);
+        gs::RemoteAddresses::setBase("http://127.0.0.1:9"); // scenes that download find nothing listening
         gs::World::get().reset();
     }
     void TearDown() override {
         gs::World::get().reset();
         Localisation::instance().setCurrentLanguage(Localisation::kEnglish);
+        gs::RemoteAddresses::setBase(std::nullopt);
         gs::Prefs::close();
         std::filesystem::remove_all(dir_);
     }
