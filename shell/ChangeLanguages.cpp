@@ -108,7 +108,7 @@ void ChangeLanguages::OnButtonClick(const std::string& btnName) {
     if (count) btnCount = count->languageButtonCount;
     gs::Prefs::SetInt(kSelectedButton, mynum);
     if (btnCount >= 0 && std::size_t(btnCount) < allLanguageButtons.size()) paint(allLanguageButtons[std::size_t(btnCount)], true);
-    gs::Prefs::SetString(kFirstTime, "false");
+    if (gs::Prefs::GetString(kFirstTime) != "false") gs::Prefs::SetString(kFirstTime, "false");
 
     TextLocalisation::RefreshEverywhere();
 }

@@ -137,7 +137,8 @@ void Localisation::setCurrentLanguage(int position) {
 }
 
 void Localisation::applyCurrentLanguage() {
-    Prefs::SetString(kStoreKey, currentCode());
+    // Every store write is a durable commit: skip the one that would change nothing.
+    if (Prefs::GetString(kStoreKey) != currentCode()) Prefs::SetString(kStoreKey, currentCode());
     // Listeners may add or remove listeners while they refresh.
     std::vector<int> ids;
     for (const auto& [id, fn] : listeners_) ids.push_back(id);
