@@ -31,6 +31,7 @@ class ChangeLanguagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gs::Log::setEcho(false);
+        gs::Log::clearHistory();
         gs::Paths::setContentDir(GS_CONTENT_DIR);
         dir_ = std::filesystem::temp_directory_path() /
                ("gs-changelang-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
