@@ -33,11 +33,19 @@ void SwipeContent::Start() {
     const int u = std::min(StaticVariables::m_iUnlockedLevels(), int(pos.size()));
     if (scrollbar)
         for (int i = 0; i < u; ++i) scrollbar->value(pos[std::size_t(i)]);
+    if (scrollbar) opening_ = scrollbar->value();
+    openingFrames_ = 2;
 }
 
 void SwipeContent::Update() {
     layOut();
     if (!scrollbar) return;
+    // The scroll view takes the bar's value as a move only once it has placed its content (after
+    // its first frame): until then the opening value is given again.
+    if (openingFrames_ > 0) {
+        --openingFrames_;
+        scrollbar->value(opening_);
+    }
     const auto& children = transform()->children();
     int chosen = -1;
     for (std::size_t i = 0; i < pos.size(); ++i) {

@@ -31,4 +31,6 @@ public:
 
 private:
     void layOut();
+    float opening_ = 0.f;
+    int openingFrames_ = 0;
 };

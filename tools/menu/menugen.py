@@ -232,7 +232,7 @@ def build_scene():
     chest_timer = value_text("Timer", rect((0, 0), (1, 0), (0, 22), (0, 30)), "", 22, GOLD)
     chest = button("Btn_Chest", rect((0.5, 0), pos=(0, 70), size=(240, 110)), [], sprite="ui/button_grey",
                    children=[label("Caption", 49, rect((0, 1), (1, 1), (0, -30), (0, 40)), 26), chest_timer],
-                   extra_comps=[{"type": "SpecialEvent", "fields": {"msToWait": 5000.0 * 12 * 60 * 4, "myTimerPref": "ChestTimerA",
+                   extra_comps=[{"type": "SpecialEvent", "fields": {"msToWait": 300000.0, "myTimerPref": "ChestTimerA",
                                                                      "interactableBtn": "ui/button_green",
                                                                      "myEventType": "speciaEvent"}}])
     chest["components"][2]["fields"]["onClick"] = [call(chest, "SpecialEvent", "ChestClick")]
