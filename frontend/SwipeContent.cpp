@@ -3,11 +3,13 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/LevelIcon.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 GS_REGISTER_COMPONENT(SwipeContent)
 
@@ -34,7 +36,20 @@ void SwipeContent::Start() {
     if (scrollbar)
         for (int i = 0; i < u; ++i) scrollbar->value(pos[std::size_t(i)]);
     if (scrollbar) opening_ = scrollbar->value();
-    openingFrames_ = 2;
+    openingFrames_ = kOpeningFrames;
+}
+
+// Puts the strip where a scroll value shows it (the scroll view's own bounds are not known
+// until it has laid the strip out once).
+void SwipeContent::placeContent(float value) {
+    auto* content = GetComponent<gs::RectTransform>();
+    gs::RectTransform* view = scrollRect ? scrollRect->viewport.get() : nullptr;
+    if (!content || !view) return;
+    const float hidden = content->rect().z - view->rect().z;
+    if (hidden <= 0.f) return;
+    glm::vec2 p = content->anchoredPosition();
+    p.x = -value * hidden;
+    content->anchoredPosition(p);
 }
 
 void SwipeContent::Update() {
@@ -44,7 +59,10 @@ void SwipeContent::Update() {
     // its first frame): until then the opening value is given again.
     if (openingFrames_ > 0) {
         --openingFrames_;
-        scrollbar->value(opening_);
+        if (std::abs(scrollbar->value() - opening_) > 1e-4f) {
+            scrollbar->value(opening_);
+            placeContent(opening_);
+        }
     }
     const auto& children = transform()->children();
     int chosen = -1;

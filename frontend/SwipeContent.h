@@ -3,6 +3,9 @@
 // values of the strip's scroll bar. The icon whose band holds the scroll value grows to full
 // size and becomes the level shown; the others shrink. Once the finger is off the strip, the
 // value settles on the centre of the chosen icon.
+//
+// The scroll view moves its content for a bar value only once its content is laid out, a few
+// frames after the page opens; the opening value is given again until the bar keeps it.
 
 #include <vector>
 
@@ -28,9 +31,12 @@ public:
     static constexpr float kCentredScale = 1.f;
     static constexpr float kOtherScale = 0.65f;
     static constexpr float kFollow = 0.1f;
+    // Frames the opening value is given again until the scroll view has laid out its content.
+    static constexpr int kOpeningFrames = 10;
 
 private:
     void layOut();
+    void placeContent(float value);
     float opening_ = 0.f;
     int openingFrames_ = 0;
 };

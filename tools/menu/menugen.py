@@ -215,9 +215,9 @@ def build_scene():
     rank_panel = panel("RankPanel", rect((0, 1), pos=(250, -50), size=(220, 64)),
                        [node("Frame", rect((0, 0), (1, 0), (0, 16), (-20, 14)), [image([0.2, 0.2, 0.22, 1], "ui/bar_frame", sliced=True, raycast=False)]),
                         rank_fill, rank_text, rank_badge])
-    small_logo = node("Logo", rect((0.5, 1), pos=(0, -150), size=(560, 180)),
+    small_logo = node("Logo", rect((0.5, 1), pos=(0, -170), size=(680, 230)),
                       [image(WHITE, "ui/logo", raycast=False, extra={"preserveAspect": True})])
-    play = menu_btn("Btn_Play", rect((0.5, 0.5), pos=(0, -60), size=(380, 110)), 0, size=44)
+    play = menu_btn("Btn_Play", rect((0.5, 0.5), pos=(0, -95), size=(400, 116)), 0, size=48)
     left_btns = [menu_btn("Btn_Settings", rect((0, 0), pos=(150, 230), size=(240, 84)), 1, "ui/button_grey", 26),
                  menu_btn("Btn_Languages", rect((0, 0), pos=(150, 135), size=(240, 84)), 176, "ui/button_grey", 26),
                  menu_btn("Btn_Rate", rect((0, 0), pos=(150, 40 + 0), size=(240, 84)), 93, "ui/button_grey", 26)]
@@ -551,11 +551,11 @@ def build_scene():
         coins_caption = label("CoinsWord", 160, rect((0.5, 0.5), pos=(0, -46), size=(150, 30)), 18, MUTED)
         coins_caption["children"] = [node("Spacer", rect(size=(0, 0)), []),
                                      node("Coin", rect((0.5, 0.5), pos=(0, 66), size=(44, 44)), [image(WHITE, "ui/coin", raycast=False)])]
-        banner = label("TomorrowBanner", 42, rect((0.5, 0), pos=(0, -16), size=(150, 34)), 14, GOLD, active=False)
+        banner = label("TomorrowBanner", 42, rect((0.5, 0), pos=(0, 30), size=(140, 44)), 15, GOLD, active=False)
         collect = button("Btn_Collect", rect((0.5, 0), pos=(0, 30), size=(140, 56)), [], sprite="ui/button_green", word=41, size=20,
                          active=False)
         collects.append(collect)
-        tile = node("Day_%d" % (i + 1), rect((0.5, 0.5), pos=(-480 + 160 * i, 20), size=(150, 250)),
+        tile = node("Day_%d" % (i + 1), rect((0.5, 0.5), pos=(-480 + 160 * i, -30), size=(150, 250)),
                     [image([0.22, 0.2, 0.22, 1], "ui/panel", sliced=True)],
                     [label("DayWord", 79 + i, rect((0.5, 1), pos=(0, -28), size=(150, 40)), 24, TEXT), coins_caption, amount, banner, collect])
         tiles.append(tile)
@@ -567,7 +567,7 @@ def build_scene():
         label("Title", 62, rect((0.5, 1), pos=(0, -50), size=(500, 56)), 36, TEXT),
         node("Coin", rect((0.5, 0.5), pos=(-100, 10), size=(64, 64)), [image(WHITE, "ui/coin", raycast=False)]),
         claimed_text, claimed_ok])])
-    panel_box = panel("Box", rect((0.5, 0.5), size=(1180, 520)), [label("Title", 43, rect((0.5, 1), pos=(0, -50), size=(700, 64)), 44, GOLD)] + tiles)
+    panel_box = panel("Box", rect((0.5, 0.5), size=(1180, 420)), [label("Title", 43, rect((0.5, 1), pos=(0, -50), size=(700, 64)), 44, GOLD)] + tiles)
     daily_obj = dim_overlay("DailyBonusPanel", [panel_box, claimed], active=False)
     daily_obj["scale"] = [0, 0, 1]
     daily["children"] = [daily_obj]
