@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/TestAdStage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -109,12 +110,14 @@ void TestAdOverlay::holdGame() {
     heldVolume_ = AudioListener::volume();
     World::get().timeScale(0.0f);
     AudioListener::setVolume(0.0f);
+    RenderSystem::setCamerasCovered(true);
     Log::info("ads", "game paused and muted behind the test ad");
 }
 
 void TestAdOverlay::releaseGame() {
     if (!holding_) return;
     holding_ = false;
+    RenderSystem::setCamerasCovered(false);
     // What the game set while the ad was up wins over what it had before.
     if (World::get().timeScale() == 0.0f) World::get().timeScale(heldTimeScale_);
     if (AudioListener::volume() == 0.0f) AudioListener::setVolume(heldVolume_);

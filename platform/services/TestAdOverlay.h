@@ -12,7 +12,7 @@
 //
 // While a full-screen ad is up the game stands still and is silent, as it does behind a real
 // ad on a phone: the time scale and the master volume go to 0, and come back when it closes
-// (unless the game changed them meanwhile).
+// (unless the game changed them meanwhile); the scene's cameras are not drawn behind it.
 //
 // The buttons work through the console's click like any other button. Sizes come in dp; one
 // dp is two canvas units (the 720-unit-high reference screen is a 360 dp landscape phone).

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/AdMobBannerView.h"
 #include "platform/services/AdMobInterstitialAd.h"
 #include "platform/services/AdMobRewardedAd.h"
@@ -125,11 +126,13 @@ TEST_F(TestAdOverlayTest, FullScreenAdPausesAndMutesTheGame) {
         ad->show();
         EXPECT_EQ(World::get().timeScale(), 0.0f);
         EXPECT_EQ(AudioListener::volume(), 0.0f);
+        EXPECT_TRUE(RenderSystem::camerasCovered()); // the scene is not drawn behind the ad
         if (k.scaleDuring >= 0.0f) World::get().timeScale(k.scaleDuring);
         run(2.1);
         EXPECT_TRUE(press("TestAdClose"));
         EXPECT_EQ(World::get().timeScale(), k.scaleAfter);
         EXPECT_EQ(AudioListener::volume(), k.volumeBefore);
+        EXPECT_FALSE(RenderSystem::camerasCovered());
     }
     World::get().timeScale(1.0f);
     AudioListener::setVolume(1.0f);
