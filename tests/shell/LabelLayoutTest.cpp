@@ -119,7 +119,7 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
         auto* text = g->GetComponent<gs::Text>();
         // The language pop-up's own names are no word of the table but must fit all the same.
         const bool ownName = text && g->transform()->parent() && g->transform()->parent()->gameObject()->GetComponent<LangButtonCount>();
-        if ((label || ownName) && text && text->canvas()) sites.push_back({text, label, pathOf(g)});
+        if ((label || ownName) && text && text->canvas()) sites.push_back({text, label, pathOf(g), {}});
     }
     for (const CodeSetWords& c : kCodeSet)
         if (src.name == c.scene) {
@@ -131,7 +131,7 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
     ASSERT_FALSE(sites.empty()) << src.name << " names LocalisedLabel but none sits on a Text under a canvas";
 
     int failures = 0;
-    for (const auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
         gs::Screen::setSize(w, h);
         for (gs::GameObject* g : gs::World::get().objects())
             if (auto* c = g->GetComponent<gs::Canvas>(); c && c->isRootCanvas()) c->layout();

@@ -107,7 +107,9 @@ TEST_F(LocalisationTest, BadFilesShowEnglishWithOneLineNamingFileAndWord) {
         const std::size_t before = c.logged ? Log::countContaining(c.logged) : 0;
         EXPECT_EQ(l.text(c.word), c.expected) << c.language << " " << c.word;
         EXPECT_EQ(l.text(c.word), c.expected) << c.language << " " << c.word;
-        if (c.logged) EXPECT_EQ(Log::countContaining(c.logged), before + 1) << c.logged;
+        if (c.logged) {
+            EXPECT_EQ(Log::countContaining(c.logged), before + 1) << c.logged;
+        }
     }
     // A broken file is one line, not one per word.
     Localisation l(fixtures());
