@@ -137,6 +137,7 @@ TEST_F(MenuTest, AStripValueOnABandEdgeSelectsNeitherIcon) {
     auto* strip = find("Canvas/LevelSelection/Strip/Viewport/Content")->GetComponent<SwipeContent>();
     ASSERT_NE(strip, nullptr);
     strip->settle = 0;
+    q("frames " + std::to_string(SwipeContent::kOpeningFrames)); // the opening value is in place
     ls->_iLevelID = 7;
     // Exactly on the upper edge of icon 3's band (level 4): not inside it, and at most on the
     // lower edge of icon 4's.
