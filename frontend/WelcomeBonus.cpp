@@ -13,12 +13,14 @@ void WelcomeBonus::Reflect(gs::TypeBuilder<WelcomeBonus>& t) {
     t.field("oldPopup", &WelcomeBonus::oldPopup)
         .field("ClaimedPopup", &WelcomeBonus::ClaimedPopup)
         .field("description", &WelcomeBonus::description)
+        .field("Text_Amount", &WelcomeBonus::Text_Amount)
         .method("TakeBounusBtn", &WelcomeBonus::TakeBounusBtn)
         .method("OkayBtn", &WelcomeBonus::OkayBtn);
 }
 
 void WelcomeBonus::OnEnable() {
     if (SoundManager::instance) SoundManager::instance->PlayButtonSound();
+    if (Text_Amount && ZAROConfigs::instance) Text_Amount->text(std::to_string(ZAROConfigs::instance->WelcomeBonus));
 }
 
 void WelcomeBonus::TakeBounusBtn() {

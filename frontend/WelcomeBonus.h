@@ -13,6 +13,7 @@ public:
     gs::Ref<gs::GameObject> oldPopup;     // the offer
     gs::Ref<gs::GameObject> ClaimedPopup; // the claimed view
     gs::Ref<gs::Text> description;        // scene text, never written by the game
+    gs::Ref<gs::Text> Text_Amount;        // shows the amount the claim pays
 
     void OnEnable() override;
     void TakeBounusBtn();

@@ -172,8 +172,11 @@ def build_scene():
     menu = {"id": ids(), "name": "MenuHandler", "components": []}  # fields filled below
     objects.append(menu)
     objects.append({"id": ids(), "name": "DisplayLight", "rotation": [35, -30, 0],
-                    "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.3,
+                    "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.6,
                                                                  "color": [1, 0.95, 0.88, 1]}}]})
+    objects.append({"id": ids(), "name": "DisplayFill", "rotation": [10, 150, 0],
+                    "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.7,
+                                                                 "color": [0.75, 0.8, 1, 1]}}]})
 
     # --- display of the shop: models turning in front of their own camera, far from the UI
     upgrade_mgr_node_id = None
@@ -613,11 +616,12 @@ def build_welcome():
     root = node("UI_WelcomeBonusPopup", full(), [image(DIM)])
     claim = button("Btn_TakeBonus", rect((0.5, 0), pos=(0, 60), size=(280, 90)), [], sprite="ui/button_green", word=45, size=34)
     okay = button("Btn_Okay", rect((0.5, 0), pos=(0, 60), size=(260, 90)), [], word=63, size=36)
-    desc = label("Description", 67, rect((0.5, 0.5), pos=(0, -10), size=(560, 50)), 28, MUTED)
+    desc = label("Description", 67, rect((0.5, 0.5), pos=(0, -60), size=(560, 50)), 28, MUTED)
+    amount = value_text("Amount", rect((0.5, 0.5), pos=(110, 30), size=(200, 90)), "", 64, GOLD, "MiddleLeft")
     offer = panel("Offer", rect((0.5, 0.5), size=(680, 440)), [
         label("Title", 209, rect((0.5, 1), pos=(0, -56), size=(600, 64)), 44, GOLD),
-        node("Coin", rect((0.5, 0.5), pos=(0, 80), size=(110, 110)), [image(WHITE, "ui/coin", raycast=False)]),
-        desc, claim])
+        node("Coin", rect((0.5, 0.5), pos=(-50, 30), size=(100, 100)), [image(WHITE, "ui/coin", raycast=False)]),
+        amount, desc, claim])
     claimed = panel("Claimed", rect((0.5, 0.5), size=(620, 380)), [
         label("Title", 62, rect((0.5, 1), pos=(0, -56), size=(560, 60)), 40, TEXT),
         node("Coin", rect((0.5, 0.5), pos=(0, 40), size=(96, 96)), [image(WHITE, "ui/coin", raycast=False)]),
@@ -625,7 +629,7 @@ def build_welcome():
         okay], active=False)
     root["children"] = [offer, claimed]
     root["components"].append({"type": "WelcomeBonus", "fields": {"oldPopup": ref(offer), "ClaimedPopup": ref(claimed),
-                                                                   "description": ref(desc)}})
+                                                                   "description": ref(desc), "Text_Amount": ref(amount)}})
     claim["components"][2]["fields"]["onClick"] = [call(root, "WelcomeBonus", "TakeBounusBtn")]
     okay["components"][2]["fields"]["onClick"] = [call(root, "WelcomeBonus", "OkayBtn")]
     return {"root": root}
@@ -638,7 +642,7 @@ def build_rewards():
     rows, captions, btns = [], [], []
     for i, (name, word, action) in enumerate([("FbLike", 98, 103), ("Subscribe", 99, 104), ("Instagram", 100, 104),
                                               ("Twitter", 101, 105)]):
-        amount = value_text("Amount", rect((0.5, 0.5), pos=(40, 0), size=(120, 50)), str(SOCIAL[i]), 30, GOLD, "MiddleLeft")
+        amount = value_text("Amount", rect((0.5, 0.5), pos=(100, 0), size=(120, 50)), str(SOCIAL[i]), 30, GOLD, "MiddleLeft")
         b = button("Btn_" + name, rect((1, 0.5), pos=(-100, 0), size=(160, 64)), [], sprite="ui/button_green", word=action, size=24)
         b["components"][2]["fields"]["onClick"] = [call(root, "RewardPopup", "OnButtonClicked", name)]
         row = node("Row_" + name, rect((0.5, 1), pos=(0, -130 - 84 * i), size=(600, 76)), [image(PANEL2, "ui/panel", sliced=True)], [
