@@ -1,7 +1,8 @@
 // Cost of a language choice on the menu: the language pop-up's button press (stored choice,
 // package switch, every label and page re-read) and the new layout of every label on screen, as
 // the next frame draws them. The menu is whatever the Menu scene holds, with the start-up canvas
-// (loading page, pop-ups, language screen) kept across the load as in the game.
+// (loading page, pop-ups, language screen) kept across the load as in the game: the main menu
+// with the language pop-up open over it.
 //
 //   bench_lang --benchmark_counters_tabular=true
 //
@@ -49,11 +50,16 @@ Menu& menu() {
         std::string error;
         if (gs::SceneManager::sceneExists("StartUp")) gs::SceneManager::LoadSceneNow("StartUp", &error);
         gs::SceneManager::LoadSceneNow("Menu", &error);
+        // Past the title page to the main menu, whose Languages button opens the pop-up over it.
+        if (gs::GameObject* handler = gs::GameObject::Find("MenuHandler")) handler->SendMessage("OnBtnClick", "Btn_GotoMenu", false);
+        for (int i = 0; i < 90; ++i) gs::World::get().step(1.0 / 60.0);
         Menu out;
         for (gs::GameObject* g : gs::World::get().objects()) {
             if (auto* c = g->GetComponent<ChangeLanguages>()) out.popup = c;
             if (g->GetComponent<gs::LocalisedLabel>() && g->GetComponent<gs::Text>()) ++out.labels;
         }
+        if (out.popup) out.popup->gameObject()->SetActive(true);
+        for (int i = 0; i < 5; ++i) gs::World::get().step(1.0 / 60.0);
         return out;
     }();
     return m;
