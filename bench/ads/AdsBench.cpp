@@ -13,6 +13,7 @@
 // tell how loaded the machine was.
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <unistd.h>
 
@@ -39,14 +40,21 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 bool gReady = false;
 
+// Offscreen frames are never presented, so the driver would defer their drawing to whichever
+// later frame waits for it; finishing each frame charges every frame its own drawing.
+void step() {
+    gs::World::get().step(kDt);
+    glFinish();
+}
+
 double timedFrame() {
     const auto t0 = std::chrono::steady_clock::now();
-    gs::World::get().step(kDt);
+    step();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void frames(int n) {
-    for (int i = 0; i < n; ++i) gs::World::get().step(kDt);
+    for (int i = 0; i < n; ++i) step();
 }
 
 void BM_InterstitialOverThePlayScene(benchmark::State& state) {
@@ -73,7 +81,7 @@ void BM_InterstitialOverThePlayScene(benchmark::State& state) {
         frames(90); // the test SDK answers after 1 s
         auto t0 = std::chrono::steady_clock::now();
         ads->ShowAdmobInterstitialAd();
-        gs::World::get().step(kDt);
+        step();
         const double s = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (!gs::TestAdStage::shared().fullScreen()) {
             state.SkipWithError("the interstitial did not show");
@@ -83,7 +91,7 @@ void BM_InterstitialOverThePlayScene(benchmark::State& state) {
         for (int i = 0; i < 150; ++i) during.push_back(timedFrame());
         t0 = std::chrono::steady_clock::now();
         gs::TestAdStage::shared().pressClose();
-        gs::World::get().step(kDt);
+        step();
         const double c = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         closes.push_back(c);
         over += (s > 16.0) + (c > 16.0);
