@@ -42,6 +42,13 @@ TEST_F(PagesTest, AgreementTicksToggleAndAcceptanceIgnoresThem) {
     EXPECT_EQ(Prefs::GetString("useragreement"), "true");
     EXPECT_FALSE(pageObj->activeSelf());
     EXPECT_TRUE(shown("WelcomeBonusPopup"));
+
+    // Declining leaves the game, and the next start asks again.
+    Prefs::DeleteKey("useragreement");
+    EXPECT_FALSE(AppState::quitRequested());
+    a->CloseBtnCLicked();
+    EXPECT_TRUE(AppState::quitRequested());
+    AppState::clearQuit();
 }
 
 TEST_F(PagesTest, StarsFillUpToTheChoiceAndPickTheButton) {
