@@ -57,6 +57,9 @@ void RewardedAds::ShowRewardedAds() {
     gs::Log::info(kSource, "rewardedAds Btn Clicked");
     // The pressed button is the one whose reward the video pays, whatever was created after it.
     instance = this;
+    // Likewise the unlock panel the pressed button sits on is the one whose count goes down.
+    if (rewardtype == RewardType::watchVideoToUnlockUpgrade)
+        if (WatchVideoToUnlock* panel = GetComponentInParent<WatchVideoToUnlock>()) WatchVideoToUnlock::instance = panel;
     if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonSound();
     if (AdsController* ads = AdsController::instance.get()) ads->ShowRewardedAd();
     else gs::Log::warning(kSource, "no ad controller in this run: no rewarded video");

@@ -176,4 +176,29 @@ TEST_F(RewardedAdsTest, WatchToUnlockCountStopsAtZero) {
     EXPECT_EQ(gs::Prefs::GetString(WatchVideoToUnlock::kKey), "0000000000");
 }
 
+// On a shop page with several unlock panels, the watched video counts for the panel whose
+// button was pressed, not for the panel enabled last.
+TEST_F(RewardedAdsTest, WatchedVideoCountsForThePressedPanel) {
+    gs::Text* countA = countText();
+    gs::Text* countB = countText();
+    WatchVideoToUnlock* a = panel(1, countA);
+    WatchVideoToUnlock* b = panel(3, countB);
+    auto button = [](WatchVideoToUnlock* p) {
+        gs::GameObject* g = gs::GameObject::Create("Btn_Watch");
+        g->transform()->SetParent(p->transform(), false);
+        RewardedAds* r = g->AddComponent<RewardedAds>();
+        r->rewardtype = RewardedAds::RewardType::watchVideoToUnlockUpgrade;
+        return r;
+    };
+    RewardedAds* onA = button(a);
+    button(b);
+    ASSERT_EQ(WatchVideoToUnlock::instance.get(), b);
+    onA->ShowRewardedAds(); // no ad controller here: only the choice of what gets paid
+    ASSERT_EQ(RewardedAds::instance.get(), onA);
+    RewardedAds::instance->VideoCompleteSuccessEvent();
+    EXPECT_EQ(countA->text(), "1");
+    EXPECT_EQ(countB->text(), "4");
+    EXPECT_EQ(gs::Prefs::GetString(WatchVideoToUnlock::kKey), "0134343434");
+}
+
 } // namespace
