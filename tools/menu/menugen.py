@@ -512,10 +512,11 @@ def build_scene():
         label("Title", 11, rect((0.5, 0.5), pos=(0, 40), size=(480, 60)), 40, TEXT),
         up_btn("Btn_FlammerSelect", rect((0.5, 0), pos=(0, 50), size=(240, 80)), word=0)])])
     gifts = []
-    for gi, (icon, coins) in enumerate([("ui/coin", 250), ("ui/icon_grenade", 150), ("ui/gold", 100)]):
+    for gi, coins in enumerate([100, 250, 500]):
         gb = button("Gift_%d" % (gi + 1), rect((0.5, 0.5), pos=(-190 + 190 * gi, 10), size=(170, 190)), [], sprite="ui/panel",
                     color=[0.22, 0.2, 0.22, 1], active=False,
-                    children=[node("Icon", rect((0.5, 0.5), pos=(0, 30), size=(80, 80)), [image(WHITE, icon, raycast=False)]),
+                    children=[node("Icon", rect((0.5, 0.5), pos=(0, 44), size=(64, 64)), [image(WHITE, "ui/coin", raycast=False)]),
+                              value_text("Amount", rect((0.5, 0.5), pos=(0, -6), size=(150, 40)), str(coins), 30, GOLD),
                               node("Watch", rect((0.5, 0), pos=(0, 36), size=(140, 50)), [image(WHITE, "ui/button_green", sliced=True, raycast=False)],
                                    [label("Label", 102, full(), 20)])],
                     extra_comps=[rewarded("coins", coins)])
