@@ -198,7 +198,7 @@ def build_scene():
     cont = button("Btn_GotoMenu", rect((0.5, 0.5), pos=(0, -170), size=(420, 96)),
                   [call(menu, "MenuHandler", "OnBtnClick", "Btn_GotoMenu")], word=217, size=32)
     title = node("TitlePage", full(), [image(BG)], [
-        node("Glow", rect((0, 0), (1, 0.5), (0, 0), (0, 0), pivot=(0.5, 0)), [image([0.3, 0.02, 0.02, 0.22], raycast=False)]),
+        node("Backdrop", full(), [image([0.25, 0.02, 0.02, 0.18], raycast=False)]),
         logo, fill, cont], active=False)
     title["components"].append({"type": "TitlePageAnimation", "fields": {"mg_Title": ref(logo), "mg_TitleFill": ref(fill),
                                                                          "mg_BtnContinue": ref(cont)}})
