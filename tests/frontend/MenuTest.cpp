@@ -149,7 +149,9 @@ TEST_F(MenuTest, AStripValueOnABandEdgeSelectsNeitherIcon) {
     strip->scrollbar->value(edge);
     q("frames 1");
     EXPECT_NE(ls->_iLevelID, 4);
-    if (edge <= strip->pos[4] - strip->distance / 2) EXPECT_EQ(ls->_iLevelID, 7);
+    if (edge <= strip->pos[4] - strip->distance / 2) {
+        EXPECT_EQ(ls->_iLevelID, 7);
+    }
 }
 
 TEST_F(MenuTest, GrenadeCostsAThousandCoinsAndNeverMakesCoinsNegative) {
