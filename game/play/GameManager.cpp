@@ -3,14 +3,14 @@
 #include "game/play/HudWidgets.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/PlayHooks.h"
-#include "shell/SoundManager.h"
 #include "game/play/SurvivalMode.h"
+#include "remote/ZAROConfigs.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Minimap.h"
+#include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(GameManager)
 
@@ -55,7 +55,7 @@ void GameManager::Start() {
         break;
     }
     if (SoundManager* sound = SoundManager::instance.get()) sound->StopUpgradeMusicAndStartAmbience();
-    if (PlayHooks::RunActions) PlayHooks::RunActions(PlayPage::playarea, 1, 1);
+    if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(ZAROConfigs::Pagetype::playarea, 1, 1);
 }
 
 void GameManager::SetupCareer() {

@@ -7,7 +7,6 @@
 #include "game/play/HudWidgets.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/LevelResults.h"
-#include "game/play/PlayHooks.h"
 #include "game/player/flamethrower.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
@@ -17,6 +16,8 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/tween/Tween.h"
+#include "remote/ZAROConfigs.h"
+#include "remote/ZAROMoreGames.h"
 #include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(InGameUIHandler)
@@ -125,12 +126,9 @@ void setState(GameManager::e_GameState s) {
     if (GameManager::_instance) GameManager::_instance->m_GameState = s;
 }
 
-void runActions(PlayPage page, int level, int score) {
-    if (PlayHooks::RunActions) PlayHooks::RunActions(page, level, score);
-}
-
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
+// A play scene run on its own (tests, --scene) has no remote configuration; it plays on.
+void runActions(ZAROConfigs::Pagetype page, int level, int score) {
+    if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(page, level, score);
 }
 
 int doneCount() {
@@ -188,9 +186,9 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
     const std::string& n = _str;
     if (n == "Btn_Pause") {
         Call_Pause(true);
-        runActions(PlayPage::pause, 1, 1);
+        runActions(ZAROConfigs::Pagetype::pause, 1, 1);
     } else if (n == "Btn_Resume") {
-        runActions(PlayPage::playarea, 1, 1);
+        runActions(ZAROConfigs::Pagetype::playarea, 1, 1);
         Call_Pause(false);
     } else if (n == "Btn_PauseRetry") {
         Call_Pause(false);
@@ -216,9 +214,9 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
     } else if (n == "Btn_2X") {
         Call_DbleRewardSuccess();
     } else if (n == "Btn_MoreGames") {
-        call(PlayHooks::ShowMoreGames);
+        if (ZAROConfigs::instance) ZAROConfigs::instance->ShowMoreGames();
     } else if (n == "Btn_Share") {
-        call(PlayHooks::ShareOurGame);
+        if (ZAROConfigs::instance) ZAROConfigs::instance->ShareOurGame();
     }
 }
 
@@ -393,7 +391,7 @@ void InGameUIHandler::Call_LC() {
     int level = StaticVariables::_iCurrentLevel();
     keep(LevelResults::Complete(StaticVariables::e_GameMode::Career, level, doneCount(), _iHeadShots));
     RunLevelCompleteCountUp();
-    runActions(PlayPage::levelcomplete, level, StaticVariables::_iTotalCoins());
+    runActions(ZAROConfigs::Pagetype::levelcomplete, level, StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::keep(const LevelReward& r) {
@@ -449,7 +447,7 @@ void InGameUIHandler::Call_BountyLC() {
     HudWidgets::SetText(Text_BountyKilledCount, std::to_string(doneCount()));
     HudWidgets::SetText(Text_BountyGold, std::to_string(_iLevelGold));
     HudWidgets::SetText(Text_BountyTotalReward, std::to_string(_iTotalReward));
-    runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
+    runActions(ZAROConfigs::Pagetype::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::Call_SurvivalResults() {
@@ -460,13 +458,13 @@ void InGameUIHandler::Call_SurvivalResults() {
     HudWidgets::SetText(Text_SurvivalHeadShotReward, std::to_string(_iHeadshotReward));
     HudWidgets::SetText(Text_SurvivalGold, std::to_string(_iLevelGold));
     HudWidgets::SetText(Text_SurvivalTotalReward, std::to_string(_iTotalReward));
-    runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
+    runActions(ZAROConfigs::Pagetype::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::Call_LF() {
     if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Career) HudWidgets::ShowPage(LevelFail);
     else if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Bounty) HudWidgets::ShowPage(BountyLF);
-    runActions(PlayPage::levelfail, 1, 1);
+    runActions(ZAROConfigs::Pagetype::levelfail, 1, 1);
 }
 
 void InGameUIHandler::Call_Revive() {
@@ -477,7 +475,7 @@ void InGameUIHandler::Call_Revive() {
 
 void InGameUIHandler::LeaveForMenu(int pageId) {
     StaticVariables::_iEnablePageID = pageId;
-    call(PlayHooks::DisableLCAd);
+    if (ZAROMoreGames::instance) ZAROMoreGames::instance->DisableLCAd();
     if (SoundManager* sound = SoundManager::instance.get()) sound->StopAllSoundsAndPlayMenuMusic();
     StaticVariables::_sSceneToLoad = "Menu";
     gs::SceneManager::LoadScene("LoadingScene");

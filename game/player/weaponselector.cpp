@@ -3,6 +3,7 @@
 #include "game/weapons/WeaponKit.h"
 #include "platform/ui/Text.h"
 #include "game/state/StaticVariables.h"
+#include "game/state/WeaponCatalogue.h"
 #include "platform/core/Transform.h"
 
 GS_REGISTER_COMPONENT(weaponselector)
@@ -56,6 +57,7 @@ std::string weaponselector::ammoText(int magazine, int reserve) {
 
 void weaponselector::Awake() {
     _instance = this;
+    WeaponCatalogue::BuildWeaponsList(Weapons, StaticVariables::_iSelectedWeapon());
     for (auto& w : Weapons)
         if (w) w->SetActive(false);
     if (TorchWeapon) TorchWeapon->SetActive(false);

@@ -49,7 +49,8 @@ std::string Application::usage() {
     return "usage: graveshift [--headless] [--offscreen] [--seed N] [--dt SECONDS] [--data DIR]\n"
            "                  [--content DIR] [--script FILE|-] [--scene NAME] [--width W] [--height H]\n"
            "                  [--fullscreen] [--mode career|survival|bounty] [--level N] [--weapon N]\n"
-           "                  [--audio silent|device|loopback] [--notification-data TEXT] [--help]\n";
+           "                  [--audio silent|device|loopback] [--notification-data TEXT]\n"
+           "                  [--remote-base URL] [--help]\n";
 }
 
 void Application::addStartHook(StartHook hook) { startHooks().push_back(hook); }

@@ -189,27 +189,31 @@ CommandReply cmdPref(const std::vector<std::string>& a) {
         return CommandReply::Ok(std::get<std::string>(*v));
     }
     if (op == "has") return CommandReply::Ok(Prefs::HasKey(key) ? "true" : "false");
+    // A change that did not reach the disk is still seen for the rest of the run, but it is not
+    // acknowledged: the reply says why.
     if (op == "del") {
-        Prefs::DeleteKey(key);
+        if (!Prefs::DeleteKey(key)) return CommandReply::Err(Prefs::lastWriteError());
         return CommandReply::Ok();
     }
     if (op == "set") {
         if (a.size() < 4) return CommandReply::Err("usage: pref set KEY int|float|string VALUE");
         const std::string& type = a[2];
         std::string text = join(a, 3);
+        bool saved = false;
         if (type == "int") {
             int i;
             if (!codec::parseInt(text, i)) return CommandReply::Err("not an integer: " + text);
-            Prefs::SetInt(key, i);
+            saved = Prefs::SetInt(key, i);
         } else if (type == "float") {
             float f;
             if (!codec::parseFloat(text, f)) return CommandReply::Err("not a number: " + text);
-            Prefs::SetFloat(key, f);
+            saved = Prefs::SetFloat(key, f);
         } else if (type == "string") {
-            Prefs::SetString(key, text);
+            saved = Prefs::SetString(key, text);
         } else {
             return CommandReply::Err("type must be int, float or string");
         }
+        if (!saved) return CommandReply::Err(Prefs::lastWriteError());
         return CommandReply::Ok();
     }
     return CommandReply::Err("unknown pref operation '" + op + "'");
@@ -278,6 +282,16 @@ CommandReply cmdTime(const std::vector<std::string>&) {
                             formatFloat(w.timeScale()) + " " + std::to_string(w.frameCount()));
 }
 
+// The app going to the background and back, as a phone reports it: focus and pause reach
+// every behaviour (a window's focus events do the same on desktop).
+CommandReply cmdFocus(const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained")) return CommandReply::Err("usage: focus lost|gained");
+    const bool gained = args[0] == "gained";
+    World::get().broadcastFocus(gained);
+    World::get().broadcastPause(!gained);
+    return CommandReply::Ok();
+}
+
 CommandReply cmdQuit(const std::vector<std::string>&) {
     AppState::requestQuit();
     return CommandReply::Ok();
@@ -313,6 +327,7 @@ void Console::installCoreCommands(double frameTime) {
     Commands::add("logged", cmdLogged);
     Commands::add("time", cmdTime);
     Commands::add("quit", cmdQuit);
+    Commands::add("focus", cmdFocus);
     // Served by subsystems when they are built in; otherwise they answer err with the reason.
     addMissing("click", "UI subsystem");
     addMissing("text", "UI subsystem");

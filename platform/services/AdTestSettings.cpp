@@ -44,7 +44,7 @@ struct Reader {
     }
     void unknownKeys(const json& j, std::initializer_list<const char*> known, const std::string& where) {
         for (const auto& [key, value] : j.items())
-            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+            if (std::none_of(known.begin(), known.end(), [&key = key](const char* k) { return key == k; }))
                 note(where + "." + key, "unknown key");
     }
 
@@ -84,9 +84,11 @@ AdTestSettings AdTestSettings::fromJson(std::string_view text, std::string* prob
         r.number(j, "interstitialCloseDelay", s.interstitialCloseDelay, "ads_test", 0.0, 600.0);
         r.number(j, "rewardedDuration", s.rewardedDuration, "ads_test", 0.0, 600.0);
         r.number(j, "interstitialAutoClose", s.interstitialAutoClose, "ads_test", -1.0, 3600.0);
+        r.number(j, "rewardedAutoClose", s.rewardedAutoClose, "ads_test", -1.0, 3600.0);
         if (auto it = j.find("admob"); it != j.end()) r.network(*it, s.admob, "admob");
         if (auto it = j.find("ironsource"); it != j.end()) r.network(*it, s.ironsource, "ironsource");
-        r.unknownKeys(j, {"seed", "interstitialCloseDelay", "rewardedDuration", "interstitialAutoClose", "admob", "ironsource"},
+        r.unknownKeys(j, {"seed", "interstitialCloseDelay", "rewardedDuration", "interstitialAutoClose", "rewardedAutoClose",
+                          "admob", "ironsource"},
                       "ads_test");
     }
     if (problems) *problems = r.problems;

@@ -19,7 +19,6 @@
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/LevelResults.h"
-#include "game/play/PlayHooks.h"
 #include "game/player/AimCommand.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
@@ -88,7 +87,6 @@ protected:
         // what the game's player module does at start-up: the play-time "aim"
         AimCommand::Register();
         gs::Random::InitState(7);
-        PlayHooks::clear();
         gs::Time::timeScale(1);
     }
     void TearDown() override {
