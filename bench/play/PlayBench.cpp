@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "game/play/GameManager.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/core/Log.h"
@@ -38,7 +37,6 @@ void BM_SurvivalAlertedZombies(benchmark::State& state) {
     gs::Paths::setContentDir(GS_CONTENT_DIR);
     auto dir = std::filesystem::temp_directory_path() / ("gs-bench-play-" + std::to_string(::getpid()));
     gs::Prefs::open(dir);
-    PlayerPlatform::InstallPlatform();
     gs::Random::InitState(5);
     StaticVariables::m_GameMode = StaticVariables::e_GameMode::Survival;
     if (!gs::SceneManager::LoadSceneNow("Theme_1")) {

@@ -18,8 +18,6 @@ class playercontroller : public gs::Behaviour {
     GS_COMPONENT(playercontroller, gs::Behaviour)
 public:
     inline static gs::Ref<playercontroller> _instance;
-    // The sound manager's zombie attack sound; empty when there is no sound manager.
-    inline static std::function<void()> PlayRandomZombieAttackSound;
 
     gs::Ref<gs::Transform> mycamera;
     gs::Ref<gs::Transform> reference;
