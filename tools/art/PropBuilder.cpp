@@ -365,11 +365,13 @@ void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
 }
 
 glm::vec3 PropBuilder::holdPosition(const std::string& type) {
-    if (type == "pistols") return V(0, -0.2f, 0.42f);
-    if (type == "torch") return V(0.22f, -0.24f, 0.45f);
-    if (type == "minigun" || type == "rocket") return V(0.24f, -0.28f, 0.5f);
-    if (type == "grenade") return V(0.2f, -0.22f, 0.4f);
-    return V(0.2f, -0.19f, 0.5f);
+    // Framed for the weapon camera's narrow view (32 degrees high): the gun sits low and to the
+    // right, in view, with its muzzle short of the middle.
+    if (type == "pistols") return V(0, -0.13f, 0.42f);
+    if (type == "torch") return V(0.15f, -0.11f, 0.4f);
+    if (type == "minigun" || type == "rocket") return V(0.17f, -0.16f, 0.5f);
+    if (type == "grenade") return V(0.15f, -0.13f, 0.4f);
+    return V(0.15f, -0.12f, 0.5f);
 }
 
 // Turned in a little so that the muzzle points at the middle of the view.
