@@ -503,11 +503,17 @@ def build_scene(content, name, desc, shell):
         if len(sv["points"]) < sv["batch"]:
             raise LevelError("%s: fewer survival points than zombies per batch" % name)
         pts = []
+        sx, sz, syaw = sv["player"]
+        sy = ground_under(solids, sx, sz)
+        # The points are children of the spawner, which stands where the player starts: the
+        # description gives them in the street's coordinates, the scene relative to the spawner.
+        c, s_ = math.cos(math.radians(syaw)), math.sin(math.radians(syaw))
         for i, (x, z) in enumerate(sv["points"]):
             b.check_free("survival point %d" % (i + 1), x, 0, z)
-            pts.append(obj(ids, "Point_%d" % (i + 1), pos=[x, ground_under(solids, x, z), z]))
+            dx, dz = x - sx, z - sz
+            pts.append(obj(ids, "Point_%d" % (i + 1),
+                           pos=[dx * c - dz * s_, ground_under(solids, x, z) - sy, dx * s_ + dz * c]))
         holder = obj(ids, "SurvivalPoints", children=pts)
-        sx, sz, syaw = sv["player"]
         objects.append(obj(ids, "SurvivalMode", pos=[sx, ground_under(solids, sx, sz), sz], rot=[0, syaw, 0],
                            comps=[comp("SurvivalMode", _iZombieCount=sv["batch"], survialZombiePosObj=ref(holder))],
                            children=[holder]))
