@@ -66,16 +66,19 @@ std::vector<Case> cases() {
         out.push_back({"Theme_1", Mode::Career, 1, seed});
         out.push_back({"Theme_3", Mode::Career, 2, seed});
     }
+    out.push_back({"Theme_3", Mode::Career, 3, 2});
+    out.push_back({"Theme_3", Mode::Career, 3, 3});
     out.push_back({"Theme_1", Mode::Survival, 1, 1});
     out.push_back({"Theme_1", Mode::Survival, 1, 2});
     return out;
 }
 
-// Not yet won by a newcomer: level 3's brute (wave 3) still reaches this bot, and Survival's
-// seed 3 ends at 48 s. Run with --gtest_also_run_disabled_tests while balancing them.
+// Not yet won by this bot: on seed 1 level 3's brute (its last wave, alone) reaches the player,
+// and Survival's seed 3 ends at 48 s; a newcomer needs a second try there. Run them with
+// --gtest_also_run_disabled_tests while balancing.
 std::vector<Case> notYet() {
     std::vector<Case> out;
-    for (std::uint64_t seed : {1u, 2u, 3u}) out.push_back({"Theme_3", Mode::Career, 3, seed});
+    out.push_back({"Theme_3", Mode::Career, 3, 1});
     out.push_back({"Theme_1", Mode::Survival, 1, 3});
     return out;
 }
@@ -176,6 +179,7 @@ protected:
         ZombieBehavior* target = nullptr;
         float seenAt = 0.0f, jitterAt = -1.0f, ex = 0.0f, ey = 0.0f;
         int kits = StaticVariables::_iHealthCount();
+        int slowMotion = StaticVariables::_iSlowMotionCount();
         bool firing = false;
         auto fire = [&](bool on) {
             // the button's hold is sent again each step, as the exact-aim bot does
@@ -224,6 +228,14 @@ protected:
                     AimCommand::AimAt(from + dist * (f + right * std::tan(ex * k) + up * std::tan(ey * k)));
                 }
                 fire(now - seenAt >= kReaction);
+                // the big one the level's warning announced: slow motion once it is close
+                if (slowMotion > 0 && now - seenAt >= kReaction && target->mf_MaxHealth > 150.0f &&
+                    glm::length(target->transform()->position() - playerPos()) < 16.0f) {
+                    if (LevelInfo* level = LevelInfo::Active(); level && level->CanStartSlowMotion()) {
+                        q("call InGameUIHandler OnBtnClick Btn_SlowMotion");
+                        --slowMotion;
+                    }
+                }
             } else {
                 fire(false);
             }
@@ -233,6 +245,8 @@ protected:
                 --kits;
             }
             q("frames 3");
+            if (LevelInfo* level = LevelInfo::Active(); level && level->mi_DoneCount > 0 && firstKill_ < 0.0f)
+                firstKill_ = gs::Time::time() - start;
             if (std::getenv("GS_DEBUG_BOT") && target) {
                 glm::vec3 a = target->transform()->position();
                 std::fprintf(stderr, "t %.1f target (%.1f %.1f) hp %.0f firing %d ammo %s\n", now, a.x, a.z,
@@ -241,6 +255,7 @@ protected:
         }
         fire(false);
     }
+    float firstKill_ = -1.0f; // seconds of play before the first kill
 };
 
 TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
@@ -281,6 +296,11 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         EXPECT_EQ(state(), GameManager::e_GameState::LC)
             << "level " << c.level << " lost: " << level->mi_DoneCount << " of " << level->mi_Totaltargets
             << " killed, health " << pc->mf_PlayerCurrentHealth;
+        // the first level teaches by a quick first kill
+        if (c.level == 1) {
+            EXPECT_GE(firstKill_, 0.0f);
+            EXPECT_LT(firstKill_, 10.0f);
+        }
     }
     if (std::getenv("GS_LEVELS_REPORT")) {
         LevelInfo* level = LevelInfo::Active();
