@@ -281,6 +281,15 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
     if (c.mode == Mode::Survival) {
         play(hand, 60.0f);
         EXPECT_FALSE(over()) << "died in the first Survival minute, health " << pc->mf_PlayerCurrentHealth;
+        // then on to the end, and the results page must say what the HUD said
+        play(hand, 240.0f);
+        if (InGameUIHandler* hud = InGameUIHandler::_instance.get(); hud && over()) {
+            const std::string shown = HudWidgets::GetText(hud->Text_KilledCount);
+            q("wait 2.5");
+            EXPECT_EQ("Killed Count : " + HudWidgets::GetText(hud->Text_SurvivalKilledCount), shown);
+            if (std::getenv("GS_LEVELS_REPORT"))
+                std::fprintf(stderr, "hud '%s', results '%s'\n", shown.c_str(), HudWidgets::GetText(hud->Text_SurvivalKilledCount).c_str());
+        }
         ASSERT_NE(SurvivalMode::_instance.get(), nullptr);
         LevelInfo* level = LevelInfo::Active();
         ASSERT_NE(level, nullptr);
