@@ -77,11 +77,13 @@ void weaponselector::Start() {
 }
 
 void weaponselector::InitCurrentWeaponAmmo(int amountAmmo) {
+    ammoKnown_ = true;
     if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);
     if (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size())) WeaponsAmmo[std::size_t(currentWeapon)] += amountAmmo;
 }
 
 void weaponselector::UpdateCurrentWeaponAmmo(int amountAmmo) {
+    ammoKnown_ = true;
     if (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size())) WeaponsAmmo[std::size_t(currentWeapon)] = amountAmmo;
 }
 
@@ -155,7 +157,18 @@ void weaponselector::Update() {
     int reserve = (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size()))
                       ? WeaponsAmmo[std::size_t(currentWeapon)]
                       : -1;
-    if (currentammo != oldAmmo || reserve != oldTotalAmmo) {
+    gs::GameObject* gun = weaponAt(Weapons, currentWeapon);
+    const bool show = ammoKnown_ && gun && gun->activeSelf() && !(TorchWeapon && TorchWeapon->activeSelf());
+    if (show != ammoShown_) {
+        ammoShown_ = show;
+        oldAmmo = oldTotalAmmo = -1;
+        // the whole row goes, the round's icon with the figures
+        if (gs::GameObject* text = ammotext.get()) {
+            gs::Transform* row = text->transform()->parent();
+            (row ? row->gameObject() : text)->SetActive(show);
+        }
+    }
+    if (show && (currentammo != oldAmmo || reserve != oldTotalAmmo)) {
         oldAmmo = currentammo;
         oldTotalAmmo = reserve;
         showText(ammotext.get(), ammoText(currentammo, reserve));

@@ -30,6 +30,10 @@ public:
     int currentammo = 10;
     gs::Ref<gs::GameObject> AIM;
     int oldAmmo = -1, oldTotalAmmo = -1;
+    // The gun in hand has told its rounds: until then, and while the torch is out, the HUD
+    // shows no ammunition rather than a default.
+    bool ammoKnown_ = false;
+    bool ammoShown_ = true;
     // The torch object, shown while the flash button has put the gun away.
     gs::Ref<gs::GameObject> TorchWeapon;
 

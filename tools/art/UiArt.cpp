@@ -1,5 +1,7 @@
 #include "tools/art/UiArt.h"
 
+#include <glm/common.hpp>
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -143,6 +145,60 @@ Canvas icon(const std::string& kind) {
             pts.push_back({32 + std::cos(a) * r, 32 + std::sin(a) * r});
         }
         c.polygon(pts, rgb(1.0f, 0.8f, 0.2f));
+    } else if (kind == "zoom") {
+        // a scope's reticle seen down the tube
+        for (int i = 0; i < 48; ++i) {
+            float a = float(i) / 48.0f * 2.0f * kPi;
+            c.disc(32 + std::cos(a) * 22, 32 + std::sin(a) * 22, 3.0f, w);
+        }
+        c.rect(31, 12, 33, 52, w);
+        c.rect(12, 31, 52, 33, w);
+        c.disc(32, 32, 4, rgb(0.9f, 0.15f, 0.1f));
+    } else if (kind == "slowmo") {
+        // an hourglass
+        c.rect(16, 8, 48, 12, w);
+        c.rect(16, 52, 48, 56, w);
+        c.polygon({{19, 12}, {45, 12}, {34, 32}, {30, 32}}, w);
+        c.polygon({{30, 32}, {34, 32}, {45, 52}, {19, 52}}, w);
+        c.polygon({{24, 15}, {40, 15}, {32, 28}}, rgb(1.0f, 0.8f, 0.3f));
+        c.polygon({{32, 40}, {41, 49}, {23, 49}}, rgb(1.0f, 0.8f, 0.3f));
+    } else if (kind == "auto") {
+        // three rounds side by side: the gun fires by itself
+        for (int i = 0; i < 3; ++i) {
+            float x = 14.0f + float(i) * 14.0f;
+            c.roundedRect(int(x), 12, int(x) + 9, 40, 2, rgb(0.9f, 0.7f, 0.25f));
+            c.disc(x + 4.5f, 42, 4.5f, rgb(0.75f, 0.5f, 0.2f));
+        }
+        c.rect(10, 50, 54, 54, w);
+    } else if (kind == "bullet") {
+        // one rifle round standing up: brass case, copper tip
+        c.roundedRect(24, 6, 40, 40, 2, rgb(0.9f, 0.7f, 0.25f));
+        c.rect(22, 6, 42, 10, rgb(0.75f, 0.55f, 0.2f));
+        c.polygon({{24, 40}, {40, 40}, {36, 52}, {32, 58}, {28, 52}}, rgb(0.8f, 0.45f, 0.25f));
+        c.rect(27, 12, 29, 38, rgb(1, 0.9f, 0.6f, 0.6f));
+    } else if (kind == "round") {
+        // a touch button's face: a dark disc with a light rim, tinted by the Image's colour
+        c.disc(32, 32, 31, rgb(1, 1, 1, 0.9f));
+        c.disc(32, 32, 28, rgb(0.35f, 0.35f, 0.38f, 0.85f));
+        c.each([](int, int, float, float v, vec4& p) {
+            if (p.a > 0.8f && p.r < 0.5f) p = vec4(glm::vec3(p) * (0.8f + 0.4f * v), p.a);
+        });
+    } else if (kind == "badge") {
+        c.disc(32, 32, 30, rgb(0.1f, 0.02f, 0.02f));
+        c.disc(32, 32, 27, rgb(0.85f, 0.12f, 0.08f));
+    } else if (kind == "flash") {
+        // a muzzle flash seen from behind the gun: a hot core and uneven petals of flame
+        c.each([](int, int, float u, float v, vec4& p) {
+            float x = u * 2 - 1, y = v * 2 - 1;
+            float r = std::sqrt(x * x + y * y);
+            float a = std::atan2(y, x);
+            float petals = 0.55f + 0.45f * std::pow(std::fabs(std::cos(a * 3.0f + 0.4f)), 3.0f) +
+                           0.2f * std::fabs(std::sin(a * 7.0f));
+            float t = glm::clamp(1.0f - r / petals, 0.0f, 1.0f);
+            float core = glm::clamp(1.0f - r * 3.0f, 0.0f, 1.0f);
+            glm::vec3 col = glm::mix(glm::vec3(1.0f, 0.45f, 0.05f), glm::vec3(1.0f, 0.95f, 0.7f), core);
+            p = vec4(col, glm::clamp(t * 1.6f, 0.0f, 1.0f));
+        });
     } else if (kind == "lock") {
         c.roundedRect(16, 8, 48, 34, 4, w);
         for (int i = 0; i < 30; ++i) {
@@ -265,6 +321,13 @@ const std::map<std::string, Entry>& entries() {
         {"icon_skull", {[] { return icon("skull"); }, {}}},
         {"icon_star", {[] { return icon("star"); }, {}}},
         {"icon_lock", {[] { return icon("lock"); }, {}}},
+        {"icon_zoom", {[] { return icon("zoom"); }, {}}},
+        {"icon_slowmo", {[] { return icon("slowmo"); }, {}}},
+        {"icon_auto", {[] { return icon("auto"); }, {}}},
+        {"icon_bullet", {[] { return icon("bullet"); }, {}}},
+        {"badge", {[] { return icon("badge"); }, {}}},
+        {"button_round", {[] { return icon("round"); }, {}}},
+        {"muzzle_flash", {[] { return icon("flash"); }, {}}},
         {"crosshair", {[] { return icon("crosshair"); }, {}}},
     };
     return e;

@@ -503,11 +503,17 @@ def build_scene(content, name, desc, shell):
         if len(sv["points"]) < sv["batch"]:
             raise LevelError("%s: fewer survival points than zombies per batch" % name)
         pts = []
+        sx, sz, syaw = sv["player"]
+        sy = ground_under(solids, sx, sz)
+        # The points are children of the spawner, which stands where the player starts: the
+        # description gives them in the street's coordinates, the scene relative to the spawner.
+        c, s_ = math.cos(math.radians(syaw)), math.sin(math.radians(syaw))
         for i, (x, z) in enumerate(sv["points"]):
             b.check_free("survival point %d" % (i + 1), x, 0, z)
-            pts.append(obj(ids, "Point_%d" % (i + 1), pos=[x, ground_under(solids, x, z), z]))
+            dx, dz = x - sx, z - sz
+            pts.append(obj(ids, "Point_%d" % (i + 1),
+                           pos=[dx * c - dz * s_, ground_under(solids, x, z) - sy, dx * s_ + dz * c]))
         holder = obj(ids, "SurvivalPoints", children=pts)
-        sx, sz, syaw = sv["player"]
         objects.append(obj(ids, "SurvivalMode", pos=[sx, ground_under(solids, sx, sz), sz], rot=[0, syaw, 0],
                            comps=[comp("SurvivalMode", _iZombieCount=sv["batch"], survialZombiePosObj=ref(holder))],
                            children=[holder]))
@@ -543,6 +549,39 @@ def compare_solids(content, dump_path):
 # Which scene plays which Career level: the level selection loads the scene by this table.
 CAREER_SCENES = {"Theme_1": {1, 4, 6, 9, 12, 16, 19}, "Theme_2": {5, 8, 11, 14, 15, 18, 20},
                  "Theme_3": {2, 3, 7, 10, 13, 17}}
+
+
+def level_kinds(lv):
+    """What a Career level holds, by kind (the weights of curve.json count these)."""
+    kinds = {}
+    for w in lv["waves"]:
+        if "civilian" in w:
+            kinds["civilian"] = kinds.get("civilian", 0) + 1
+        for line in w["z"]:
+            parts = line.split()
+            special = [p for p in parts[3:] if p in ("crawl", "brute", "flyer")]
+            kind = special[0] if special else ("jumper" if any(p.startswith("jump=") for p in parts[3:])
+                                               else "runner" if parts[0] == "run" else "zombie")
+            kinds[kind] = kinds.get(kind, 0) + 1
+    return kinds
+
+
+def check_curve(descs, curve):
+    """Every Career level within its band of the difficulty curve, and no kind before its level."""
+    errors = []
+    for scene, d in descs.items():
+        for k, lv in d.get("levels", {}).items():
+            n = int(k)
+            kinds = level_kinds(lv)
+            weight = sum(curve["weights"][kind] * count for kind, count in kinds.items())
+            lo, hi = curve["bands"][str(n)]
+            if not lo <= weight <= hi:
+                errors.append("%s level %d weighs %.1f, outside its band %s of the curve" % (scene, n, weight, [lo, hi]))
+            for kind in kinds:
+                if n < curve["first"][kind]:
+                    errors.append("%s level %d has a %s before level %d, where the curve brings them in"
+                                  % (scene, n, kind, curve["first"][kind]))
+    return errors
 
 
 def check_design(descs):
@@ -588,15 +627,17 @@ def main():
     stale = []
     descs = {}
     for fn in sorted(os.listdir(levels_dir)):
-        if fn.endswith(".json") and fn != "shell.json":
+        if fn.endswith(".json") and fn not in ("shell.json", "curve.json"):
             with open(os.path.join(levels_dir, fn)) as f:
                 descs[fn[:-5]] = json.load(f)
-    problems = check_design(descs)
+    with open(os.path.join(levels_dir, "curve.json")) as f:
+        curve = json.load(f)
+    problems = check_design(descs) + check_curve(descs, curve)
     if problems:
         print("levelgen: " + "\nlevelgen: ".join(problems), file=sys.stderr)
         return 1
     for fn in sorted(os.listdir(levels_dir)):
-        if not fn.endswith(".json") or fn == "shell.json":
+        if not fn.endswith(".json") or fn in ("shell.json", "curve.json"):
             continue
         scene = fn[:-5]
         if a.only and scene not in a.only:

@@ -151,4 +151,21 @@ TEST_F(Theme1Test, SurvivalRunsBatchAfterBatchUntilThePlayerDies) {
     EXPECT_EQ(StaticVariables::_iTotalCoins(), kills * 50);
 }
 
+// The HUD shows no ammunition until the gun has told its rounds, and none while the torch is out.
+TEST_F(Theme1Test, AmmunitionRowFollowsTheGun) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("frames 1");
+    EXPECT_EQ(q("active Ammo"), "ok false") << "a default count before the gun is out";
+    q("wait 2");
+    EXPECT_EQ(q("active Ammo"), "ok true");
+    q("call InGameUIHandler OnBtnClick Btn_Flash");
+    q("wait 1");
+    EXPECT_EQ(q("active Ammo"), "ok false") << "the torch has no rounds";
+    q("call InGameUIHandler OnBtnClick Btn_Flash");
+    q("wait 2");
+    EXPECT_EQ(q("active Ammo"), "ok true");
+}
+
 } // namespace
