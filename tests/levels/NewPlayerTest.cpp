@@ -19,7 +19,6 @@
 #include "game/play/HudWidgets.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/PlayHooks.h"
 #include "game/play/SurvivalMode.h"
 #include "game/player/AimCommand.h"
 #include "game/player/CameraControllesAssaults.h"
@@ -108,7 +107,6 @@ protected:
         gs::Prefs::open(dir);
         gs::Console::installCoreCommands(kFrame);
         AimCommand::Register();
-        PlayHooks::clear();
         gs::Time::timeScale(1);
     }
     void TearDown() override {
