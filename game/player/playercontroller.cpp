@@ -111,15 +111,16 @@ void setBool(gs::GameObject* o, const char* name, bool v) {
 void setFloat(gs::GameObject* o, const char* name, float v, float damp, float dt) {
     if (auto* a = o ? o->GetComponent<gs::Animator>() : nullptr) a->SetFloat(name, v, damp, dt);
 }
-// The pain flash fades its picture in and out.
-void setAlpha(gs::GameObject* o, float alpha) {
-    if (auto* g = o ? o->GetComponent<gs::Graphic>() : nullptr) {
-        glm::vec4 c = g->color();
-        c.a = alpha;
-        g->color(c);
-    }
-}
 } // namespace
+
+gs::Graphic* playercontroller::painFlash() const {
+    return painflashtexture ? painflashtexture->GetComponent<gs::Graphic>() : nullptr;
+}
+
+float playercontroller::painFlashAlpha() const {
+    gs::Graphic* flash = painFlash();
+    return flash ? flash->fadeColor().a : 0.f;
+}
 
 void playercontroller::Awake() {
     _instance = this;
@@ -141,8 +142,8 @@ void playercontroller::OnDestroy() {
 
 void playercontroller::Start() {
     speed = normalspeed;
-    flashAlpha_ = 0.f;
-    setAlpha(painflashtexture.get(), 0.f);
+    // The overlay keeps its own colour; the flash is the cross-fade on top of it.
+    if (gs::Graphic* flash = painFlash()) flash->CrossFadeAlpha(0.f, 0.f, false);
     cameranextposition = camerahighposition;
     mf_PlayerCurrentHealth = mf_PlayerMaxHealth;
 }
@@ -340,9 +341,7 @@ void playercontroller::Update() {
         std::string shown = std::to_string(gs::Mathf::RoundToInt(hitpoints / 10.f));
         if (t->text() != shown) t->text(shown);
     }
-    float target = 1.f - hitpoints / 1000.f;
-    flashAlpha_ += (target - flashAlpha_) * std::min(1.f, dt / 0.5f);
-    setAlpha(painflashtexture.get(), flashAlpha_);
+    if (gs::Graphic* flash = painFlash()) flash->CrossFadeAlpha(1.f - hitpoints / 1000.f, 0.5f, false);
 
     // 13. Scripted walk between waves.
     auto* gm = GameManager::_instance.get();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Image.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -17,7 +20,11 @@ protected:
         body->center({0.f, 1.f, 0.f});
         healthText = child("HealthText");
         healthText->AddComponent<gs::Text>();
+        // On a canvas, as in the play scene: the UI's frame work runs its cross-fade there.
+        auto* hud = child("HUD");
+        hud->AddComponent<gs::Canvas>();
         flash = child("PainFlash");
+        flash->transform()->SetParent(hud->transform(), false);
         flash->AddComponent<gs::Image>();
         auto* pc = p->AddComponent<playercontroller>();
         pc->healthtext = healthText;
@@ -63,6 +70,7 @@ TEST_F(PlayerControllerTest, ZombieBlowThatEmptiesHealthFailsTheLevelOrEndsSurvi
 }
 
 TEST_F(PlayerControllerTest, HitPointsRegenerateIntoTheTextAndThePainFlashFollows) {
+    gs::UiSystem::install(); // the UI's frame work runs the overlay's cross-fade
     playercontroller* pc = makePlayer();
     frames(1);
     EXPECT_EQ(shown(healthText), "100");
@@ -76,7 +84,7 @@ TEST_F(PlayerControllerTest, HitPointsRegenerateIntoTheTextAndThePainFlashFollow
     seconds(1.0);
     // 100 hit points a second: the text climbs by 10 a second.
     EXPECT_EQ(shown(healthText), "60");
-    // The flash has crossed most of the way to the lost share (about 0.4 by now).
+    // The flash cross-fades toward the lost share over half a second at a time (about 0.4 by now).
     EXPECT_GT(pc->painFlashAlpha(), alphaSoon);
     EXPECT_NEAR(pc->painFlashAlpha(), 1.f - pc->hitpoints / 1000.f, 0.1f);
     seconds(5.0);
