@@ -6,6 +6,9 @@
 //   bench_render --benchmark_filter=Frame/1280
 //
 // Frame: simulate particles, draw, and wait for the GPU (glFinish) - 1/time is the frame rate.
+// Each of its frames is followed by a frame of the floor (Floor.h: the same draws and triangles
+// with the plainest program), timed apart, so both see the same load: x_floor is our frame
+// rate over the floor's (the goal is at least 0.9).
 // Submit: the CPU cost of issuing the frame's GL calls only (llvmpipe shades vertices and bins
 // triangles inside these calls, so on it this is not a small number).
 // Reference: the platform notes' measured work, to judge the machine's load during the run.
@@ -13,7 +16,10 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
+
+#include "Floor.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Module.h"
@@ -206,16 +212,39 @@ void frame(benchmark::State& state, int width, int height, bool finish) {
     glFinish();
     double submit = 0;
     int calls = 0, tris = 0, particles = 0;
+    benchfloor::Floor floor;
+    const bool withFloor = finish && floor.build(RenderSystem::stats().drawCalls, RenderSystem::stats().triangles, width, height);
+    if (withFloor) {
+        floor.draw();
+        glFinish();
+    }
+    using Clock = std::chrono::steady_clock;
+    double oursS = 0, floorS = 0;
     for (auto _ : state) {
+        auto t0 = Clock::now();
         RenderSystem::simulateParticles(1.0f / 60.0f);
         RenderSystem::renderFrame(false);
         if (finish) glFinish();
+        auto t1 = Clock::now();
+        oursS += std::chrono::duration<double>(t1 - t0).count();
+        if (withFloor) {
+            state.PauseTiming();
+            auto f0 = Clock::now();
+            floor.draw();
+            glFinish();
+            floorS += std::chrono::duration<double>(Clock::now() - f0).count();
+            state.ResumeTiming();
+        }
         submit += RenderSystem::stats().submitMs;
         calls = RenderSystem::stats().drawCalls;
         tris = RenderSystem::stats().triangles;
         particles = RenderSystem::stats().particles;
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = oursS > 0 ? double(state.iterations()) / oursS : 0.0;
+    if (withFloor) {
+        state.counters["floor_fps"] = double(state.iterations()) / floorS;
+        state.counters["x_floor"] = floorS / oursS; // at least 0.9 meets the goal
+    }
     state.counters["submit_ms"] = submit / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draw_calls"] = calls;
     state.counters["triangles"] = tris;
