@@ -4,6 +4,7 @@
 // both see the same load. Also the process's peak memory against the goal of 180 MB.
 //
 //   bench_career --benchmark_counters_tabular=true
+//   LP_NUM_THREADS=0 bench_career ...   llvmpipe in one thread: x_floor_cpu then holds under load
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 #include "Floor.h"
+#include <ctime>
 #include "game/player/PlayerPlatform.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
@@ -30,6 +32,14 @@
 #include "platform/ui/UiSystem.h"
 
 namespace {
+
+// Process CPU time: with LP_NUM_THREADS=0 llvmpipe draws in the calling thread, and this is then
+// the frame's whole work, much less sensitive to other load on the machine than the wall clock.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 constexpr double kGoalMB = 180.0;
 bool gReady = false;
@@ -73,24 +83,29 @@ void BM_Career1(benchmark::State& state) {
     floor.draw();
     glFinish();
     using Clock = std::chrono::steady_clock;
-    double oursS = 0, floorS = 0;
+    double oursS = 0, floorS = 0, oursCpu = 0, floorCpu = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        double c0 = cpuSeconds();
         gs::RenderSystem::renderFrame(false);
         glFinish();
         auto t1 = Clock::now();
+        oursCpu += cpuSeconds() - c0;
         oursS += std::chrono::duration<double>(t1 - t0).count();
         state.PauseTiming();
         auto f0 = Clock::now();
+        double fc0 = cpuSeconds();
         floor.draw();
         glFinish();
         floorS += std::chrono::duration<double>(Clock::now() - f0).count();
+        floorCpu += cpuSeconds() - fc0;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
     state.counters["fps"] = n / oursS;
     state.counters["floor_fps"] = n / floorS;
     state.counters["x_floor"] = floorS / oursS; // at least 0.9 meets the goal
+    state.counters["x_floor_cpu"] = floorCpu / oursCpu; // the same in CPU time
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["peak_MB"] = peakMB();

@@ -4,6 +4,7 @@
 //
 //   bench_render                      all
 //   bench_render --benchmark_filter=Frame/1280
+//   LP_NUM_THREADS=0 bench_render ...   llvmpipe in one thread: x_floor_cpu then holds under load
 //
 // Frame: simulate particles, draw, and wait for the GPU (glFinish) - 1/time is the frame rate.
 // Each of its frames is followed by a frame of the floor (Floor.h: the same draws and triangles
@@ -20,6 +21,7 @@
 #include <cstdlib>
 
 #include "Floor.h"
+#include <ctime>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Module.h"
@@ -47,6 +49,14 @@
 using namespace gs;
 
 namespace {
+
+// Process CPU time: with LP_NUM_THREADS=0 llvmpipe draws in the calling thread, and this is then
+// the frame's whole work, much less sensitive to other load on the machine than the wall clock.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 bool gReady = false;
 std::string gError;
@@ -219,20 +229,24 @@ void frame(benchmark::State& state, int width, int height, bool finish) {
         glFinish();
     }
     using Clock = std::chrono::steady_clock;
-    double oursS = 0, floorS = 0;
+    double oursS = 0, floorS = 0, oursCpu = 0, floorCpu = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
+        double c0 = cpuSeconds();
         RenderSystem::simulateParticles(1.0f / 60.0f);
         RenderSystem::renderFrame(false);
         if (finish) glFinish();
         auto t1 = Clock::now();
+        oursCpu += cpuSeconds() - c0;
         oursS += std::chrono::duration<double>(t1 - t0).count();
         if (withFloor) {
             state.PauseTiming();
             auto f0 = Clock::now();
+            double fc0 = cpuSeconds();
             floor.draw();
             glFinish();
             floorS += std::chrono::duration<double>(Clock::now() - f0).count();
+            floorCpu += cpuSeconds() - fc0;
             state.ResumeTiming();
         }
         submit += RenderSystem::stats().submitMs;
@@ -244,6 +258,7 @@ void frame(benchmark::State& state, int width, int height, bool finish) {
     if (withFloor) {
         state.counters["floor_fps"] = double(state.iterations()) / floorS;
         state.counters["x_floor"] = floorS / oursS; // at least 0.9 meets the goal
+        state.counters["x_floor_cpu"] = floorCpu / oursCpu; // the same in CPU time
     }
     state.counters["submit_ms"] = submit / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draw_calls"] = calls;

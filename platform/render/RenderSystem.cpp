@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -66,7 +67,9 @@ struct ParticleVertex {
 
 struct Device {
     bool ready = false;
-    ShaderProgram mesh, meshSkinned, outline, outlineSkinned, particle, ui;
+    ShaderProgram outline, outlineSkinned, particle, ui;
+    // The mesh program in each variant drawn so far (see meshProgram), built on first use.
+    std::unordered_map<int, std::unique_ptr<ShaderProgram>> meshVariants;
     GLuint frameUbo = 0, boneUbo = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fbW = 0, fbH = 0;
@@ -162,13 +165,11 @@ bool buildPrograms(Device& d, std::string& error) {
         return v;
     };
     const std::vector<std::string> common = {"common.glsl"};
-    if (!d.mesh.build("mesh.vert", "mesh.frag", common, base, error)) return false;
-    if (!d.meshSkinned.build("mesh.vert", "mesh.frag", common, with({"SKINNED 1"}), error)) return false;
     if (!d.outline.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1"}), error)) return false;
     if (!d.outlineSkinned.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1", "SKINNED 1"}), error)) return false;
     if (!d.particle.build("particle.vert", "particle.frag", common, base, error)) return false;
     if (!d.ui.build("ui.vert", "ui.frag", {}, {}, error)) return false;
-    for (ShaderProgram* p : {&d.mesh, &d.meshSkinned, &d.outline, &d.outlineSkinned, &d.particle}) {
+    for (ShaderProgram* p : {&d.outline, &d.outlineSkinned, &d.particle}) {
         p->bindBlock("Frame", kFrameBinding);
         p->bindBlock("Bones", kBoneBinding);
         p->use();
@@ -176,6 +177,38 @@ bool buildPrograms(Device& d, std::string& error) {
         glUniform1i(p->loc("u_illumTex"), 1);
     }
     return true;
+}
+
+// A mesh program for one kind of draw: skinned or not, lit or not, alpha-tested or not, and the
+// number of point and spot lights on the object. Each variant has only the work it needs: no
+// light loop beyond its lights, and no `discard` unless alpha-tested, which lets the rasteriser
+// test depth before shading. Built the first time a draw needs it; null when it fails to build
+// (the error is logged once).
+ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int lights) {
+    if (!lit) lights = 0;
+    const int key = (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (lights << 3);
+    auto it = d.meshVariants.find(key);
+    if (it != d.meshVariants.end()) return it->second.get();
+    std::vector<std::string> defines = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones),
+                                        "LIGHTS " + std::to_string(lights)};
+    if (skinned) defines.push_back("SKINNED 1");
+    if (lit) defines.push_back("LIT 1");
+    if (cutout) defines.push_back("CUTOUT 1");
+    auto p = std::make_unique<ShaderProgram>();
+    std::string error;
+    if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, error)) {
+        Log::error("render", error);
+        d.meshVariants[key] = nullptr;
+        return nullptr;
+    }
+    p->bindBlock("Frame", kFrameBinding);
+    p->bindBlock("Bones", kBoneBinding);
+    p->use();
+    glUniform1i(p->loc("u_mainTex"), 0);
+    glUniform1i(p->loc("u_illumTex"), 1);
+    ShaderProgram* raw = p.get();
+    d.meshVariants[key] = std::move(p);
+    return raw;
 }
 
 void ensureTarget(Device& d, int w, int h) {
@@ -301,9 +334,8 @@ void setMaterial(ShaderProgram& p, const Material& m) {
     glUniform4f(p.loc("u_color"), c.r, c.g, c.b, c.a);
     glm::vec4 e = m.emissionColor();
     glUniform4f(p.loc("u_emission"), e.r, e.g, e.b, e.a);
-    glUniform1i(p.loc("u_lit"), m.lit ? 1 : 0);
     glUniform1f(p.loc("u_gloss"), m.lit ? m.glossiness() : 0.0f);
-    glUniform1f(p.loc("u_cutoff"), m.renderMode == RenderMode::Cutout ? m.cutoff() : -1.0f);
+    if (m.renderMode == RenderMode::Cutout) glUniform1f(p.loc("u_cutoff"), m.cutoff());
     glUniform1i(p.loc("u_additive"), m.isAdditive() ? 1 : 0);
     glUniform4f(p.loc("u_mainST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     (m.mainTexture() ? m.mainTexture() : Texture2D::white())->bind(0);
@@ -315,13 +347,26 @@ void setMaterial(ShaderProgram& p, const Material& m) {
     }
 }
 
-// Sets the per-object uniforms and bones; returns the program used (skinned or not).
-ShaderProgram* prepareObject(Device& d, Renderer* r, bool outline, ShaderProgram* current) {
-    GLintptr offset = -1;
+GLintptr boneOffset(const Device& d, Renderer* r) {
     if (r->skinned())
-        if (auto it = d.boneOffsets.find(r); it != d.boneOffsets.end()) offset = it->second;
+        if (auto it = d.boneOffsets.find(r); it != d.boneOffsets.end()) return it->second;
+    return -1;
+}
+
+void setObject(Device& d, ShaderProgram& p, Renderer* r, GLintptr bones) {
+    if (bones >= 0) glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, bones, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
+    glm::mat4 model = r->transform()->localToWorldMatrix();
+    glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    glm::mat3 nm = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix3fv(p.loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+}
+
+// Sets the per-object uniforms and bones of an outline; returns the program used.
+ShaderProgram* prepareObject(Device& d, Renderer* r, bool outline, ShaderProgram* current) {
+    (void)outline;
+    GLintptr offset = boneOffset(d, r);
     const bool bones = offset >= 0;
-    ShaderProgram* p = outline ? (bones ? &d.outlineSkinned : &d.outline) : (bones ? &d.meshSkinned : &d.mesh);
+    ShaderProgram* p = bones ? &d.outlineSkinned : &d.outline;
     if (p != current) p->use();
     if (bones) glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, offset, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
     glm::mat4 model = r->transform()->localToWorldMatrix();
@@ -355,18 +400,43 @@ void uploadBones(Device& d, const std::vector<Renderer*>& renderers) {
     glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STREAM_DRAW);
 }
 
-void drawItems(Device& d, std::vector<DrawItem>& items, bool transparent, RenderStats& stats) {
+// The object's lights, in the camera's order, as the uniforms of its program.
+void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
+    glm::vec4 pos[Light::kMaxLightsPerObject], color[Light::kMaxLightsPerObject], dir[Light::kMaxLightsPerObject];
+    int n = 0;
+    for (int i = 0; i < cl.count && n < Light::kMaxLightsPerObject; ++i) {
+        if ((mask & (1 << i)) == 0) continue;
+        pos[n] = cl.block.lightPos[i];
+        color[n] = cl.block.lightColor[i];
+        dir[n] = cl.block.lightDir[i];
+        ++n;
+    }
+    if (n == 0) return;
+    glUniform4fv(p.loc("u_objLightPos"), n, glm::value_ptr(pos[0]));
+    glUniform4fv(p.loc("u_objLightColor"), n, glm::value_ptr(color[0]));
+    glUniform4fv(p.loc("u_objLightDir"), n, glm::value_ptr(dir[0]));
+}
+
+void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, bool transparent, RenderStats& stats) {
     ShaderProgram* current = nullptr;
     Renderer* lastRenderer = nullptr;
     Material* lastMaterial = nullptr;
     int lastCull = -1;
     for (auto& it : items) {
-        if (it.renderer != lastRenderer) {
-            ShaderProgram* p = prepareObject(d, it.renderer, false, current);
-            if (p != current) lastMaterial = nullptr;
+        const GLintptr bones = boneOffset(d, it.renderer);
+        const bool cutout = it.material->renderMode == RenderMode::Cutout;
+        ShaderProgram* p = meshProgram(d, bones >= 0, it.material->lit, cutout, std::popcount(unsigned(it.lightMask)));
+        if (!p) continue;
+        if (p != current) {
+            p->use();
             current = p;
+            lastRenderer = nullptr; // uniforms belong to the program: set them again
+            lastMaterial = nullptr;
+        }
+        if (it.renderer != lastRenderer) {
+            setObject(d, *p, it.renderer, bones);
+            if (it.material->lit) setObjectLights(*p, cl, it.lightMask);
             lastRenderer = it.renderer;
-            glUniform1i(current->loc("u_lightMask"), it.lightMask);
             if (!it.mesh->bindForDraw()) continue;
         } else {
             it.mesh->bindForDraw();
@@ -612,11 +682,11 @@ void drawCamera(Device& d, Camera& cam, RenderStats& stats) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // left-handed meshes wind clockwise
     glDisable(GL_BLEND);
-    drawItems(d, opaque, false, stats);
+    drawItems(d, cl, opaque, false, stats);
     drawOutlines(d, cam, fr, stats);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawItems(d, transparent, true, stats);
+    drawItems(d, cl, transparent, true, stats);
     drawParticles(d, cam, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -721,8 +791,7 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
 void RenderSystem::destroyContext() {
     Device& d = st().dev;
     if (!d.ready) return;
-    d.mesh.release();
-    d.meshSkinned.release();
+    d.meshVariants.clear();
     d.outline.release();
     d.outlineSkinned.release();
     d.particle.release();
