@@ -3,7 +3,7 @@
 // floor of the same draws and triangles (Floor.h), the two interleaved frame by frame so that
 // both see the same load. Also the process's peak memory against the goal of 180 MB.
 //
-//   bench_career --benchmark_counters_tabular=true
+//   bench_career --benchmark_counters_tabular=true   (prepass:0 draws without the depth pre-pass)
 //   LP_NUM_THREADS=0 bench_career ...   llvmpipe in one thread: x_floor_cpu then holds under load
 
 #include <benchmark/benchmark.h>
@@ -26,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/store/Prefs.h"
@@ -57,6 +58,7 @@ void BM_Career1(benchmark::State& state) {
         return;
     }
     const int w = 1280, h = 720;
+    gs::RenderQuality::current().depthPrepass = state.range(0) != 0;
     gs::Screen::setSize(w, h);
     gs::World::get().reset();
     gs::Log::setEcho(false);
@@ -106,7 +108,7 @@ void BM_Career1(benchmark::State& state) {
     state.counters["floor_fps"] = n / floorS;
     state.counters["x_floor"] = floorS / oursS; // at least 0.9 meets the goal
     state.counters["x_floor_cpu"] = floorCpu / oursCpu; // the same in CPU time
-    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["draw_calls"] = stats.drawCalls + stats.prepassDrawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["peak_MB"] = peakMB();
     state.counters["x_goal_180MB"] = peakMB() / kGoalMB; // at most 1 meets the goal
@@ -115,7 +117,7 @@ void BM_Career1(benchmark::State& state) {
     gs::Prefs::close();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Career1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_Career1)->ArgName("prepass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 } // namespace
 

@@ -21,6 +21,14 @@ struct RenderSettingsData {
     glm::vec4 ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
 };
 
+// How the device draws, whatever the scene (scenes do not reset it): the game's graphics-quality
+// setting writes these.
+struct RenderQuality {
+    // Opaque surfaces write their depth first, so the shading pass shades each pixel once.
+    bool depthPrepass = true;
+    static RenderQuality& current();
+};
+
 class RenderSettings : public Component {
     GS_COMPONENT(RenderSettings, Component)
 public:

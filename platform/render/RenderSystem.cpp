@@ -67,7 +67,7 @@ struct ParticleVertex {
 
 struct Device {
     bool ready = false;
-    ShaderProgram outline, outlineSkinned, particle, ui;
+    ShaderProgram outline, outlineSkinned, depth, depthSkinned, particle, ui;
     // The mesh program in each variant drawn so far (see meshProgram), built on first use.
     std::unordered_map<int, std::unique_ptr<ShaderProgram>> meshVariants;
     GLuint frameUbo = 0, boneUbo = 0;
@@ -167,9 +167,11 @@ bool buildPrograms(Device& d, std::string& error) {
     const std::vector<std::string> common = {"common.glsl"};
     if (!d.outline.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1"}), error)) return false;
     if (!d.outlineSkinned.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1", "SKINNED 1"}), error)) return false;
+    if (!d.depth.build("mesh.vert", "depth.frag", common, base, error)) return false;
+    if (!d.depthSkinned.build("mesh.vert", "depth.frag", common, with({"SKINNED 1"}), error)) return false;
     if (!d.particle.build("particle.vert", "particle.frag", common, base, error)) return false;
     if (!d.ui.build("ui.vert", "ui.frag", {}, {}, error)) return false;
-    for (ShaderProgram* p : {&d.outline, &d.outlineSkinned, &d.particle}) {
+    for (ShaderProgram* p : {&d.outline, &d.outlineSkinned, &d.depth, &d.depthSkinned, &d.particle}) {
         p->bindBlock("Frame", kFrameBinding);
         p->bindBlock("Bones", kBoneBinding);
         p->use();
@@ -465,6 +467,46 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     glEnable(GL_CULL_FACE);
 }
 
+// Writes the depth of the opaque draws that are not alpha-tested, colour untouched. The shading
+// pass after it then shades only the front surface of each pixel: with a costly fragment
+// program and a scene drawn only roughly front to back, that is worth the second vertex pass.
+void depthPrepass(Device& d, const std::vector<DrawItem>& items, RenderStats& stats) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    ShaderProgram* current = nullptr;
+    Renderer* lastRenderer = nullptr;
+    int lastCull = -1;
+    bool bound = false;
+    for (const auto& it : items) {
+        if (it.material->renderMode == RenderMode::Cutout) continue;
+        const GLintptr bones = boneOffset(d, it.renderer);
+        ShaderProgram* p = bones >= 0 ? &d.depthSkinned : &d.depth;
+        if (p != current) {
+            p->use();
+            current = p;
+            lastRenderer = nullptr;
+        }
+        if (it.renderer != lastRenderer) {
+            setObject(d, *p, it.renderer, bones);
+            lastRenderer = it.renderer;
+            bound = it.mesh->bindForDraw();
+        }
+        if (!bound) continue;
+        int cull = it.material->doubleSided ? 0 : 1;
+        if (cull != lastCull) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            lastCull = cull;
+        }
+        int first = 0, count = 0;
+        it.mesh->submeshRange(it.submesh, first, count);
+        if (count <= 0) continue;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (void*)(std::size_t(first) * sizeof(std::uint32_t)));
+        ++stats.prepassDrawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void drawOutlines(Device& d, const Camera& cam, const Frustum& fr, RenderStats& stats) {
     if (st().outlines.empty()) return;
     glCullFace(GL_FRONT); // the inflated hull's back faces show around the model
@@ -682,6 +724,7 @@ void drawCamera(Device& d, Camera& cam, RenderStats& stats) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // left-handed meshes wind clockwise
     glDisable(GL_BLEND);
+    if (RenderQuality::current().depthPrepass) depthPrepass(d, opaque, stats);
     drawItems(d, cl, opaque, false, stats);
     drawOutlines(d, cam, fr, stats);
     glEnable(GL_BLEND);
@@ -794,6 +837,8 @@ void RenderSystem::destroyContext() {
     d.meshVariants.clear();
     d.outline.release();
     d.outlineSkinned.release();
+    d.depth.release();
+    d.depthSkinned.release();
     d.particle.release();
     d.ui.release();
     d.draw2d.reset();
