@@ -185,8 +185,8 @@ bool buildPrograms(Device& d, std::string& error) {
 // number of point and spot lights on the object. Each variant has only the work it needs: no
 // light loop beyond its lights, and no `discard` unless alpha-tested, which lets the rasteriser
 // test depth before shading. Built the first time a draw needs it; null when it fails to build
-// (the error is logged once).
-ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int lights) {
+// (the error is logged once, and kept in `error` when asked).
+ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int lights, std::string* error = nullptr) {
     if (!lit) lights = 0;
     const int key = (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (lights << 3);
     auto it = d.meshVariants.find(key);
@@ -197,9 +197,10 @@ ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int l
     if (lit) defines.push_back("LIT 1");
     if (cutout) defines.push_back("CUTOUT 1");
     auto p = std::make_unique<ShaderProgram>();
-    std::string error;
-    if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, error)) {
-        Log::error("render", error);
+    std::string why;
+    if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
+        if (error) *error = why; // the caller reports it
+        else Log::error("render", why);
         d.meshVariants[key] = nullptr;
         return nullptr;
     }
@@ -808,9 +809,12 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
         if (error) *error = why;
         return false;
     }
-    if (!buildPrograms(d, why)) {
+    // The plain mesh variants are built now: a broken mesh shader stops the start here.
+    const bool built = buildPrograms(d, why) && meshProgram(d, false, true, false, 0, &why) && meshProgram(d, true, true, false, 0, &why);
+    if (!built) {
         Log::error("render", why);
         if (error) *error = why;
+        d.meshVariants.clear();
         Window::close();
         return false;
     }

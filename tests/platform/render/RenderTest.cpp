@@ -257,6 +257,52 @@ TEST_F(RenderTest, PointAndSpotLightsReachOnlyTheirRangeAndCone) {
     EXPECT_LE(atWorld({-2.5f, 0, -0.05f}).r, 1) << "a disabled light gives nothing";
 }
 
+// Overlapping lit and unlit shapes reached by different numbers of lamps (so drawn by different
+// program variants), and an alpha-tested leaf in front of a wall: the depth pre-pass
+// must leave every pixel as the plain pass draws it, and the leaf's holes open on the wall.
+TEST_F(RenderTest, DepthPrepassLeavesTheFrameAsItWasAndCutoutHolesOpen) {
+    auto* wall = box("Wall", {0, 0, 2}, material({0.9f, 0.9f, 0.9f, 1}));
+    wall->transform()->localScale({12, 7, 0.1f});
+    box("Far", {1.2f, 0.3f, 1}, material({0.2f, 0.8f, 0.3f, 1}));
+    auto* nearBox = box("Near", {0.6f, 0, 0}, material({0.8f, 0.3f, 0.2f, 1}), PrimitiveType::Sphere);
+    nearBox->transform()->localScale({1.5f, 1.5f, 1.5f});
+    box("Unlit", {-0.4f, -0.8f, 0.5f}, material({0.2f, 0.2f, 0.9f, 1}, false));
+    for (int i = 0; i < 3; ++i) {
+        auto* l = GameObject::Create("Lamp")->AddComponent<Light>();
+        l->lightType = i == 2 ? LightType::Spot : LightType::Point;
+        l->range = 3.0f + float(i);
+        l->intensity = 1.5f;
+        l->spotAngle = 50.0f;
+        l->transform()->position({float(i) * 1.5f - 1.0f, 0.5f, -1.5f});
+    }
+    sunAlongView()->intensity = 0.3f;
+    auto leafTex = std::make_shared<Texture2D>(8, 8, "leaf");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) leafTex->SetPixel(x, y, {0.1f, 0.6f, 0.1f, x < 4 ? 1.0f : 0.0f});
+    leafTex->filterMode = FilterMode::Point;
+    auto leafMat = material({1, 1, 1, 1});
+    leafMat->renderMode = RenderMode::Cutout;
+    leafMat->mainTexture(leafTex);
+    auto* leaf = box("Leaf", {-2.2f, 0, -0.5f}, leafMat, PrimitiveType::Quad);
+    leaf->transform()->localScale({2, 2, 1});
+
+    RenderQuality::current().depthPrepass = false;
+    render();
+    const std::vector<std::uint8_t> plain = px;
+    const Rgb wallBehindHole = atWorld({-1.7f, 0.0f, -0.5f});
+    RenderQuality::current().depthPrepass = true;
+    render();
+    EXPECT_GT(RenderSystem::stats().prepassDrawCalls, 0);
+    ASSERT_EQ(px.size(), plain.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < px.size(); ++i) differ += px[i] != plain[i];
+    EXPECT_EQ(differ, 0u) << "bytes that differ with the pre-pass";
+    expectNear(atWorld({-1.7f, 0.0f, -0.5f}), wallBehindHole, 0, "through the leaf's hole");
+    EXPECT_GT(wallBehindHole.r, 60) << "the wall shows through the hole, not the background";
+    Rgb leafSolid = atWorld({-2.7f, 0.0f, -0.5f});
+    EXPECT_GT(leafSolid.g, leafSolid.r + 20) << "the leaf's solid half";
+}
+
 TEST_F(RenderTest, HiddenRenderersAndFadedMaterialsDrawNothing) {
     auto shared = material({1, 1, 1, 1}, false);
     auto* a = box("ZombieA", {-1.5f, 0, 0}, shared);
