@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/play/PlayHooks.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/services/Localisation.h"
+#include "remote/ZAROConfigs.h"
 
 GS_REGISTER_COMPONENT(LoadingPage)
 
@@ -32,7 +32,7 @@ void LoadingPage::Start() {
     if (hint >= 0 && hint <= 5 && Text_Hint)
         Text_Hint->text(gs::Localisation::instance().text(loadingHint1ID + hint));
     // The remote configuration may show an interstitial here; absent, nothing happens.
-    if (PlayHooks::RunActions) PlayHooks::RunActions(PlayPage::loading, 1, 0);
+    if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(ZAROConfigs::Pagetype::loading, 1, 0);
 }
 
 void LoadingPage::RequestToLoadNextScene() {

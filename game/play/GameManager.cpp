@@ -5,6 +5,7 @@
 #include "game/play/LevelInfo.h"
 #include "game/play/PlayHooks.h"
 #include "game/play/SurvivalMode.h"
+#include "remote/ZAROConfigs.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
@@ -54,7 +55,7 @@ void GameManager::Start() {
         break;
     }
     if (PlayHooks::StopUpgradeMusicAndStartAmbience) PlayHooks::StopUpgradeMusicAndStartAmbience();
-    if (PlayHooks::RunActions) PlayHooks::RunActions(PlayPage::playarea, 1, 1);
+    if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(ZAROConfigs::Pagetype::playarea, 1, 1);
 }
 
 void GameManager::SetupCareer() {

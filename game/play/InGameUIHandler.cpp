@@ -14,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/tween/Tween.h"
+#include "remote/ZAROConfigs.h"
+#include "remote/ZAROMoreGames.h"
 
 GS_REGISTER_COMPONENT(InGameUIHandler)
 
@@ -131,8 +133,9 @@ void setState(GameManager::e_GameState s) {
     if (GameManager::_instance) GameManager::_instance->m_GameState = s;
 }
 
-void runActions(PlayPage page, int level, int score) {
-    if (PlayHooks::RunActions) PlayHooks::RunActions(page, level, score);
+// A play scene run on its own (tests, --scene) has no remote configuration; it plays on.
+void runActions(ZAROConfigs::Pagetype page, int level, int score) {
+    if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(page, level, score);
 }
 
 void call(const std::function<void()>& hook) {
@@ -194,9 +197,9 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
     const std::string& n = _str;
     if (n == "Btn_Pause") {
         Call_Pause(true);
-        runActions(PlayPage::pause, 1, 1);
+        runActions(ZAROConfigs::Pagetype::pause, 1, 1);
     } else if (n == "Btn_Resume") {
-        runActions(PlayPage::playarea, 1, 1);
+        runActions(ZAROConfigs::Pagetype::playarea, 1, 1);
         Call_Pause(false);
     } else if (n == "Btn_PauseRetry") {
         Call_Pause(false);
@@ -222,9 +225,9 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
     } else if (n == "Btn_2X") {
         Call_DbleRewardSuccess();
     } else if (n == "Btn_MoreGames") {
-        call(PlayHooks::ShowMoreGames);
+        if (ZAROConfigs::instance) ZAROConfigs::instance->ShowMoreGames();
     } else if (n == "Btn_Share") {
-        call(PlayHooks::ShareOurGame);
+        if (ZAROConfigs::instance) ZAROConfigs::instance->ShareOurGame();
     }
 }
 
@@ -405,7 +408,7 @@ void InGameUIHandler::Call_LC() {
     StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + _iTotalReward);
     StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
     RunLevelCompleteCountUp();
-    runActions(PlayPage::levelcomplete, level, StaticVariables::_iTotalCoins());
+    runActions(ZAROConfigs::Pagetype::levelcomplete, level, StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::RunLevelCompleteCountUp() {
@@ -445,7 +448,7 @@ void InGameUIHandler::Call_BountyLC() {
     HudWidgets::SetText(Text_BountyTotalReward, std::to_string(reward));
     StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
     StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
-    runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
+    runActions(ZAROConfigs::Pagetype::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::Call_SurvivalResults() {
@@ -460,13 +463,13 @@ void InGameUIHandler::Call_SurvivalResults() {
     HudWidgets::SetText(Text_SurvivalTotalReward, std::to_string(reward));
     StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
     StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
-    runActions(PlayPage::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
+    runActions(ZAROConfigs::Pagetype::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::Call_LF() {
     if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Career) HudWidgets::ShowPage(LevelFail);
     else if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Bounty) HudWidgets::ShowPage(BountyLF);
-    runActions(PlayPage::levelfail, 1, 1);
+    runActions(ZAROConfigs::Pagetype::levelfail, 1, 1);
 }
 
 void InGameUIHandler::Call_Revive() {
@@ -477,7 +480,7 @@ void InGameUIHandler::Call_Revive() {
 
 void InGameUIHandler::LeaveForMenu(int pageId) {
     StaticVariables::_iEnablePageID = pageId;
-    call(PlayHooks::DisableLCAd);
+    if (ZAROMoreGames::instance) ZAROMoreGames::instance->DisableLCAd();
     call(PlayHooks::StopAllSoundsAndPlayMenuMusic);
     StaticVariables::_sSceneToLoad = "Menu";
     gs::SceneManager::LoadScene("LoadingScene");

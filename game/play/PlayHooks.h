@@ -1,23 +1,11 @@
 #pragma once
-// Where the play scene reaches subsystems that come later (page actions, ads, sounds, the
-// cross-promotion panel, the share sheet). Each hook is empty until its subsystem sets it, so the
+// Where the play scene reaches subsystems that come later (sounds). Each hook is empty until its subsystem sets it, so the
 // play scene runs on its own; the owners of those subsystems assign them at start-up.
 
 #include <functional>
 #include <string>
 
-// Screen types announced to the page actions.
-enum class PlayPage : int { none = 0, menu = 1, levelselection = 2, upgrade = 3, playarea = 4,
-                            levelcomplete = 5, levelfail = 6, pause = 7, loading = 8 };
-
 struct PlayHooks {
-    // ZAROConfigs.RunActions(page type, level number, score).
-    inline static std::function<void(PlayPage, int, int)> RunActions;
-    inline static std::function<void()> ShowMoreGames;
-    inline static std::function<void()> ShareOurGame;
-    // The level-complete cross-promotion panel.
-    inline static std::function<void()> DisableLCAd;
-
     // Sounds by what the play scene asks for; the sound manager maps them to its clips.
     inline static std::function<void()> StopUpgradeMusicAndStartAmbience;
     inline static std::function<void()> StopFirstAmbience;
@@ -26,7 +14,6 @@ struct PlayHooks {
     inline static std::function<void()> PlayRandomZombieIdleSound;
 
     static void clear() {
-        RunActions = nullptr; ShowMoreGames = nullptr; ShareOurGame = nullptr; DisableLCAd = nullptr;
         StopUpgradeMusicAndStartAmbience = nullptr; StopFirstAmbience = nullptr;
         StopAllSoundsAndPlayMenuMusic = nullptr; PlayPopUpSound = nullptr; PlayRandomZombieIdleSound = nullptr;
     }

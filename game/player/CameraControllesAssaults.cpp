@@ -7,6 +7,7 @@
 #include "game/play/GameManager.h"
 #include "game/player/AimCommand.h"
 #include "game/player/PlayerPlatform.h"
+#include "game/state/GameSettings.h"
 #include "platform/app/Input.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
@@ -64,8 +65,8 @@ void CameraControllesAssaults::Update() {
             }
         }
         if (i != Ignorevalue) {
-            rotationX += tch.deltaPosition.x * (f / 40.f) * (n * 0.5f);
-            rotationY += tch.deltaPosition.y * (f / 40.f) * (n * 0.5f);
+            rotationX += tch.deltaPosition.x * (f / 40.f) * (n * 0.5f) * GameSettings::lookScaleX();
+            rotationY += tch.deltaPosition.y * (f / 40.f) * (n * 0.5f) * GameSettings::lookScaleY();
         } else if (Ignorevalue >= 0 &&
                    (tch.phase == gs::TouchPhase::Ended || tch.phase == gs::TouchPhase::Canceled)) {
             Ignorevalue = -1;

@@ -2,6 +2,7 @@
 
 #include "game/player/PlayerPlatform.h"
 #include "game/state/StaticVariables.h"
+#include "game/state/WeaponCatalogue.h"
 #include "platform/core/Transform.h"
 
 GS_REGISTER_COMPONENT(weaponselector)
@@ -55,6 +56,7 @@ std::string weaponselector::ammoText(int magazine, int reserve) {
 
 void weaponselector::Awake() {
     _instance = this;
+    WeaponCatalogue::BuildWeaponsList(Weapons, StaticVariables::_iSelectedWeapon());
     for (auto& w : Weapons)
         if (w) w->SetActive(false);
     if (TorchWeapon) TorchWeapon->SetActive(false);

@@ -278,6 +278,16 @@ CommandReply cmdTime(const std::vector<std::string>&) {
                             formatFloat(w.timeScale()) + " " + std::to_string(w.frameCount()));
 }
 
+// The app going to the background and back, as a phone reports it: focus and pause reach
+// every behaviour (a window's focus events do the same on desktop).
+CommandReply cmdFocus(const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained")) return CommandReply::Err("usage: focus lost|gained");
+    const bool gained = args[0] == "gained";
+    World::get().broadcastFocus(gained);
+    World::get().broadcastPause(!gained);
+    return CommandReply::Ok();
+}
+
 CommandReply cmdQuit(const std::vector<std::string>&) {
     AppState::requestQuit();
     return CommandReply::Ok();
@@ -313,6 +323,7 @@ void Console::installCoreCommands(double frameTime) {
     Commands::add("logged", cmdLogged);
     Commands::add("time", cmdTime);
     Commands::add("quit", cmdQuit);
+    Commands::add("focus", cmdFocus);
     // Served by subsystems when they are built in; otherwise they answer err with the reason.
     addMissing("click", "UI subsystem");
     addMissing("text", "UI subsystem");

@@ -55,10 +55,16 @@ bool generate(std::string_view kind, std::string_view name) {
     return g && g(kind, name);
 }
 
+#ifndef GS_GENERATED_TEXTURES_DIR
+#define GS_GENERATED_TEXTURES_DIR "content/textures"
+#endif
+
 std::shared_ptr<Texture2D> loadTexture(std::string_view name) {
     if (safeName(name)) {
+        // Pictures made at build time (the level pictures) first, then the shipped ones.
+        for (const std::filesystem::path& dir : {std::filesystem::path(GS_GENERATED_TEXTURES_DIR), Paths::contentDir() / "textures"})
         for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-            auto path = Paths::contentDir() / "textures" / (std::string(name) + ext);
+            auto path = dir / (std::string(name) + ext);
             std::string bytes;
             if (!readFile(path, bytes)) continue;
             std::string reason;

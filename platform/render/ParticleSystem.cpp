@@ -176,7 +176,7 @@ void ParticleSystem::Simulate(float dt) {
         return;
     }
     if (emissionEnabled && emissionRate > 0.0f) {
-        emitAccumulator_ += emissionRate * dt;
+        emitAccumulator_ += emissionRate * emissionShare * dt;
         int n = int(emitAccumulator_);
         emitAccumulator_ -= float(n);
         spawn(n);

@@ -38,6 +38,8 @@ struct Particle {
 class ParticleSystem : public Component {
     GS_COMPONENT(ParticleSystem, Component)
 public:
+    // Share of every system's emission actually spawned (the graphics quality setting).
+    inline static float emissionShare = 1.0f;
     ~ParticleSystem() override;
 
     // Main

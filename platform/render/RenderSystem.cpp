@@ -866,6 +866,13 @@ void RenderSystem::destroyContext() {
 
 bool RenderSystem::hasContext() { return st().dev.ready; }
 
+namespace {
+bool g_camerasCovered = false;
+}
+
+void RenderSystem::setCamerasCovered(bool covered) { g_camerasCovered = covered; }
+bool RenderSystem::camerasCovered() { return g_camerasCovered; }
+
 void RenderSystem::renderFrame(bool present) {
     State& s = st();
     Device& d = s.dev;
@@ -888,7 +895,8 @@ void RenderSystem::renderFrame(bool present) {
     for (Camera* c : s.cameras)
         if (c->enabled() && c->gameObject()->activeInHierarchy()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cams) drawCamera(d, *c, stats);
+    if (!g_camerasCovered)
+        for (Camera* c : cams) drawCamera(d, *c, stats);
 
     glViewport(0, 0, w, h);
     d.draw2d->begin(w, h);

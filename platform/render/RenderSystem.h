@@ -56,6 +56,11 @@ public:
 
     static const RenderStats& stats();
 
+    // While something opaque covers the whole screen (a full-screen ad), the cameras are not
+    // drawn, only the 2D layers: a phone does not draw the game behind an ad either.
+    static void setCamerasCovered(bool covered);
+    static bool camerasCovered();
+
     // 2D layers drawn over the cameras, lowest order first (UI canvases, minimap).
     static int addOverlay(int order, std::function<void(Draw2D&)> draw);
     static void removeOverlay(int id);

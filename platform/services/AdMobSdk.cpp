@@ -21,13 +21,15 @@ AdMobSdk* AdMobSdk::sharedIfCreated() { return g_shared; }
 
 AdMobSdk::AdMobSdk(AdTestSettings settings, TestAdStage* stage)
     : settings_(std::move(settings)), stage_(stage ? stage : &TestAdStage::shared()), random_(settings_.seed) {
-    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose);
+    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose,
+                       settings_.rewardedAutoClose);
 }
 
 void AdMobSdk::setSettings(const AdTestSettings& settings) {
     settings_ = settings;
     random_.seed(settings_.seed);
-    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose);
+    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose,
+                       settings_.rewardedAutoClose);
 }
 
 void AdMobSdk::initialize(std::function<void()> onComplete) {

@@ -84,9 +84,11 @@ AdTestSettings AdTestSettings::fromJson(std::string_view text, std::string* prob
         r.number(j, "interstitialCloseDelay", s.interstitialCloseDelay, "ads_test", 0.0, 600.0);
         r.number(j, "rewardedDuration", s.rewardedDuration, "ads_test", 0.0, 600.0);
         r.number(j, "interstitialAutoClose", s.interstitialAutoClose, "ads_test", -1.0, 3600.0);
+        r.number(j, "rewardedAutoClose", s.rewardedAutoClose, "ads_test", -1.0, 3600.0);
         if (auto it = j.find("admob"); it != j.end()) r.network(*it, s.admob, "admob");
         if (auto it = j.find("ironsource"); it != j.end()) r.network(*it, s.ironsource, "ironsource");
-        r.unknownKeys(j, {"seed", "interstitialCloseDelay", "rewardedDuration", "interstitialAutoClose", "admob", "ironsource"},
+        r.unknownKeys(j, {"seed", "interstitialCloseDelay", "rewardedDuration", "interstitialAutoClose", "rewardedAutoClose",
+                          "admob", "ironsource"},
                       "ads_test");
     }
     if (problems) *problems = r.problems;

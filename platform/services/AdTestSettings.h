@@ -3,7 +3,7 @@
 // ad format, and the timings of the test ads. Read from content/config/ads_test.json (or the
 // file named by GRAVESHIFT_ADS_TEST), so every failure path can be tried by tests and by hand:
 //
-//   { "seed": 1, "interstitialCloseDelay": 2, "rewardedDuration": 5,
+//   { "seed": 1, "interstitialCloseDelay": 2, "rewardedDuration": 5, "rewardedAutoClose": -1,
 //     "admob":      { "initDelay": 0.1, "banner": { "fillRate": 1, "loadDelay": 0.5 },
 //                     "interstitial": { ... }, "rewarded": { "failShow": true, ... } },
 //     "ironsource": { ... } }
@@ -37,6 +37,8 @@ struct AdTestSettings {
     double interstitialCloseDelay = 2.0; // the close button appears after this
     double rewardedDuration = 5.0;       // countdown of a rewarded video
     double interstitialAutoClose = -1.0; // > 0: closes by itself after this (headless runs)
+    double rewardedAutoClose = 0.0;      // after the reward: 0 closes at once, > 0 after this,
+                                         // < 0 waits for the close button
     AdNetworkSettings admob;
     AdNetworkSettings ironsource;
 

@@ -19,7 +19,8 @@ IronSourceSdk* IronSourceSdk::sharedIfCreated() { return g_shared; }
 
 IronSourceSdk::IronSourceSdk(AdTestSettings settings, TestAdStage* stage)
     : settings_(std::move(settings)), stage_(stage ? stage : &TestAdStage::shared()), random_(settings_.seed + 1) {
-    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose);
+    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose,
+                       settings_.rewardedAutoClose);
 }
 
 IronSourceSdk::~IronSourceSdk() {
@@ -33,7 +34,8 @@ IronSourceSdk::~IronSourceSdk() {
 void IronSourceSdk::setSettings(const AdTestSettings& settings) {
     settings_ = settings;
     random_.seed(settings_.seed + 1);
-    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose);
+    stage_->setTimings(settings_.interstitialCloseDelay, settings_.rewardedDuration, settings_.interstitialAutoClose,
+                       settings_.rewardedAutoClose);
 }
 
 std::string IronSourceSdk::version() { return "test substitute 1.0"; }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/WallClock.h"
 #include "platform/io/FileRead.h"
 #include "platform/io/PrintableText.h"
 #include "platform/io/PrivateFiles.h"
@@ -17,9 +18,8 @@
 namespace gs {
 namespace {
 
-std::int64_t wallClock() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+// Reminders wait for real hours: they follow the game's one wall clock, which tests can move.
+std::int64_t wallClock() { return WallClock::nowUnixSeconds(); }
 
 std::string str(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);

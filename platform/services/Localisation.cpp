@@ -15,12 +15,36 @@ namespace gs {
 namespace {
 
 constexpr std::array<LanguageInfo, Localisation::kLanguageCount> kLanguages = {{
-    {"Afrikaans", "af"}, {"Arabic", "ar"},     {"Bulgarian", "bg"},  {"Chinese", "zh"},    {"Danish", "da"},
-    {"Dutch", "nl"},     {"English", "en"},    {"French", "fr"},     {"German", "de"},     {"Greek", "el"},
-    {"Hungarian", "hu"}, {"Icelandic", "is"},  {"Indonesian", "id"}, {"Italian", "it"},    {"Japanese", "ja"},
-    {"Korean", "ko"},    {"Latvian", "lv"},    {"Lithuanian", "lt"}, {"Norwegian", "no"},  {"Portuguese", "pt"},
-    {"Romanian", "ro"},  {"Russian", "ru"},    {"Slovak", "sk"},     {"Slovenian", "sl"},  {"Spanish", "es"},
-    {"Swedish", "sv"},   {"Thai", "th"},       {"Turkish", "tr"},    {"Ukrainian", "uk"},  {"Vietnamese", "vi"},
+    {"Afrikaans", "af", "Afrikaans"},
+    {"Arabic", "ar", "العربية"},
+    {"Bulgarian", "bg", "Български"},
+    {"Chinese", "zh", "中文"},
+    {"Danish", "da", "Dansk"},
+    {"Dutch", "nl", "Nederlands"},
+    {"English", "en", "English"},
+    {"French", "fr", "Français"},
+    {"German", "de", "Deutsch"},
+    {"Greek", "el", "Ελληνικά"},
+    {"Hungarian", "hu", "Magyar"},
+    {"Icelandic", "is", "Íslenska"},
+    {"Indonesian", "id", "Bahasa Indonesia"},
+    {"Italian", "it", "Italiano"},
+    {"Japanese", "ja", "日本語"},
+    {"Korean", "ko", "한국어"},
+    {"Latvian", "lv", "Latviešu"},
+    {"Lithuanian", "lt", "Lietuvių"},
+    {"Norwegian", "no", "Norsk"},
+    {"Portuguese", "pt", "Português"},
+    {"Romanian", "ro", "Română"},
+    {"Russian", "ru", "Русский"},
+    {"Slovak", "sk", "Slovenčina"},
+    {"Slovenian", "sl", "Slovenščina"},
+    {"Spanish", "es", "Español"},
+    {"Swedish", "sv", "Svenska"},
+    {"Thai", "th", "ไทย"},
+    {"Turkish", "tr", "Türkçe"},
+    {"Ukrainian", "uk", "Українська"},
+    {"Vietnamese", "vi", "Tiếng Việt"},
 }};
 
 std::string lowerAscii(std::string_view s) {
@@ -48,6 +72,38 @@ int Localisation::languageForLocale(std::string_view locale) {
     return found >= 0 ? found : kEnglish;
 }
 
+int Localisation::languageForPreferences(std::string_view list) {
+    while (!list.empty()) {
+        const auto colon = list.find(':');
+        const std::string_view entry = list.substr(0, colon);
+        if (!entry.empty()) {
+            std::string code = lowerAscii(entry.substr(0, entry.find_first_of("_.@-")));
+            if (code == "nb" || code == "nn") code = "no";
+            if (code == "in") code = "id";
+            if (code.size() == 2)
+                if (const int found = find(code); found >= 0) return found;
+        }
+        if (colon == std::string_view::npos) break;
+        list.remove_prefix(colon + 1);
+    }
+    return -1;
+}
+
+int Localisation::systemLanguage() {
+    // glibc's order: LANGUAGE is only a preference list under a real locale, never under C.
+    const char* locale = nullptr;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) {
+            locale = v;
+            break;
+        }
+    const std::string_view loc = locale ? locale : "";
+    if (loc != "C" && loc != "POSIX" && !loc.empty())
+        if (const char* prefs = std::getenv("LANGUAGE"); prefs && *prefs)
+            if (const int found = languageForPreferences(prefs); found >= 0) return found;
+    return languageForLocale(loc);
+}
+
 Localisation& Localisation::instance() {
     static std::unique_ptr<Localisation> shared;
     if (!shared) shared = std::make_unique<Localisation>(Paths::contentDir() / "lang");
@@ -61,13 +117,9 @@ int Localisation::currentLanguage() {
     const std::string stored = Prefs::GetString(kStoreKey, "");
     current_ = find(stored);
     if (current_ < 0) {
-        const char* locale = nullptr;
-        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-            if (const char* v = std::getenv(var); v && *v) {
-                locale = v;
-                break;
-            }
-        current_ = languageForLocale(locale ? locale : "");
+        if (!stored.empty())
+            Log::warning("localisation", "stored language \"" + stored + "\" is not one of ours: the system's language is used");
+        current_ = systemLanguage();
     }
     TextEngine::setLanguage(kLanguages[std::size_t(current_)].code);
     return current_;
@@ -85,7 +137,8 @@ void Localisation::setCurrentLanguage(int position) {
 }
 
 void Localisation::applyCurrentLanguage() {
-    Prefs::SetString(kStoreKey, currentCode());
+    // Every store write is a durable commit: skip the one that would change nothing.
+    if (Prefs::GetString(kStoreKey) != currentCode()) Prefs::SetString(kStoreKey, currentCode());
     // Listeners may add or remove listeners while they refresh.
     std::vector<int> ids;
     for (const auto& [id, fn] : listeners_) ids.push_back(id);
@@ -112,22 +165,33 @@ const Localisation::Table& Localisation::table(int position) {
     Table& t = tables_[position];
     const auto file = folder_ / (std::string(kLanguages[std::size_t(position)].code) + ".json");
     std::string text;
+    // A broken file is one log line; its words then fall back to English without a line each.
     if (readWholeFile(file, 1u << 20, text) != FileRead::Ok) {
-        if (position == kEnglish || std::filesystem::exists(file))
-            Log::error("localisation", "cannot read " + file.string());
+        Log::error("localisation", "cannot read " + file.string() + ": English shown instead");
+        broken_.insert(position);
         return t;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("texts") || !j["texts"].is_object()) {
-        Log::error("localisation", file.string() + " is not a text table");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::error("localisation", file.string() + " is not valid JSON (" + e.what() + "): English shown instead");
+        broken_.insert(position);
+        return t;
+    }
+    if (!j.is_object() || !j.contains("texts") || !j["texts"].is_object()) {
+        Log::error("localisation", file.string() + " has no \"texts\" object: English shown instead");
+        broken_.insert(position);
         return t;
     }
     for (const auto& [key, value] : j["texts"].items()) {
         const auto id = Decimal::parseInt(key);
         if (!id || *id < 0 || *id >= kWordCount || !value.is_string()) {
-            Log::warning("localisation", file.filename().string() + ": entry \"" + key + "\" ignored");
+            Log::warning("localisation", file.string() + ": entry \"" + key + "\" ignored");
             continue;
         }
+        // An empty text would show an empty label: it reads as missing, so English shows.
+        if (value.get_ref<const std::string&>().empty()) continue;
         t[*id] = value.get<std::string>();
     }
     return t;
@@ -139,15 +203,26 @@ std::string Localisation::text(int wordId) {
         return {};
     }
     const int lang = currentLanguage();
-    for (int position : {lang, kEnglish}) {
-        const Table& t = table(position);
-        if (auto it = t.find(wordId); it != t.end()) return it->second;
+    const Table& own = table(lang);
+    if (auto it = own.find(wordId); it != own.end()) return it->second;
+    if (lang != kEnglish) {
+        if (!broken_.count(lang)) {
+            std::vector<bool>& logged = fellBack_[lang];
+            if (logged.empty()) logged.assign(kWordCount, false);
+            if (!logged[std::size_t(wordId)]) {
+                logged[std::size_t(wordId)] = true;
+                const auto file = folder_ / (std::string(kLanguages[std::size_t(lang)].code) + ".json");
+                Log::warning("localisation", file.string() + ": no text for word identifier " + std::to_string(wordId) + ", English shown");
+            }
+        }
+        const Table& english = table(kEnglish);
+        if (auto it = english.find(wordId); it != english.end()) return it->second;
     }
     if (!warned_[std::size_t(wordId)]) {
         warned_[std::size_t(wordId)] = true;
-        Log::warning("localisation", "no text for word identifier " + std::to_string(wordId));
+        Log::warning("localisation", "no text for word identifier " + std::to_string(wordId) + " in English either");
     }
-    return {};
+    return "[" + std::to_string(wordId) + "]";
 }
 
 } // namespace gs

@@ -7,16 +7,21 @@
 //
 //   { "language": "English", "texts": { "0": "PLAY", "1": "SETTINGS", ... } }
 //
-// An identifier missing from a language falls back to English, then to an empty text.
+// An identifier missing from a language, or with an empty text, falls back to English, logged once
+// per file and identifier; a file that cannot be read or is not a table is logged once and reads
+// as all English. English itself lacking a text shows the identifier in brackets ("[57]") rather
+// than an empty label.
 //
 // The package keeps its current language in the settings store itself (key "LocalisationCode",
-// the language code). Before anything is stored, the first language follows the system locale
-// (LANG and friends) when it is one of the thirty, else English.
+// the language code). Before anything is stored, the first language is the system's preferred
+// one (LANGUAGE's list, then LC_ALL, LC_MESSAGES, LANG) when it is one of the thirty, else
+// English.
 
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +29,9 @@
 namespace gs {
 
 struct LanguageInfo {
-    const char* name; // as on the language buttons: "English"
-    const char* code; // file name and stored value: "en"
+    const char* name;    // as on the language buttons: "English"
+    const char* code;    // file name and stored value: "en"
+    const char* ownName; // the language's name for itself, as its button shows it: "Deutsch"
 };
 
 class Localisation {
@@ -61,6 +67,11 @@ public:
     // The language a first run starts in, from a locale such as "de_DE.UTF-8" ("nb" and "nn" are
     // Norwegian, "in" Indonesian); English when it is none of the thirty.
     static int languageForLocale(std::string_view locale);
+    // The first of a preference list ("de:en", the LANGUAGE variable's form) that is one of the
+    // thirty; -1 when none is.
+    static int languageForPreferences(std::string_view list);
+    // The system's preferred language from the environment, English when it names none of ours.
+    static int systemLanguage();
 
 private:
     using Table = std::map<int, std::string>;
@@ -71,7 +82,9 @@ private:
     std::map<int, Table> tables_;
     std::map<int, std::function<void()>> listeners_;
     int nextListener_ = 1;
-    std::vector<bool> warned_;
+    std::vector<bool> warned_;      // English lacking a word, per word
+    std::map<int, std::vector<bool>> fellBack_; // per language, per word: logged once
+    std::set<int> broken_;                      // languages whose file could not be used
 };
 
 } // namespace gs

@@ -1,5 +1,7 @@
 #include "platform/services/LocalisedLabel.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Text.h"
@@ -9,14 +11,25 @@ namespace gs {
 GS_REGISTER_COMPONENT(LocalisedLabel)
 
 void LocalisedLabel::Reflect(TypeBuilder<LocalisedLabel>& t) {
-    t.field("wordId", &LocalisedLabel::wordId).method("Refresh", &LocalisedLabel::Refresh);
+    t.field("wordId", &LocalisedLabel::wordId).field("fitToBox", &LocalisedLabel::fitToBox).method("Refresh", &LocalisedLabel::Refresh);
 }
 
 LocalisedLabel::~LocalisedLabel() {
     if (listener_) Localisation::instance().removeListener(listener_);
 }
 
+void LocalisedLabel::fit() {
+    fitted_ = true;
+    Text* text = GetComponent<Text>();
+    if (!fitToBox || !text || text->resizeTextForBestFit) return;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMaxSize = text->fontSize;
+    text->resizeTextMinSize = std::max(1, (text->fontSize * 2 + 4) / 5);
+    text->horizontalOverflow = HorizontalWrapMode::Wrap;
+}
+
 void LocalisedLabel::Refresh() {
+    if (!fitted_) fit();
     if (auto* text = GetComponent<Text>()) text->text(Localisation::instance().text(wordId));
 }
 

@@ -4,6 +4,11 @@
 // whenever the package re-applies its language (Localisation::applyCurrentLanguage).
 //
 //   { "type": "LocalisedLabel", "wordId": 0 }   // beside a Text: shows "PLAY", "SPIELEN", ...
+//
+// A word is longer in one language than in another, so a label fits its text to the Text's
+// rectangle: it wraps at word breaks and shrinks, down to 40% of the Text's font size, until the
+// words fit whole. A Text that already sizes itself (resizeTextForBestFit) keeps its own range;
+// "fitToBox": false leaves the Text as the scene made it.
 
 #include "platform/core/Reflection.h"
 
@@ -15,6 +20,7 @@ public:
     ~LocalisedLabel() override;
 
     int wordId = 0;
+    bool fitToBox = true;
 
     // Writes the word's text into the object's Text (nothing when there is none).
     void Refresh();
@@ -23,7 +29,10 @@ public:
     void OnDisable() override;
 
 private:
+    void fit();
+
     int listener_ = 0;
+    bool fitted_ = false;
 };
 
 } // namespace gs

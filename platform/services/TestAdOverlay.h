@@ -4,9 +4,15 @@
 //
 //   "TestAdBanner<id>"   a strip of the banner's size at its corner, labelled as a test ad
 //   "TestAdFullScreen"   a full-screen panel with the ad's label, a "Learn more" button
-//                        ("TestAdLearnMore") and, for interstitials, a close button
-//                        ("TestAdClose") once the close delay has passed; rewarded videos show
-//                        their countdown ("TestAdCountdown") and close by themselves
+//                        ("TestAdLearnMore") and a close button ("TestAdClose"): interstitials
+//                        show it once the close delay has passed, rewarded videos once the
+//                        reward is earned. A rewarded video shows its countdown
+//                        ("TestAdCountdown"), a progress bar ("TestAdProgress") and, until the
+//                        reward, a skip button ("TestAdSkip") that leaves without it.
+//
+// While a full-screen ad is up the game stands still and is silent, as it does behind a real
+// ad on a phone: the time scale and the master volume go to 0, and come back when it closes
+// (unless the game changed them meanwhile); the scene's cameras are not drawn behind it.
 //
 // The buttons work through the console's click like any other button. Sizes come in dp; one
 // dp is two canvas units (the 720-unit-high reference screen is a 360 dp landscape phone).
@@ -37,6 +43,8 @@ public:
 
 private:
     GameObject* root();
+    void holdGame();
+    void releaseGame();
 
     TestAdStage& stage_;
     Ref<GameObject> root_;
@@ -44,6 +52,11 @@ private:
     Ref<GameObject> full_;
     Ref<GameObject> close_;
     Ref<GameObject> countdown_;
+    Ref<GameObject> skip_;
+    Ref<GameObject> progress_;
+    bool holding_ = false;
+    float heldTimeScale_ = 1.0f;
+    float heldVolume_ = 1.0f;
 };
 
 } // namespace gs

@@ -19,10 +19,12 @@ void TestAdStage::setPresenter(TestAdPresenter* presenter) {
     if (full_) presenter_->fullScreenShown(*full_);
 }
 
-void TestAdStage::setTimings(double interstitialCloseDelay, double rewardedDuration, double interstitialAutoClose) {
+void TestAdStage::setTimings(double interstitialCloseDelay, double rewardedDuration, double interstitialAutoClose,
+                             double rewardedAutoClose) {
     closeDelay_ = std::max(0.0, interstitialCloseDelay);
     rewardedDuration_ = std::max(0.0, rewardedDuration);
     autoClose_ = interstitialAutoClose;
+    rewardedAutoClose_ = rewardedAutoClose;
 }
 
 int TestAdStage::addBanner(TestAdBanner banner, std::function<void()> onClicked) {
@@ -70,6 +72,9 @@ bool TestAdStage::openFullScreen(TestAdFullScreen ad, Callbacks callbacks) {
     ad.elapsed = 0.0;
     ad.closeAvailable = ad.kind == TestAdKind::Interstitial && closeDelay_ <= 0.0;
     ad.countdown = ad.kind == TestAdKind::Rewarded ? rewardedDuration_ : 0.0;
+    ad.duration = ad.countdown;
+    ad.rewardEarned = false;
+    sinceReward_ = 0.0;
     full_ = std::move(ad);
     callbacks_ = std::move(callbacks);
     Log::info("ads", "test ad on screen: " + full_->label);
@@ -96,6 +101,35 @@ bool TestAdStage::pressClose() {
     return true;
 }
 
+bool TestAdStage::pressSkip() {
+    if (!full_ || full_->kind != TestAdKind::Rewarded || full_->rewardEarned) return false;
+    Log::info("ads", "test ad skipped: " + full_->label);
+    closeFullScreen();
+    return true;
+}
+
+bool TestAdStage::finishVideo() {
+    if (!full_ || full_->kind != TestAdKind::Rewarded || full_->rewardEarned) return false;
+    full_->elapsed = std::max(full_->elapsed, rewardedDuration_);
+    earnReward();
+    if (full_ && presenter_) presenter_->fullScreenUpdated(*full_);
+    return true;
+}
+
+void TestAdStage::earnReward() {
+    full_->countdown = 0.0;
+    full_->rewardEarned = true;
+    full_->closeAvailable = true;
+    sinceReward_ = 0.0;
+    Log::info("ads", "test ad reward earned: " + full_->label);
+    if (callbacks_.onRewardEarned) {
+        auto reward = std::move(callbacks_.onRewardEarned);
+        callbacks_.onRewardEarned = {};
+        reward();
+    }
+    if (full_ && rewardedAutoClose_ == 0.0) closeFullScreen();
+}
+
 bool TestAdStage::pressAd() {
     if (!full_) return false;
     if (callbacks_.onClicked) callbacks_.onClicked();
@@ -118,17 +152,15 @@ void TestAdStage::update(double dt) {
     if (full_->kind == TestAdKind::Interstitial) {
         if (!full_->closeAvailable && full_->elapsed >= closeDelay_) full_->closeAvailable = true;
         if (autoClose_ > 0.0 && full_->elapsed >= autoClose_) return closeFullScreen();
-    } else {
+    } else if (!full_->rewardEarned) {
         full_->countdown = std::max(0.0, rewardedDuration_ - full_->elapsed);
         if (full_->elapsed >= rewardedDuration_) {
-            Log::info("ads", "test ad reward earned: " + full_->label);
-            if (callbacks_.onRewardEarned) {
-                auto reward = std::move(callbacks_.onRewardEarned);
-                callbacks_.onRewardEarned = {};
-                reward();
-            }
-            return closeFullScreen();
+            earnReward();
+            if (!full_) return;
         }
+    } else {
+        sinceReward_ += std::max(0.0, dt);
+        if (rewardedAutoClose_ > 0.0 && sinceReward_ >= rewardedAutoClose_) return closeFullScreen();
     }
     if (presenter_) presenter_->fullScreenUpdated(*full_);
 }

@@ -20,7 +20,10 @@ public:
     static TestAdStage& shared();
 
     void setPresenter(TestAdPresenter* presenter); // nullptr: log only
-    void setTimings(double interstitialCloseDelay, double rewardedDuration, double interstitialAutoClose = -1.0);
+    // rewardedAutoClose: seconds from the earned reward until a rewarded video closes by itself
+    // (0: at once; below 0: it waits for the close button).
+    void setTimings(double interstitialCloseDelay, double rewardedDuration, double interstitialAutoClose = -1.0,
+                    double rewardedAutoClose = 0.0);
 
     // Banners: registered hidden; shown and hidden by their SDK.
     int addBanner(TestAdBanner banner, std::function<void()> onClicked = {});
@@ -41,7 +44,11 @@ public:
 
     // The player's actions. pressClose closes an interstitial once its close button is there,
     // and a rewarded video at any time (before the countdown ends: without the reward).
+    // pressSkip leaves a rewarded video before its countdown ends, without the reward.
+    // finishVideo runs a rewarded video's countdown out at once: the reward is earned.
     bool pressClose();
+    bool pressSkip();
+    bool finishVideo();
     bool pressAd();
     bool pressBanner(int id);
     // Takes the full-screen ad away at once (its SDK object went away), with its closed callback.
@@ -55,6 +62,7 @@ public:
 
 private:
     void closeFullScreen();
+    void earnReward();
 
     struct BannerEntry {
         TestAdBanner banner;
@@ -65,6 +73,8 @@ private:
     double closeDelay_ = 2.0;
     double rewardedDuration_ = 5.0;
     double autoClose_ = -1.0;
+    double rewardedAutoClose_ = 0.0;
+    double sinceReward_ = 0.0;
     std::map<int, BannerEntry> banners_;
     int nextBanner_ = 1;
     std::optional<TestAdFullScreen> full_;

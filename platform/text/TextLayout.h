@@ -49,6 +49,9 @@ struct TextLayout {
     // The box used: the style's box, or the text's own size where the style left it open.
     float boxWidth = 0, boxHeight = 0;
 
+    // A word wider than the box was cut between characters to wrap it.
+    bool brokeWords = false;
+
     float lineHeight = 0; // distance between baselines
     float ascent = 0;     // from the top of a line to its baseline
 };

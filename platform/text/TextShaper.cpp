@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 #include <hb.h>
+#include <unicode/ubrk.h>
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,40 @@ FontId detectCjkFace(std::u32string_view text) {
     return hangul ? FontId::CjkKorean : FontId::CjkSimplifiedChinese;
 }
 
+// Thai is written without spaces between words; ICU's dictionary finds where lines may break.
+// Empty when the paragraph has no Thai.
+std::vector<bool> thaiWordStarts(const std::u32string& text, hb_unicode_funcs_t* ucd) {
+    std::vector<bool> starts;
+    if (std::none_of(text.begin(), text.end(), [&](char32_t c) { return hb_unicode_script(ucd, c) == HB_SCRIPT_THAI; }))
+        return starts;
+    std::vector<UChar> utf16;
+    std::vector<std::size_t> charAt; // code point index of each UTF-16 unit
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c >= 0x10000) {
+            utf16.push_back(UChar(0xD800 + ((c - 0x10000) >> 10)));
+            utf16.push_back(UChar(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            charAt.push_back(i);
+            charAt.push_back(i);
+        } else {
+            utf16.push_back(UChar(c));
+            charAt.push_back(i);
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* it = ubrk_open(UBRK_LINE, "th", utf16.data(), static_cast<int32_t>(utf16.size()), &status);
+    if (U_FAILURE(status) || !it) return starts;
+    starts.assign(text.size(), false);
+    for (int32_t b = ubrk_first(it); b != UBRK_DONE; b = ubrk_next(it))
+        if (b > 0 && std::size_t(b) < utf16.size()) {
+            const std::size_t i = charAt[std::size_t(b)];
+            if (hb_unicode_script(ucd, text[i]) == HB_SCRIPT_THAI && hb_unicode_script(ucd, text[i - 1]) == HB_SCRIPT_THAI)
+                starts[i] = true;
+        }
+    ubrk_close(it);
+    return starts;
+}
+
 } // namespace
 
 struct TextShaper::Paragraph {
@@ -154,6 +189,7 @@ struct TextShaper::Paragraph {
     std::vector<Run> runs;
     std::vector<Fixed> advance;       // per character: advances of the glyphs of its cluster
     std::vector<bool> clusterStart;   // a line may only break before these
+    std::vector<bool> wordStart;      // Thai words (no spaces between them), from a dictionary
     bool rightToLeft = false;
 };
 
@@ -249,6 +285,7 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
             baseDirection = FRIBIDI_PAR_LTR;
         }
         p.rightToLeft = FRIBIDI_IS_RTL(baseDirection);
+        p.wordStart = thaiWordStarts(p.text, ucd);
 
         // Scripts: neutral characters (digits, punctuation, spaces, marks) take the script of
         // the text before them, or after them at the start of the paragraph.
@@ -350,6 +387,7 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
             const char32_t prev = p.text[i - 1], cur = p.text[i];
             if (isBreakingSpace(prev) && !isSpace(cur)) return true;
             if (prev == 0x200B) return true;
+            if (!p.wordStart.empty() && p.wordStart[i]) return true;
             if (isSpace(cur) || isNoStart(cur) || isNoEnd(prev)) return false;
             if (isIdeographicBreak(prev, p.scripts[i - 1]) || isIdeographicBreak(cur, p.scripts[i])) return true;
             const bool hyphen = prev == U'-' || prev == 0x2010;
@@ -409,6 +447,7 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
                 const Fixed next = width + p.advance[i];
                 if (wrap && i > lineBegin && p.clusterStart[i] && !isSpace(p.text[i]) && next > boxWidth) {
                     end = lastBreak > lineBegin ? lastBreak : i;
+                    if (end == i && !breakBefore(i)) out.brokeWords = true;
                     break;
                 }
                 width = next;

@@ -68,11 +68,12 @@ const TextLayout& Text::layoutFor(float scale) {
         usedPx_ = px;
     };
     if (k.fit && k.boxW > 0 && k.boxH > 0) {
-        // The largest size that fits, trying from the top down.
+        // The largest size that fits, trying from the top down. Cutting a long word between
+        // letters fits too, but reads badly: a smaller size that keeps words whole comes first.
         int lo = std::min(k.minPx, k.maxPx), hi = std::max(k.minPx, k.maxPx);
         for (int px = hi; px >= lo; --px) {
             run(px);
-            if (layout_.height <= float(k.boxH) + 0.5f && (k.wrap || layout_.width <= float(k.boxW) + 0.5f)) break;
+            if (layout_.height <= float(k.boxH) + 0.5f && layout_.width <= float(k.boxW) + 0.5f && !layout_.brokeWords) break;
             if (px - lo > 24) px -= (px - lo) / 8; // big ranges: coarse steps first
         }
     } else {

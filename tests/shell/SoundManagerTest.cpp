@@ -253,15 +253,12 @@ TEST_F(SoundManagerTest, PlaySceneHooksReachTheManagerWhileItLives) {
         EXPECT_EQ(playing, 1);
     }
 
-    PlayHooks::RunActions = [](PlayPage, int, int) {};
     gs::World::get().reset();
     EXPECT_FALSE(SoundManager::instance);
     EXPECT_FALSE(SoundManager::Is_Created);
     EXPECT_FALSE(PlayHooks::PlayPopUpSound);
     EXPECT_FALSE(ZombieHooks::PlayZombieBodyFallSound);
     EXPECT_FALSE(playercontroller::PlayRandomZombieAttackSound);
-    EXPECT_TRUE(PlayHooks::RunActions) << "hooks of other subsystems are not the manager's";
-    PlayHooks::RunActions = nullptr;
     EXPECT_NE(make(), nullptr) << "a new world makes a manager of its own";
 }
 

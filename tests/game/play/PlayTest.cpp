@@ -28,6 +28,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
+#include "remote/ZAROConfigs.h"
 
 // A HUD widget stand-in: the fields the HUD writes.
 class FixtureWidget : public gs::Behaviour {
@@ -83,7 +84,7 @@ gs::CommandReply killCommand(const std::vector<std::string>& a) {
 }
 
 struct PageCall {
-    PlayPage page;
+    ZAROConfigs::Pagetype page;
     int level, score;
     bool operator==(const PageCall&) const = default;
 };
@@ -92,6 +93,7 @@ class PlayTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     std::vector<PageCall> pages;
+    int sink = 0;
 
     void SetUp() override {
         gs::World::get().reset();
@@ -106,12 +108,26 @@ protected:
         gs::Commands::add("kill", killCommand);
         gs::Random::InitState(7);
         PlayHooks::clear();
-        PlayHooks::RunActions = [this](PlayPage p, int l, int s) { pages.push_back({p, l, s}); };
+        // The remote configuration hears every page; its log line says which.
+        ZAROConfigs* remote = gs::GameObject::Create("ZAROConfigs")->AddComponent<ZAROConfigs>();
+        remote->enabled(false); // no start-up, no download: only the page actions
+        sink = gs::Log::addSink([this](gs::LogLevel, std::string_view, std::string_view text) {
+            if (text.rfind("RunActions ", 0) != 0) return;
+            std::istringstream in{std::string(text.substr(11))};
+            std::string name;
+            PageCall c{};
+            in >> name >> c.level >> c.score;
+            gs::Value v;
+            std::string err;
+            if (gs::Codec<ZAROConfigs::Pagetype>::parse(name, v, err)) gs::Codec<ZAROConfigs::Pagetype>::set(c.page, v, err);
+            pages.push_back(c);
+        });
         StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
         StaticVariables::_iCurrentLevel(1);
         gs::Time::timeScale(1);
     }
     void TearDown() override {
+        gs::Log::removeSink(sink);
         PlayHooks::clear();
         gs::World::get().reset();
         gs::Prefs::close();
@@ -150,7 +166,7 @@ TEST_F(PlayTest, CareerLevelPlaysWaveAfterWaveToTheResults) {
     EXPECT_EQ(text("HUD/CareerUI/Targets"), "ok 0 / 5");
     EXPECT_EQ(q("active Level1/Wave1"), "ok true");
     EXPECT_EQ(q("active Level1/Wave2"), "ok false");
-    EXPECT_EQ(pages, (std::vector<PageCall>{{PlayPage::playarea, 1, 1}}));
+    EXPECT_EQ(pages, (std::vector<PageCall>{{ZAROConfigs::Pagetype::playarea, 1, 1}}));
 
     killWave("Wave1", 3);
     EXPECT_EQ(q("get LevelInfo@Level1 mi_CurrentWave"), "ok 1");
@@ -175,7 +191,7 @@ TEST_F(PlayTest, CareerLevelPlaysWaveAfterWaveToTheResults) {
     EXPECT_EQ(q("logged ---- LC Count Based"), "ok 0");
     q("wait 3");
     EXPECT_EQ(StaticVariables::_iTotalCoins(), 215);
-    EXPECT_EQ(pages.back(), (PageCall{PlayPage::levelcomplete, 1, 215}));
+    EXPECT_EQ(pages.back(), (PageCall{ZAROConfigs::Pagetype::levelcomplete, 1, 215}));
 }
 
 // Between the waves of a movable level: walk, jump to the spot, or stay when the wave has none.
@@ -318,7 +334,7 @@ TEST_P(PlayRewardTest, LevelCompletePaysAndUnlocks) {
     EXPECT_EQ(text("HUD/LevelComplete/HeadShotReward"), "ok " + std::to_string(c.heads * 100));
     EXPECT_EQ(text("HUD/LevelComplete/TotalReward"), "ok " + std::to_string(c.coins));
     EXPECT_EQ(text("HUD/LevelComplete/LevelGold"), "ok " + std::to_string(c.gold));
-    EXPECT_EQ(pages.back(), (PageCall{PlayPage::levelcomplete, c.level, c.coins}));
+    EXPECT_EQ(pages.back(), (PageCall{ZAROConfigs::Pagetype::levelcomplete, c.level, c.coins}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, PlayRewardTest,
@@ -365,7 +381,7 @@ TEST_F(PlayTest, BountyAndSurvivalResultsPayPerKillAndHeadShot) {
     pages.clear();
     q("call InGameUIHandler Call_LF");
     EXPECT_EQ(q("active HUD/LevelFail"), "ok false");
-    EXPECT_EQ(pages, (std::vector<PageCall>{{PlayPage::levelfail, 1, 1}}));
+    EXPECT_EQ(pages, (std::vector<PageCall>{{ZAROConfigs::Pagetype::levelfail, 1, 1}}));
 }
 
 TEST_F(PlayTest, SurvivalBatchesOnDistinctPointsWithAContinuingKillCount) {
@@ -501,12 +517,12 @@ TEST_F(PlayTest, PauseStopsGameTimeAndResumeRestartsIt) {
     EXPECT_EQ(q("get GameManager m_GameState"), "ok Pause");
     EXPECT_EQ(gs::Time::timeScale(), 0.0f);
     EXPECT_EQ(q("active HUD/Pause"), "ok true");
-    EXPECT_EQ(pages.back(), (PageCall{PlayPage::pause, 1, 1}));
+    EXPECT_EQ(pages.back(), (PageCall{ZAROConfigs::Pagetype::pause, 1, 1}));
     q("call InGameUIHandler OnBtnClick Btn_Resume");
     EXPECT_EQ(q("get GameManager m_GameState"), "ok GamePlay");
     EXPECT_EQ(gs::Time::timeScale(), 1.0f);
     EXPECT_EQ(q("active HUD/Pause"), "ok false");
-    EXPECT_EQ(pages.back(), (PageCall{PlayPage::playarea, 1, 1}));
+    EXPECT_EQ(pages.back(), (PageCall{ZAROConfigs::Pagetype::playarea, 1, 1}));
 
     // retry from the pause page fails the level at once
     q("call InGameUIHandler OnBtnClick Btn_Pause");

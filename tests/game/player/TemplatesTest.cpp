@@ -7,6 +7,7 @@
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/flamethrower.h"
 #include "game/player/flashlight.h"
+#include "game/state/WeaponCatalogue.h"
 #include "game/weapons/grenade.h"
 #include "game/weapons/grenadethrower.h"
 #include "game/weapons/kitShooter.h"
@@ -30,7 +31,13 @@ protected:
 };
 
 TEST_F(PlayerTemplatesTest, PlayerRigHasTheCamerasTheWeaponsAndTheTorch) {
-    StaticVariables::_iSelectedWeapon(5);
+    // The catalogue's flamethrower is the weapon chosen in the shop.
+    int flamer = 0;
+    for (const WeaponSpec& w : WeaponCatalogue::all())
+        if (w.kind == "Flamer" && flamer == 0) flamer = w.id;
+    ASSERT_GT(flamer, 0);
+    const std::size_t f = std::size_t(flamer - 1);
+    StaticVariables::_iSelectedWeapon(flamer);
     gs::GameObject* p = make("Player");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->tag(), "Player");
@@ -45,14 +52,16 @@ TEST_F(PlayerTemplatesTest, PlayerRigHasTheCamerasTheWeaponsAndTheTorch) {
     EXPECT_NE(pc->recoilCamera.get(), nullptr);
     EXPECT_EQ(PlayerPlatform::MainCamera(), pc->mycamera->gameObject());
 
-    const char* types[] = {"genericShooter", "akimboShooter", "sniper", "shotgun", "flamethrower", "minigun", "RPG", "slugger"};
-    ASSERT_EQ(sel->Weapons.size(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) {
-        SCOPED_TRACE(types[i]);
+    // The list is the weapon catalogue's: entry k - 1 is weapon k, on the rig's gun of its kind.
+    const auto& catalogue = WeaponCatalogue::all();
+    ASSERT_EQ(sel->Weapons.size(), catalogue.size());
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const char* type = WeaponCatalogue::shooterType(WeaponCatalogue::kindValue(catalogue[i].kind));
+        SCOPED_TRACE(type);
         gs::GameObject* w = sel->Weapons[i].get();
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->activeSelf());
-        EXPECT_NE(w->GetComponent(std::string_view(types[i])), nullptr);
+        EXPECT_NE(w->GetComponent(std::string_view(type)), nullptr);
         EXPECT_NE(w->GetComponentInChildren<raycastfire>(true), nullptr);
         EXPECT_NE(w->GetComponentInChildren<grenadethrower>(true), nullptr);
     }
@@ -62,20 +71,21 @@ TEST_F(PlayerTemplatesTest, PlayerRigHasTheCamerasTheWeaponsAndTheTorch) {
     for (gs::Light* l : sel->TorchWeapon->GetComponentsInChildren<gs::Light>(true)) spot |= l->lightType == gs::LightType::Spot;
     EXPECT_TRUE(spot);
 
-    // The rig plays: the fifth weapon comes out after half a second and announces itself.
+    // The rig plays: the chosen weapon comes out after half a second, announces itself and
+    // carries the catalogue's reserve.
     seconds(0.6);
-    EXPECT_TRUE(sel->Weapons[4]->activeSelf());
+    EXPECT_TRUE(sel->Weapons[f]->activeSelf());
     EXPECT_EQ(gm->m_WeaponType, GameManager::e_WeaponType::Flamer);
-    EXPECT_EQ(sel->WeaponsAmmo[4], 200);
+    EXPECT_EQ(sel->WeaponsAmmo[f], WeaponCatalogue::all()[f].reserve);
     hud->mb_Torch = true;
     sel->Call_ShowTorchWeapon();
     frames(2);
     EXPECT_TRUE(sel->TorchWeapon->activeSelf());
-    EXPECT_FALSE(sel->Weapons[4]->activeSelf());
+    EXPECT_FALSE(sel->Weapons[f]->activeSelf());
     sel->Call_HideTorchWeapon();
     seconds(0.6);
     EXPECT_FALSE(sel->TorchWeapon->activeSelf());
-    EXPECT_TRUE(sel->Weapons[4]->activeSelf());
+    EXPECT_TRUE(sel->Weapons[f]->activeSelf());
 }
 
 TEST_F(PlayerTemplatesTest, ProjectilesAndEffectsLoad) {

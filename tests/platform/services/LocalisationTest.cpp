@@ -4,6 +4,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
@@ -22,6 +23,8 @@ protected:
         ::setenv("LANG", "C", 1);
         ::unsetenv("LC_ALL");
         ::unsetenv("LC_MESSAGES");
+        ::unsetenv("LANGUAGE");
+        Log::setEcho(false);
     }
     void TearDown() override {
         Prefs::close();
@@ -60,6 +63,62 @@ TEST_F(LocalisationTest, FirstLanguageFollowsTheLocale) {
     EXPECT_EQ(l.currentLanguage(), 8);
 }
 
+TEST_F(LocalisationTest, FirstLanguageIsTheFirstPreferredOneWeHave) {
+    EXPECT_EQ(Localisation::languageForPreferences("xx:de_DE:fr"), 8);
+    EXPECT_EQ(Localisation::languageForPreferences("nb:en"), 18);
+    EXPECT_EQ(Localisation::languageForPreferences("::"), -1);
+    EXPECT_EQ(Localisation::languageForPreferences("tlh"), -1);
+
+    ::setenv("LANG", "en_GB.UTF-8", 1);
+    ::setenv("LANGUAGE", "ja:en", 1);
+    EXPECT_EQ(Localisation::systemLanguage(), 14);
+    ::setenv("LANGUAGE", "xx", 1);
+    EXPECT_EQ(Localisation::systemLanguage(), Localisation::kEnglish);
+    // Under the C locale the preference list does not apply.
+    ::setenv("LANG", "C", 1);
+    ::setenv("LANGUAGE", "ja", 1);
+    EXPECT_EQ(Localisation::systemLanguage(), Localisation::kEnglish);
+
+    // A stored code that is not a language is logged and the system's language used.
+    ::setenv("LANG", "ru_RU.UTF-8", 1);
+    ::unsetenv("LANGUAGE");
+    Prefs::SetString(Localisation::kStoreKey, "tlh");
+    EXPECT_EQ(Localisation(fixtures()).currentLanguage(), 21);
+    EXPECT_EQ(Log::countContaining("stored language \"tlh\""), 1u);
+}
+
+TEST_F(LocalisationTest, BadFilesShowEnglishWithOneLineNamingFileAndWord) {
+    struct Case {
+        int language;
+        int word;
+        const char* expected;
+        const char* logged; // in the one line about it
+    } cases[] = {
+        {8, 1, "SETTINGS", "de.json: no text for word identifier 1, English shown"}, // missing word
+        {24, 0, "PLAY", "es.json: no text for word identifier 0, English shown"},    // empty text
+        {24, 1, "AJUSTES", nullptr},
+        {13, 0, "PLAY", "it.json is not valid JSON"},                                // cut-off file
+        {7, 12, "LOADING...", "fr.json has no \"texts\" object"},                     // not a table
+        {21, 0, "PLAY", "ru.json: English shown instead"},                            // no file
+    };
+    for (const Case& c : cases) {
+        Localisation l(fixtures());
+        l.setCurrentLanguage(c.language);
+        const std::size_t before = c.logged ? Log::countContaining(c.logged) : 0;
+        EXPECT_EQ(l.text(c.word), c.expected) << c.language << " " << c.word;
+        EXPECT_EQ(l.text(c.word), c.expected) << c.language << " " << c.word;
+        if (c.logged) {
+            EXPECT_EQ(Log::countContaining(c.logged), before + 1) << c.logged;
+        }
+    }
+    // A broken file is one line, not one per word.
+    Localisation l(fixtures());
+    l.setCurrentLanguage(13);
+    const std::size_t lines = Log::countContaining("it.json");
+    for (int w = 0; w < Localisation::kWordCount; ++w) EXPECT_NE(l.text(w), "");
+    EXPECT_EQ(Log::countContaining("it.json"), lines + 1);
+}
+
 TEST_F(LocalisationTest, TextsComeFromTheCurrentLanguageWithEnglishBehind) {
     Localisation l(fixtures());
     EXPECT_EQ(l.currentLanguage(), Localisation::kEnglish);
@@ -68,8 +127,8 @@ TEST_F(LocalisationTest, TextsComeFromTheCurrentLanguageWithEnglishBehind) {
     EXPECT_EQ(l.text(0), "SPIELEN");
     EXPECT_EQ(l.text(1), "SETTINGS");  // missing in German
     EXPECT_EQ(l.text(219), "LAST");
-    EXPECT_EQ(l.text(5), "");          // not a text in the file, and not in English
-    EXPECT_EQ(l.text(100), "");        // in no language
+    EXPECT_EQ(l.text(5), "[5]");       // not a text in the file, and not in English: never an empty label
+    EXPECT_EQ(l.text(100), "[100]");   // in no language
     EXPECT_EQ(l.text(-1), "");
     EXPECT_EQ(l.text(220), "");
     l.setCurrentLanguage(7);           // a file that is not a table

@@ -51,8 +51,9 @@ TEST_F(LocalisedLabelTest, LabelsFollowTheAppliedLanguage) {
     Localisation::instance().setCurrentLanguage(8);
     EXPECT_EQ(play->text(), "PLAY"); // not refreshed until the language is applied
     Localisation::instance().applyCurrentLanguage();
-    EXPECT_EQ(play->text(), "SPIELEN");
-    EXPECT_EQ(loading->text(), "LADEN...");
+    EXPECT_EQ(play->text(), Localisation::instance().text(0));
+    EXPECT_EQ(loading->text(), Localisation::instance().text(12));
+    EXPECT_NE(play->text(), "PLAY");
 }
 
 TEST_F(LocalisedLabelTest, InactiveLabelsCatchUpWhenShownAgain) {
@@ -62,7 +63,8 @@ TEST_F(LocalisedLabelTest, InactiveLabelsCatchUpWhenShownAgain) {
     Localisation::instance().applyCurrentLanguage();
     EXPECT_EQ(play->text(), "PLAY");
     play->gameObject()->SetActive(true);
-    EXPECT_EQ(play->text(), "SPIELEN");
+    EXPECT_EQ(play->text(), Localisation::instance().text(0));
+    EXPECT_NE(play->text(), "PLAY");
 }
 
 TEST_F(LocalisedLabelTest, DestroyedLabelsAreForgotten) {

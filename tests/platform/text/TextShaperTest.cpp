@@ -208,7 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645", "\u0641\u064A \u0627\u0644\u0644\u0639\u0628\u0629"}},
         // Thai has no spaces between words: a zero-width space marks where it may break.
         BreakCase{"\u0E20\u0E32\u0E29\u0E32\u200B\u0E44\u0E17\u0E22", nullptr,
-                  {"\u0E20\u0E32\u0E29\u0E32\u200B", "\u0E44\u0E17\u0E22"}}));
+                  {"\u0E20\u0E32\u0E29\u0E32\u200B", "\u0E44\u0E17\u0E22"}},
+        // Without one, the dictionary finds the words ("language" "Thai", "start" "game").
+        BreakCase{"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22", nullptr, {"\u0E20\u0E32\u0E29\u0E32", "\u0E44\u0E17\u0E22"}},
+        BreakCase{"\u0E40\u0E23\u0E34\u0E48\u0E21\u0E40\u0E01\u0E21", nullptr,
+                  {"\u0E40\u0E23\u0E34\u0E48\u0E21", "\u0E40\u0E01\u0E21"}}));
+
+TEST_F(TextShaperTest, AWordCutBetweenLettersIsReported) {
+    TextStyle style = sized(20);
+    style.boxWidth = lay("mmmmm", sized(20)).width + 1.0f;
+    EXPECT_TRUE(lay("mmmmmmmmmmmm", style).brokeWords);
+    EXPECT_FALSE(lay("mmmmm mmmmm", style).brokeWords);
+    // Breaks between ideographs and between Thai words are where those languages break.
+    style.boxWidth = lay("\u4ECA\u65E5", sized(20)).width + 1.0f;
+    EXPECT_FALSE(lay("\u4ECA\u65E5\u306F\u826F\u3044", style).brokeWords);
+    style.boxWidth = lay("\u0E20\u0E32\u0E29\u0E32", sized(20)).width + 1.0f;
+    EXPECT_FALSE(lay("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22", style).brokeWords);
+}
 
 TEST_F(TextShaperTest, AlignsEachLineAndTheBlockInTheBox) {
     const float boxW = 300, boxH = 120;
