@@ -1,9 +1,11 @@
 // Frame cost of Career level 1 as the player first sees it (the level loaded, the weapon out,
 // the HUD up), drawn offscreen at 1280 x 720 on the machine's GL (llvmpipe here), against the
 // floor of the same draws and triangles (Floor.h), the two interleaved frame by frame so that
-// both see the same load. Also the process's peak memory against the goal of 180 MB.
+// both see the same load. Also the process's peak memory against the goal of 180 MB, and what
+// the renderer holds on the GPU (textures, mesh buffers, the frame's targets).
 //
-//   bench_career --benchmark_counters_tabular=true   (prepass:0 draws without the depth pre-pass)
+//   bench_career --benchmark_counters_tabular=true   (prepass:0 without the depth pre-pass,
+//                                                     scale:50 the cameras at half size)
 //   LP_NUM_THREADS=0 bench_career ...   llvmpipe in one thread: x_floor_cpu then holds under load
 
 #include <benchmark/benchmark.h>
@@ -26,6 +28,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -59,6 +62,7 @@ void BM_Career1(benchmark::State& state) {
     }
     const int w = 1280, h = 720;
     gs::RenderQuality::current().depthPrepass = state.range(0) != 0;
+    gs::RenderQuality::current().renderScale = float(state.range(1)) / 100.0f;
     gs::Screen::setSize(w, h);
     gs::World::get().reset();
     gs::Log::setEcho(false);
@@ -112,12 +116,16 @@ void BM_Career1(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["peak_MB"] = peakMB();
     state.counters["x_goal_180MB"] = peakMB() / kGoalMB; // at most 1 meets the goal
+    const gs::GpuBytes gpu = gs::GpuMemory::current();
+    state.counters["gpu_tex_MB"] = double(gpu.textures) / (1024.0 * 1024.0);
+    state.counters["gpu_buf_MB"] = double(gpu.buffers) / (1024.0 * 1024.0);
+    state.counters["gpu_MB"] = double(gpu.total()) / (1024.0 * 1024.0);
     floor.destroy();
     gs::World::get().reset();
     gs::Prefs::close();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Career1)->ArgName("prepass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_Career1)->ArgNames({"prepass", "scale"})->Args({1, 100})->Args({0, 100})->Args({1, 50})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 } // namespace
 

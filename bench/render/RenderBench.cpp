@@ -27,6 +27,7 @@
 #include "platform/core/Module.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -265,6 +266,7 @@ void frame(benchmark::State& state, int width, int height, bool finish) {
     state.counters["triangles"] = tris;
     state.counters["particles"] = particles;
     state.counters["renderers"] = double(RenderSystem::renderers().size());
+    state.counters["gpu_MB"] = double(GpuMemory::current().total()) / (1024.0 * 1024.0);
 }
 
 void BM_Frame(benchmark::State& state) { frame(state, int(state.range(0)), int(state.range(1)), true); }

@@ -26,6 +26,9 @@ struct RenderSettingsData {
 struct RenderQuality {
     // Opaque surfaces write their depth first, so the shading pass shades each pixel once.
     bool depthPrepass = true;
+    // The cameras draw at this fraction of the screen's size (0.25 to 1), scaled up with
+    // filtering before the 2D layers, which stay sharp. Fewer pixels to shade on slow devices.
+    float renderScale = 1.0f;
     static RenderQuality& current();
 };
 

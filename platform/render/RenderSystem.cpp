@@ -26,6 +26,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -73,6 +74,9 @@ struct Device {
     GLuint frameUbo = 0, boneUbo = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fbW = 0, fbH = 0;
+    // The cameras' target below full size (RenderQuality::renderScale), made when first needed.
+    GLuint sceneFbo = 0, sceneColorRb = 0, sceneDepthRb = 0;
+    int sceneW = 0, sceneH = 0;
     GLuint pVao = 0, pVbo = 0, pIbo = 0;
     std::shared_ptr<Texture2D> particleTex;
     std::unique_ptr<Draw2D> draw2d;
@@ -229,6 +233,25 @@ void ensureTarget(Device& d, int w, int h) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::error("render", "frame target is incomplete");
     d.fbW = w;
     d.fbH = h;
+    GpuMemory::targets(std::int64_t(w) * h * 8 + std::int64_t(d.sceneW) * d.sceneH * 8);
+}
+
+void ensureSceneTarget(Device& d, int w, int h) {
+    if (d.sceneFbo && d.sceneW == w && d.sceneH == h) return;
+    if (!d.sceneFbo) glGenFramebuffers(1, &d.sceneFbo);
+    if (!d.sceneColorRb) glGenRenderbuffers(1, &d.sceneColorRb);
+    if (!d.sceneDepthRb) glGenRenderbuffers(1, &d.sceneDepthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.sceneColorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.sceneDepthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.sceneColorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.sceneDepthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::error("render", "scaled scene target is incomplete");
+    d.sceneW = w;
+    d.sceneH = h;
+    GpuMemory::targets(std::int64_t(d.fbW) * d.fbH * 8 + std::int64_t(w) * h * 8);
 }
 
 std::shared_ptr<Texture2D> makeParticleTexture() {
@@ -652,8 +675,9 @@ void drawParticles(Device& d, const Camera& cam, RenderStats& stats) {
     glEnable(GL_CULL_FACE);
 }
 
-void drawCamera(Device& d, Camera& cam, RenderStats& stats) {
-    glm::vec4 pr = cam.pixelRect();
+// `scale`: the target's size against the screen's (below 1 with a render scale).
+void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
+    glm::vec4 pr = cam.pixelRect() * glm::vec4(scale, scale);
     GLint vx = GLint(pr.x), vy = GLint(pr.y);
     GLsizei vw = GLsizei(pr.z), vh = GLsizei(pr.w);
     glViewport(vx, vy, vw, vh);
@@ -851,6 +875,11 @@ void RenderSystem::destroyContext() {
     if (d.fbo) glDeleteFramebuffers(1, &d.fbo);
     if (d.colorRb) glDeleteRenderbuffers(1, &d.colorRb);
     if (d.depthRb) glDeleteRenderbuffers(1, &d.depthRb);
+    if (d.sceneFbo) glDeleteFramebuffers(1, &d.sceneFbo);
+    if (d.sceneColorRb) glDeleteRenderbuffers(1, &d.sceneColorRb);
+    if (d.sceneDepthRb) glDeleteRenderbuffers(1, &d.sceneDepthRb);
+    d.sceneFbo = d.sceneColorRb = d.sceneDepthRb = 0;
+    d.sceneW = d.sceneH = 0;
     if (d.pVao) {
         glDeleteVertexArrays(1, &d.pVao);
         glDeleteBuffers(1, &d.pVbo);
@@ -860,6 +889,7 @@ void RenderSystem::destroyContext() {
     Window::close();
     d.frameUbo = d.boneUbo = d.fbo = d.colorRb = d.depthRb = d.pVao = d.pVbo = d.pIbo = 0;
     d.fbW = d.fbH = 0;
+    GpuMemory::contextGone();
     d.ready = false;
     d.drewFrame = false;
 }
@@ -895,8 +925,24 @@ void RenderSystem::renderFrame(bool present) {
     for (Camera* c : s.cameras)
         if (c->enabled() && c->gameObject()->activeInHierarchy()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (!g_camerasCovered)
-        for (Camera* c : cams) drawCamera(d, *c, stats);
+    if (!g_camerasCovered) {
+        const float scale = std::clamp(RenderQuality::current().renderScale, 0.25f, 1.0f);
+        const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+        const bool scaled = sw < w || sh < h;
+        if (scaled) {
+            ensureSceneTarget(d, sw, sh);
+            glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+            glViewport(0, 0, sw, sh);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (Camera* c : cams) drawCamera(d, *c, glm::vec2(float(sw) / float(w), float(sh) / float(h)), stats);
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fbo);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+        }
+    }
 
     glViewport(0, 0, w, h);
     d.draw2d->begin(w, h);
