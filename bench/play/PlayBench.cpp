@@ -132,6 +132,7 @@ struct RawFloor {
 
 void BM_SurvivalAlertedZombies(benchmark::State& state) {
     const int n = int(state.range(0));
+    gs::NavWorld::get().farAvoidanceDistance(state.range(1) ? 20.0f : 0.0f);
     gs::World::get().reset();
     gs::Log::setEcho(false);
     if (!std::getenv("GRAVESHIFT_CONTENT")) gs::Paths::setContentDir(GS_CONTENT_DIR); // or an A/B copy
@@ -192,7 +193,8 @@ void BM_SurvivalAlertedZombies(benchmark::State& state) {
     gs::Prefs::close();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SurvivalAlertedZombies)->Arg(50)->Arg(200)->Iterations(600)->Unit(benchmark::kMillisecond);
+// far:0 steers every zombie with its own avoidance quality, far or near.
+BENCHMARK(BM_SurvivalAlertedZombies)->ArgNames({"zombies", "far"})->Args({50, 1})->Args({200, 1})->Args({200, 0})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
