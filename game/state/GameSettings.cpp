@@ -97,7 +97,7 @@ void GameSettings::quality(Quality q) {
     load();
     cache().quality = std::clamp(int(q), 0, 2);
     gs::Prefs::SetInt(kQuality, cache().quality);
-    applyToScene();
+    applyQuality();
 }
 bool GameSettings::leftHanded() { return load(), cache().left; }
 void GameSettings::leftHanded(bool v) {
@@ -128,7 +128,7 @@ void GameSettings::mirrorHud() {
     cache().mirrored = !cache().mirrored;
 }
 
-void GameSettings::applyToScene() {
+void GameSettings::applyQuality() {
     load();
     const Quality q = quality();
     gs::ParticleSystem::emissionShare = particleShare(q);
@@ -136,6 +136,10 @@ void GameSettings::applyToScene() {
         // The scene's own far plane is kept for high quality; lower levels draw less far.
         cam->farClipPlane = std::min(cam->farClipPlane, farPlaneCap(q));
     }
+}
+
+void GameSettings::applyToScene() {
+    applyQuality();
     cache().mirrored = false;
     if (leftHanded()) mirrorHud();
 }

@@ -40,8 +40,10 @@ public:
     static float particleShare(Quality q);
     static float farPlaneCap(Quality q);
 
-    // Applies the quality and the HUD side to the scene now loaded (runs after every load).
+    // Applies the quality and the HUD side to the scene just loaded (runs after every load).
     static void applyToScene();
+    // The quality alone, to the scene as it is (a change on the settings page).
+    static void applyQuality();
     // Mirrors the play HUD's controls (children of "HUD/Controls") left to right.
     static void mirrorHud();
     // Re-reads the store (the cache follows the setters; tests that write the store directly).

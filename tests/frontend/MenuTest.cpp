@@ -12,6 +12,10 @@
 #include "frontend/SpecialEvent.h"
 #include "frontend/SwipeContent.h"
 #include "frontend/UpgradeManager.h"
+#include "frontend/WelcomeBonus.h"
+#include "platform/data/SceneManager.h"
+#include "platform/services/Reachability.h"
+#include "remote/ZAROConfigs.h"
 #include "game/state/WeaponCatalogue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/data/Templates.h"
@@ -145,7 +149,9 @@ TEST_F(MenuTest, AStripValueOnABandEdgeSelectsNeitherIcon) {
     strip->scrollbar->value(edge);
     q("frames 1");
     EXPECT_NE(ls->_iLevelID, 4);
-    if (edge <= strip->pos[4] - strip->distance / 2) EXPECT_EQ(ls->_iLevelID, 7);
+    if (edge <= strip->pos[4] - strip->distance / 2) {
+        EXPECT_EQ(ls->_iLevelID, 7);
+    }
 }
 
 TEST_F(MenuTest, GrenadeCostsAThousandCoinsAndNeverMakesCoinsNegative) {
@@ -421,6 +427,30 @@ TEST_F(MenuTest, EachSocialRewardIsPaidOnce) {
     gs::GameObject* again = gs::Templates::Instantiate("UI_RewardsPopup");
     q("frames 1");
     EXPECT_FALSE(again->GetComponent<RewardPopup>()->fbLikeBtn->activeSelf());
+}
+
+TEST_F(MenuTest, WelcomeBonusPaysOnceAndTheRoadGoesOnToTheMenu) {
+    gs::Reachability::setOverride(false); // nothing is downloaded
+    gs::Prefs::SetString("useragreement", "true");
+    ASSERT_EQ(q("load StartUp"), "ok");
+    ASSERT_TRUE(ZAROConfigs::instance);
+    q("call ZAROConfigs ShowWelcomeBonusPopup");
+    q("frames 1");
+    EXPECT_EQ(q("click Btn_TakeBonus"), "ok");
+    EXPECT_EQ(v("active Btn_Okay"), "true");
+    const int amount = ZAROConfigs::instance->WelcomeBonus;
+    EXPECT_GT(amount, 0);
+    EXPECT_EQ(q("click Btn_Okay"), "ok");
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), amount);
+    EXPECT_EQ(gs::Prefs::GetString("welcomeBonus"), "true");
+    q("frames 2");
+    EXPECT_EQ(gs::SceneManager::activeSceneName(), ZAROConfigs::instance->NextSceneName);
+    // The pop-up's claim reached again pays nothing more.
+    auto* popup = ZAROConfigs::instance->welcomeBonusPopup.get();
+    ASSERT_NE(popup, nullptr);
+    popup->GetComponent<WelcomeBonus>()->OkayBtn();
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), amount);
+    gs::Reachability::setOverride(std::nullopt);
 }
 
 TEST_F(MenuTest, StoredValuesOutsideTheirRangeReadAsTheNearestSoundValue) {

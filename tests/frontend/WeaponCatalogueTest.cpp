@@ -106,7 +106,10 @@ TEST_F(WeaponCatalogueTest, SettingsReachThePlayScene) {
     EXPECT_GT(shoot->anchoredPosition().x, 0.f);
     EXPECT_FLOAT_EQ(stick->anchorMin().x, 1.f) << "the stick moves to the right";
     EXPECT_FLOAT_EQ(gs::ParticleSystem::emissionShare, GameSettings::particleShare(GameSettings::Quality::Low));
-    // Turning it off in the same scene puts the controls back.
+    // A quality change leaves the controls where they are; turning the left-handed HUD off in
+    // the same scene puts them back.
+    GameSettings::quality(GameSettings::Quality::Medium);
+    EXPECT_FLOAT_EQ(shoot->anchorMin().x, 0.f);
     GameSettings::leftHanded(false);
     EXPECT_FLOAT_EQ(shoot->anchorMin().x, 1.f);
     // Stored values outside their range read as the nearest sound one.

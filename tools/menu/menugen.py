@@ -198,7 +198,7 @@ def build_scene():
     cont = button("Btn_GotoMenu", rect((0.5, 0.5), pos=(0, -170), size=(420, 96)),
                   [call(menu, "MenuHandler", "OnBtnClick", "Btn_GotoMenu")], word=217, size=32)
     title = node("TitlePage", full(), [image(BG)], [
-        node("Glow", rect((0, 0), (1, 0.5), (0, 0), (0, 0), pivot=(0.5, 0)), [image([0.3, 0.02, 0.02, 0.22], raycast=False)]),
+        node("Backdrop", full(), [image([0.25, 0.02, 0.02, 0.18], raycast=False)]),
         logo, fill, cont], active=False)
     title["components"].append({"type": "TitlePageAnimation", "fields": {"mg_Title": ref(logo), "mg_TitleFill": ref(fill),
                                                                          "mg_BtnContinue": ref(cont)}})
@@ -512,10 +512,11 @@ def build_scene():
         label("Title", 11, rect((0.5, 0.5), pos=(0, 40), size=(480, 60)), 40, TEXT),
         up_btn("Btn_FlammerSelect", rect((0.5, 0), pos=(0, 50), size=(240, 80)), word=0)])])
     gifts = []
-    for gi, (icon, coins) in enumerate([("ui/coin", 250), ("ui/icon_grenade", 150), ("ui/gold", 100)]):
+    for gi, coins in enumerate([100, 250, 500]):
         gb = button("Gift_%d" % (gi + 1), rect((0.5, 0.5), pos=(-190 + 190 * gi, 10), size=(170, 190)), [], sprite="ui/panel",
                     color=[0.22, 0.2, 0.22, 1], active=False,
-                    children=[node("Icon", rect((0.5, 0.5), pos=(0, 30), size=(80, 80)), [image(WHITE, icon, raycast=False)]),
+                    children=[node("Icon", rect((0.5, 0.5), pos=(0, 44), size=(64, 64)), [image(WHITE, "ui/coin", raycast=False)]),
+                              value_text("Amount", rect((0.5, 0.5), pos=(0, -6), size=(150, 40)), str(coins), 30, GOLD),
                               node("Watch", rect((0.5, 0), pos=(0, 36), size=(140, 50)), [image(WHITE, "ui/button_green", sliced=True, raycast=False)],
                                    [label("Label", 102, full(), 20)])],
                     extra_comps=[rewarded("coins", coins)])
