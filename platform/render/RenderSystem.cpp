@@ -426,7 +426,12 @@ void uploadBones(Device& d, const std::vector<Renderer*>& renderers) {
     glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STREAM_DRAW);
 }
 
-// The object's lights, in the camera's order, as the uniforms of its program.
+// Light counts come in a few program sizes (0, 1, 2, 4, 8): every variant the driver compiles
+// costs it memory, and a scene has objects under every count.
+int lightSlots(int lights) { return lights <= 2 ? lights : lights <= 4 ? 4 : Light::kMaxLightsPerObject; }
+
+// The object's lights, in the camera's order, as the uniforms of its program; the slots beyond
+// them hold black lights, which add exactly nothing.
 void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
     glm::vec4 pos[Light::kMaxLightsPerObject], color[Light::kMaxLightsPerObject], dir[Light::kMaxLightsPerObject];
     int n = 0;
@@ -436,6 +441,12 @@ void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
         color[n] = cl.block.lightColor[i];
         dir[n] = cl.block.lightDir[i];
         ++n;
+    }
+    const int slots = lightSlots(n);
+    for (; n < slots; ++n) {
+        pos[n] = {0, 0, 0, 1};
+        color[n] = {0, 0, 0, 1};
+        dir[n] = {0, 0, 1, 0};
     }
     if (n == 0) return;
     glUniform4fv(p.loc("u_objLightPos"), n, glm::value_ptr(pos[0]));
@@ -451,7 +462,7 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     for (auto& it : items) {
         const GLintptr bones = boneOffset(d, it.renderer);
         const bool cutout = it.material->renderMode == RenderMode::Cutout;
-        ShaderProgram* p = meshProgram(d, bones >= 0, it.material->lit, cutout, std::popcount(unsigned(it.lightMask)));
+        ShaderProgram* p = meshProgram(d, bones >= 0, it.material->lit, cutout, lightSlots(std::popcount(unsigned(it.lightMask))));
         if (!p) continue;
         if (p != current) {
             p->use();
