@@ -24,7 +24,8 @@ bash scripts/build.sh "${opts[@]}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600
 
-# The parsers of outside input (XML documents, pictures) are fuzzed for a bounded time.
+# The parsers of outside input (XML documents, pictures, scene files) are fuzzed for a bounded
+# time, side by side.
 if [ "${GS_SANITIZE:-0}" != "1" ] && [ "${GS_SKIP_FUZZ:-0}" != "1" ]; then
   FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash tests/fuzz/run.sh "$PWD/build-fuzz"
 fi

@@ -189,27 +189,31 @@ CommandReply cmdPref(const std::vector<std::string>& a) {
         return CommandReply::Ok(std::get<std::string>(*v));
     }
     if (op == "has") return CommandReply::Ok(Prefs::HasKey(key) ? "true" : "false");
+    // A change that did not reach the disk is still seen for the rest of the run, but it is not
+    // acknowledged: the reply says why.
     if (op == "del") {
-        Prefs::DeleteKey(key);
+        if (!Prefs::DeleteKey(key)) return CommandReply::Err(Prefs::lastWriteError());
         return CommandReply::Ok();
     }
     if (op == "set") {
         if (a.size() < 4) return CommandReply::Err("usage: pref set KEY int|float|string VALUE");
         const std::string& type = a[2];
         std::string text = join(a, 3);
+        bool saved = false;
         if (type == "int") {
             int i;
             if (!codec::parseInt(text, i)) return CommandReply::Err("not an integer: " + text);
-            Prefs::SetInt(key, i);
+            saved = Prefs::SetInt(key, i);
         } else if (type == "float") {
             float f;
             if (!codec::parseFloat(text, f)) return CommandReply::Err("not a number: " + text);
-            Prefs::SetFloat(key, f);
+            saved = Prefs::SetFloat(key, f);
         } else if (type == "string") {
-            Prefs::SetString(key, text);
+            saved = Prefs::SetString(key, text);
         } else {
             return CommandReply::Err("type must be int, float or string");
         }
+        if (!saved) return CommandReply::Err(Prefs::lastWriteError());
         return CommandReply::Ok();
     }
     return CommandReply::Err("unknown pref operation '" + op + "'");

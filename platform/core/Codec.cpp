@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/Mathf.h"
 #include "platform/core/Reflection.h"
@@ -58,25 +60,46 @@ bool parseFloats(std::string_view t, float* out, int count) {
     return n == count;
 }
 
+bool jsonFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    // Beyond a float's range the conversion itself is undefined, and an infinite position
+    // reaches arithmetic that overflows further on.
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
+}
+
 bool jsonFloats(const nlohmann::json& j, float* out, int count) {
     if (j.is_array()) {
         if (int(j.size()) != count) return false;
-        for (int i = 0; i < count; ++i) {
-            if (!j[std::size_t(i)].is_number()) return false;
-            out[i] = j[std::size_t(i)].get<float>();
-        }
+        for (int i = 0; i < count; ++i)
+            if (!jsonFloat(j[std::size_t(i)], out[i])) return false;
         return true;
     }
     if (j.is_object()) {
         static const char* names[] = {"x", "y", "z", "w"};
         for (int i = 0; i < count; ++i) {
             auto it = j.find(names[i]);
-            if (it == j.end() || !it->is_number()) return false;
-            out[i] = it->get<float>();
+            if (it == j.end() || !jsonFloat(*it, out[i])) return false;
         }
         return int(j.size()) == count;
     }
     return false;
+}
+
+bool jsonInt(const nlohmann::json& j, long long lo, long long hi, long long& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<long long>::max()) || (long long)u > hi || (long long)u < lo) return false;
+        out = (long long)u;
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const long long v = j.get<long long>();
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 std::string jsonTypeName(const nlohmann::json& j) {

@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,11 @@ bool parseInt(std::string_view text, int& out);
 bool parseFloat(std::string_view text, float& out);
 // "(1, 2, 3)", "1,2,3" or "1 2 3"
 bool parseFloats(std::string_view text, float* out, int count);
+// Scene numbers are refused unless they fit: a float must be finite and within a float's range,
+// an integer within [lo, hi] (a huge unsigned is not wrapped into a negative).
+bool jsonFloat(const nlohmann::json& j, float& out);
 bool jsonFloats(const nlohmann::json& j, float* out, int count);
+bool jsonInt(const nlohmann::json& j, long long lo, long long hi, long long& out);
 std::string jsonTypeName(const nlohmann::json& j);
 // The console names objects by name or path.
 Object* findObjectByNameOrPath(std::string_view text, std::string& error);
@@ -93,8 +98,8 @@ struct Codec<int> {
     }
     static bool load(int& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected int, got " + codec::jsonTypeName(j), false;
-        long long v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) return err = "int out of range", false;
+        long long v = 0;
+        if (!codec::jsonInt(j, INT32_MIN, INT32_MAX, v)) return err = "int out of range: " + j.dump(), false;
         out = int(v);
         return true;
     }
@@ -118,7 +123,7 @@ struct Codec<float> {
     }
     static bool load(float& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
         if (!j.is_number()) return err = "expected float, got " + codec::jsonTypeName(j), false;
-        out = j.get<float>();
+        if (!codec::jsonFloat(j, out)) return err = "float out of range: " + j.dump(), false;
         return true;
     }
     static bool parse(std::string_view t, Value& out, std::string& err) {
@@ -163,7 +168,9 @@ struct VecCodec {
     static bool load(V& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
         float f[4] = {};
         if (!codec::jsonFloats(j, f, N))
-            return err = "expected an array of " + std::to_string(N) + " numbers, got " + codec::jsonTypeName(j), false;
+            return err = "expected an array of " + std::to_string(N) + " finite numbers in float range, got " +
+                         codec::jsonTypeName(j),
+                   false;
         for (int i = 0; i < N; ++i) out[i] = f[i];
         return true;
     }
@@ -196,7 +203,7 @@ struct Codec<glm::quat> {
     }
     static bool load(glm::quat& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
         float f[3];
-        if (!codec::jsonFloats(j, f, 3)) return err = "expected Euler angles [x, y, z]", false;
+        if (!codec::jsonFloats(j, f, 3)) return err = "expected Euler angles [x, y, z] in float range", false;
         out = codec::eulerToQuat({f[0], f[1], f[2]});
         return true;
     }
@@ -230,9 +237,16 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return false;
     }
     static bool load(E& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
-        if (j.is_number_integer()) return out = E(j.get<int>()), true;
+        if (j.is_number_integer()) {
+            long long v = 0;
+            // A number must be one of the named values once names are declared: game code
+            // indexes tables by these.
+            if (codec::jsonInt(j, INT32_MIN, INT32_MAX, v) && (!EnumNames<E>::declared || nameOf(int(v))))
+                return out = E(int(v)), true;
+            return err = "no enumeration value " + j.dump(), false;
+        }
         if (j.is_string() && fromName(j.get<std::string>(), out)) return true;
-        err = "expected an enumeration name or number, got " + j.dump();
+        err = "expected an enumeration name or number, got " + codec::jsonTypeName(j);
         return false;
     }
     static bool parse(std::string_view t, Value& out, std::string& err) {
@@ -279,9 +293,9 @@ struct Codec<Ref<T>> {
     }
     static bool load(Ref<T>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
         if (j.is_null()) return out.reset(), true;
-        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer())
-            return err = "expected null or {\"ref\": id}, got " + j.dump(), false;
-        long long id = j["ref"].get<long long>();
+        long long id = 0;
+        if (!j.is_object() || !j.contains("ref") || !codec::jsonInt(j["ref"], LLONG_MIN, LLONG_MAX, id))
+            return err = "expected null or {\"ref\": id}, got " + codec::jsonTypeName(j), false;
         Object* o = ctx.resolve ? ctx.resolve(id) : nullptr;
         if (!o) return err = "no object with id " + std::to_string(id), false;
         T* t = cast(o);

@@ -137,12 +137,34 @@ void Transform::localScale(const glm::vec3& s) {
 glm::vec3 Transform::localEulerAngles() const { return Quaternion::ToEuler(localRotation_); }
 void Transform::localEulerAngles(const glm::vec3& d) { localRotation(Quaternion::Euler(d)); }
 
+namespace {
+// The chain from the root down to `t` (root first). The walks below go down this chain in the
+// same order a recursive walk would multiply, so results are bit for bit the same, without a
+// stack frame per level.
+const std::vector<const Transform*>& chainFromRoot(const Transform* t) {
+    static thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (; t; t = t->parent()) chain.push_back(t);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+} // namespace
+
 glm::mat4 Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
-        worldCache_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
+    if (!worldDirty_) return worldCache_;
+    // Children of a dirty transform are dirty too: the first clean one up the chain is valid.
+    static thread_local std::vector<const Transform*> dirty;
+    dirty.clear();
+    const Transform* t = this;
+    for (; t && t->worldDirty_; t = t->parent_) dirty.push_back(t);
+    const glm::mat4* above = t ? &t->worldCache_ : nullptr;
+    for (auto it = dirty.rbegin(); it != dirty.rend(); ++it) {
+        const Transform* d = *it;
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), d->localPosition_) * glm::mat4_cast(d->localRotation_) *
+                          glm::scale(glm::mat4(1.0f), d->localScale_);
+        d->worldCache_ = above ? *above * local : local;
+        d->worldDirty_ = false;
+        above = &d->worldCache_;
     }
     return worldCache_;
 }
@@ -153,14 +175,26 @@ void Transform::position(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     changed();
 }
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    const auto& chain = chainFromRoot(this);
+    glm::quat q = chain.front()->localRotation_;
+    for (std::size_t i = 1; i < chain.size(); ++i) q = q * chain[i]->localRotation_;
+    return q;
+}
 void Transform::rotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
     changed();
 }
 glm::vec3 Transform::eulerAngles() const { return Quaternion::ToEuler(rotation()); }
 void Transform::eulerAngles(const glm::vec3& d) { rotation(Quaternion::Euler(d)); }
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    const auto& chain = chainFromRoot(this);
+    glm::vec3 s = chain.front()->localScale_;
+    for (std::size_t i = 1; i < chain.size(); ++i) s = s * chain[i]->localScale_;
+    return s;
+}
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }

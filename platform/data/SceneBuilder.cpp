@@ -1,6 +1,8 @@
 #include "platform/data/SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,7 +32,48 @@ struct PendingFields {
     std::shared_ptr<IdMap> ids;
     std::string file;
     std::string objectPath;
+    std::string via; // "scene.json: instance of 'Zombie_3': " when the fields come from a template
 };
+
+// Far deeper than any real scene (a handful of levels, a few more through templates); past it
+// a file is refused before any walk over it could run out of stack, and a template that
+// contains itself ends here too.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxJsonDepth = 256;
+
+// The deepest nesting of arrays and objects in a JSON text, found without recursion.
+int jsonNesting(const std::string& text, std::size_t& deepestAt) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) {
+                deepest = depth;
+                deepestAt = i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+bool layerIn(const json& value, int& out) {
+    long long v = 0;
+    if (!codec::jsonInt(value, 0, 31, v)) return false;
+    out = int(v);
+    return true;
+}
+
+bool idOf(const json& value, long long& out) {
+    return codec::jsonInt(value, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), out);
+}
 
 const json& templateDoc(const std::string& name, std::string& file) {
     static std::map<std::string, json> cache;
@@ -52,9 +95,13 @@ public:
     std::vector<GameObject*> roots;
     std::vector<PendingFields> pending;
 
-    GameObject* buildNode(const json& node, Transform* parent, const std::string& file, const std::shared_ptr<IdMap>& ids) {
+    GameObject* buildNode(const json& node, Transform* parent, const std::string& file, const std::shared_ptr<IdMap>& ids,
+                          int depth) {
         if (!node.is_object()) throw BuildError(file + ": every object must be a JSON object");
-        if (node.contains("template")) return buildInstance(node, parent, file, ids);
+        if (depth > kMaxObjectDepth)
+            throw BuildError(file + ": object '" + (parent ? parent->gameObject()->path() : std::string()) +
+                             "': children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        if (node.contains("template")) return buildInstance(node, parent, file, ids, depth);
 
         std::string name = node.value("name", std::string("GameObject"));
         GameObject* g = GameObject::Create(name);
@@ -66,16 +113,17 @@ public:
 
         for (auto& [key, value] : node.items()) {
             if (key == "id") {
-                if (!value.is_number_integer()) throw BuildError(where(", id: expected an integer"));
-                registerId(ids, value.get<long long>(), g, where(""));
+                long long id = 0;
+                if (!idOf(value, id)) throw BuildError(where(", id: expected an integer"));
+                registerId(ids, id, g, where(""));
             } else if (key == "name" || key == "components" || key == "children") {
             } else if (key == "tag") {
                 if (!value.is_string()) throw BuildError(where(", tag: expected a string"));
                 g->tag(value.get<std::string>());
             } else if (key == "layer") {
-                if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 31)
-                    throw BuildError(where(", layer: expected an integer 0..31"));
-                g->layer(value.get<int>());
+                int layer = 0;
+                if (!layerIn(value, layer)) throw BuildError(where(", layer: expected an integer 0..31, got " + codec::jsonTypeName(value)));
+                g->layer(layer);
             } else if (key == "active") {
                 if (!value.is_boolean()) throw BuildError(where(", active: expected true or false"));
                 g->SetActive(value.get<bool>());
@@ -88,13 +136,13 @@ public:
         if (auto it = node.find("components"); it != node.end()) addComponents(g, *it, file, path, ids);
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) throw BuildError(where(", children: expected an array"));
-            for (const json& child : *it) buildNode(child, g->transform(), file, ids);
+            for (const json& child : *it) buildNode(child, g->transform(), file, ids, depth + 1);
         }
         return g;
     }
 
     GameObject* buildInstance(const json& node, Transform* parent, const std::string& file,
-                              const std::shared_ptr<IdMap>& sceneIds) {
+                              const std::shared_ptr<IdMap>& sceneIds, int depth) {
         if (!node["template"].is_string()) throw BuildError(file + ": \"template\" must be a template name");
         std::string name = node["template"].get<std::string>();
         std::string tfile;
@@ -106,13 +154,29 @@ public:
             }
         }();
         auto templateIds = std::make_shared<IdMap>();
-        GameObject* g = buildNode(doc["root"], parent, tfile, templateIds);
         const std::string label = file + ": instance of '" + name + "'";
+        if (std::find(building_.begin(), building_.end(), name) != building_.end())
+            throw BuildError(label + ": the template contains an instance of itself");
+        building_.push_back(name);
+        // What goes wrong inside the template names the file that uses it too.
+        const std::string outerVia = via_;
+        via_ = outerVia + label + ": ";
+        GameObject* g = nullptr;
+        try {
+            g = buildNode(doc["root"], parent, tfile, templateIds, depth + 1);
+        } catch (const BuildError& e) {
+            via_ = outerVia;
+            building_.pop_back();
+            throw BuildError(label + ": " + e.what());
+        }
+        via_ = outerVia;
+        building_.pop_back();
         for (auto& [key, value] : node.items()) {
             if (key == "template" || key == "overrides" || key == "children" || key == "components") {
             } else if (key == "id") {
-                if (!value.is_number_integer()) throw BuildError(label + ", id: expected an integer");
-                registerId(sceneIds, value.get<long long>(), g, label);
+                long long id = 0;
+                if (!idOf(value, id)) throw BuildError(label + ", id: expected an integer");
+                registerId(sceneIds, id, g, label);
             } else if (key == "name") {
                 if (!value.is_string()) throw BuildError(label + ", name: expected a string");
                 g->name(value.get<std::string>());
@@ -120,8 +184,9 @@ public:
                 if (!value.is_string()) throw BuildError(label + ", tag: expected a string");
                 g->tag(value.get<std::string>());
             } else if (key == "layer") {
-                if (!value.is_number_integer()) throw BuildError(label + ", layer: expected an integer");
-                g->layer(value.get<int>());
+                int layer = 0;
+                if (!layerIn(value, layer)) throw BuildError(label + ", layer: expected an integer 0..31, got " + codec::jsonTypeName(value));
+                g->layer(layer);
             } else if (key == "active") {
                 if (!value.is_boolean()) throw BuildError(label + ", active: expected true or false");
                 g->SetActive(value.get<bool>());
@@ -144,14 +209,14 @@ public:
                     Component* c = type ? t->gameObject()->GetComponent(*type) : nullptr;
                     if (!c)
                         throw BuildError(label + ", overrides '" + childPath + "': no component '" + typeName + "' there");
-                    pending.push_back({c, &fields, sceneIds, file, t->gameObject()->path()});
+                    pending.push_back({c, &fields, sceneIds, file, t->gameObject()->path(), via_});
                 }
             }
         }
         if (auto it = node.find("components"); it != node.end()) addComponents(g, *it, file, g->path(), sceneIds);
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) throw BuildError(label + ", children: expected an array");
-            for (const json& child : *it) buildNode(child, g->transform(), file, sceneIds);
+            for (const json& child : *it) buildNode(child, g->transform(), file, sceneIds, depth + 1);
         }
         return g;
     }
@@ -159,7 +224,7 @@ public:
     void applyFields() {
         for (auto& p : pending) {
             const TypeInfo& type = p.component->type();
-            std::string prefix = p.file + ": object '" + p.objectPath + "', component '" + type.name + "'";
+            std::string prefix = p.via + p.file + ": object '" + p.objectPath + "', component '" + type.name + "'";
             if (!p.fields->is_object()) throw BuildError(prefix + ": fields must be an object");
             LoadContext ctx;
             ctx.file = p.file;
@@ -179,6 +244,9 @@ public:
     }
 
 private:
+    std::string via_;
+    std::vector<std::string> building_; // the templates being built, outermost first
+
     static void registerId(const std::shared_ptr<IdMap>& ids, long long id, Object* o, const std::string& where) {
         if (!ids->ids.emplace(id, Ref<Object>(o)).second)
             throw BuildError(where + ": id " + std::to_string(id) + " is used twice");
@@ -186,7 +254,7 @@ private:
 
     static void applyPose(GameObject* g, const std::string& key, const json& value, const std::string& where) {
         float f[3];
-        if (!codec::jsonFloats(value, f, 3)) throw BuildError(where + ": expected three numbers");
+        if (!codec::jsonFloats(value, f, 3)) throw BuildError(where + ": expected three finite numbers in float range");
         glm::vec3 v(f[0], f[1], f[2]);
         if (key == "position") g->transform()->localPosition(v);
         else if (key == "rotation") g->transform()->localEulerAngles(v);
@@ -210,8 +278,9 @@ private:
             for (auto& [key, value] : c.items()) {
                 if (key == "type" || key == "fields") continue;
                 if (key == "id") {
-                    if (!value.is_number_integer()) throw BuildError(where + ", component '" + typeName + "', id: expected an integer");
-                    registerId(ids, value.get<long long>(), comp, where);
+                    long long id = 0;
+                    if (!idOf(value, id)) throw BuildError(where + ", component '" + typeName + "', id: expected an integer");
+                    registerId(ids, id, comp, where);
                 } else if (key == "enabled") {
                     auto* b = dynamic_cast<Behaviour*>(comp);
                     if (!b || !value.is_boolean())
@@ -221,7 +290,7 @@ private:
                     throw BuildError(where + ", component '" + typeName + "': unknown key '" + key + "'");
                 }
             }
-            if (auto it = c.find("fields"); it != c.end()) pending.push_back({comp, &*it, ids, file, path});
+            if (auto it = c.find("fields"); it != c.end()) pending.push_back({comp, &*it, ids, file, path, via_});
         }
     }
 };
@@ -256,9 +325,16 @@ bool SceneBuilder::readJson(const std::string& path, json& out, std::string& err
 }
 
 bool SceneBuilder::parseJson(const std::string& text, const std::string& path, json& out, std::string& error) {
+    std::size_t deepestAt = 0;
+    if (jsonNesting(text, deepestAt) > kMaxJsonDepth) {
+        const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(deepestAt), '\n');
+        error = path + ": line " + std::to_string(line) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     try {
         out = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Parse errors and numbers no double can hold (1e400) alike.
         error = path + ": " + e.what();
         return false;
     }
@@ -272,7 +348,7 @@ BuildResult SceneBuilder::buildScene(const json& doc, const std::string& file, b
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             throw BuildError(file + ": a scene needs an \"objects\" array");
         auto ids = std::make_shared<IdMap>();
-        for (const json& node : doc["objects"]) b.buildNode(node, nullptr, file, ids);
+        for (const json& node : doc["objects"]) b.buildNode(node, nullptr, file, ids, 1);
     } catch (const BuildError& e) {
         World::get().abandonBuild(b.inOrder);
         BuildResult r;
@@ -287,7 +363,7 @@ BuildResult SceneBuilder::buildTemplate(const std::string& templateName, Transfo
     World::get().beginBuild();
     try {
         json node = {{"template", templateName}};
-        b.buildInstance(node, parent, "template " + templateName, std::make_shared<IdMap>());
+        b.buildInstance(node, parent, "template " + templateName, std::make_shared<IdMap>(), 1);
         if (!parent && !b.inOrder.empty()) b.roots = {b.inOrder.front()};
     } catch (const BuildError& e) {
         World::get().abandonBuild(b.inOrder);

@@ -30,7 +30,8 @@ public:
 
     // Reads and parses a JSON file, with the parse error's line and column on failure.
     static bool readJson(const std::string& path, nlohmann::json& out, std::string& error);
-    // The same for text already read from `path` (named in the error).
+    // The same for text already in memory; `path` names it in the error. Nesting deeper than any
+    // real file is refused before parsing, so nothing that walks the document can run out of stack.
     static bool parseJson(const std::string& text, const std::string& path, nlohmann::json& out, std::string& error);
 };
 

@@ -55,28 +55,36 @@ Value remap(const Value& v, const std::unordered_map<Object*, Object*>& map) {
     return v;
 }
 
-void copyTree(GameObject* src, Transform* parent, std::vector<GameObject*>& order,
+// Copies the tree in the order a recursive walk would (parents before children, children in
+// order), with a stack of its own so that a deep tree cannot exhaust the call stack.
+void copyTree(GameObject* top, Transform* topParent, std::vector<GameObject*>& order,
               std::vector<std::pair<Component*, Component*>>& pairs, std::unordered_map<Object*, Object*>& map) {
-    GameObject* g = GameObject::Create(src->name());
-    g->tag(src->tag());
-    g->layer(src->layer());
-    if (parent) g->transform()->SetParent(parent, false);
-    g->transform()->localPosition(src->transform()->localPosition());
-    g->transform()->localRotation(src->transform()->localRotation());
-    g->transform()->localScale(src->transform()->localScale());
-    g->SetActive(src->activeSelf());
-    order.push_back(g);
-    map[src] = g;
-    map[src->transform()] = g->transform();
-    for (auto& c : src->components()) {
-        if (c.get() == src->transform()) continue;
-        Component* copy = c->type().factory ? g->AddComponent(c->type()) : nullptr;
-        if (!copy) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) dynamic_cast<Behaviour*>(copy)->enabled(b->enabled());
-        map[c.get()] = copy;
-        pairs.emplace_back(c.get(), copy);
+    std::vector<std::pair<GameObject*, Transform*>> stack{{top, topParent}};
+    while (!stack.empty()) {
+        auto [src, parent] = stack.back();
+        stack.pop_back();
+        GameObject* g = GameObject::Create(src->name());
+        g->tag(src->tag());
+        g->layer(src->layer());
+        if (parent) g->transform()->SetParent(parent, false);
+        g->transform()->localPosition(src->transform()->localPosition());
+        g->transform()->localRotation(src->transform()->localRotation());
+        g->transform()->localScale(src->transform()->localScale());
+        g->SetActive(src->activeSelf());
+        order.push_back(g);
+        map[src] = g;
+        map[src->transform()] = g->transform();
+        for (auto& c : src->components()) {
+            if (c.get() == src->transform()) continue;
+            Component* copy = c->type().factory ? g->AddComponent(c->type()) : nullptr;
+            if (!copy) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) dynamic_cast<Behaviour*>(copy)->enabled(b->enabled());
+            map[c.get()] = copy;
+            pairs.emplace_back(c.get(), copy);
+        }
+        const auto children = src->childObjects();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, g->transform());
     }
-    for (GameObject* child : src->childObjects()) copyTree(child, g->transform(), order, pairs, map);
 }
 
 } // namespace

@@ -54,6 +54,10 @@ void* budgetRealloc(void* p, std::size_t size) {
 
 } // namespace
 
+// Raised by the checked copy of stb_image (see CMakeLists.txt) when a JPEG scan has consumed more
+// bits than its data holds; the decoder would then go on shifting by 32 or more.
+thread_local int gs_stbi_scan_overrun = 0;
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -78,7 +82,7 @@ void* budgetRealloc(void* p, std::size_t size) {
 #pragma GCC diagnostic ignored "-Wmisleading-indentation"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #endif
-#include <stb/stb_image.h>
+#include "stb_image_checked.h"
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
@@ -224,7 +228,13 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
     {
         BudgetScope scope(budget);
         int dw = 0, dh = 0, dc = 0;
+        gs_stbi_scan_overrun = 0;
         stbi_uc* pixels = stbi_load_from_memory(bytes, len, &dw, &dh, &dc, 4);
+        if (pixels && gs_stbi_scan_overrun) {
+            stbi_image_free(pixels);
+            refuse(what, "damaged JPEG (a scan needs more data than it holds)", reason);
+            return std::nullopt;
+        }
         if (!pixels) {
             refuse(what, std::string("damaged data (") + stbi_failure_reason() + ")", reason);
             return std::nullopt;

@@ -87,7 +87,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
     }
     auto m = std::make_shared<Material>(std::move(name));
     for (auto& [key, v] : j.items()) {
-        auto floats = [&](int n, float* out) { return codec::jsonFloats(v, out, n); };
+        auto floats = [&, &v = v](int n, float* out) { return codec::jsonFloats(v, out, n); };
         if (key == "color" || key == "emission") {
             float f[4] = {1, 1, 1, 1};
             if (!(floats(4, f) || floats(3, f))) return error = key + ": expected [r, g, b] or [r, g, b, a]", nullptr;

@@ -44,7 +44,7 @@ struct Reader {
     }
     void unknownKeys(const json& j, std::initializer_list<const char*> known, const std::string& where) {
         for (const auto& [key, value] : j.items())
-            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+            if (std::none_of(known.begin(), known.end(), [&key = key](const char* k) { return key == k; }))
                 note(where + "." + key, "unknown key");
     }
 

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <map>
@@ -30,6 +34,9 @@ constexpr const char* kSynchronousPragma = "PRAGMA synchronous=FULL";
 
 // Another process of the game may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 2000;
+// Once a write has already missed the disk, each later one tries again but does not stall the
+// game for long while the file is still held.
+constexpr int kRetryBusyTimeoutMs = 100;
 
 using Value = Prefs::Value;
 using MemoryMap = std::map<std::string, Value, std::less<>>;
@@ -37,11 +44,6 @@ using MemoryMap = std::map<std::string, Value, std::less<>>;
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-bool isBusy(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 // SQLite's message for the connection, with the code's own text when it adds something.
@@ -60,11 +62,186 @@ std::string utcStamp() {
     return buf;
 }
 
-enum class OpenResult { Ok, Damaged, Unwritable, Failed };
+// What one attempt at opening the file for writing found.
+enum class OpenResult { Ok, Damaged, Trouble };
 struct OpenOutcome {
     OpenResult result;
     std::string reason;
 };
+
+// A change the session made while the file could not be written: a value, or a deletion.
+using Change = std::optional<Value>;
+
+// Each caller learns why its own last write did not reach the disk.
+thread_local std::string tLastWriteError;
+
+std::optional<Value> decode(sqlite3_stmt* s, int typeCol, int valueCol) {
+    switch (sqlite3_column_int(s, typeCol)) {
+    case kTypeInt: return Value{sqlite3_column_int(s, valueCol)};
+    case kTypeFloat:
+        if (sqlite3_column_type(s, valueCol) == SQLITE_NULL) return Value{std::numeric_limits<float>::quiet_NaN()};
+        return Value{float(sqlite3_column_double(s, valueCol))};
+    case kTypeString: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
+        const int bytes = sqlite3_column_bytes(s, valueCol);
+        return Value{text ? std::string(text, std::size_t(bytes)) : std::string()};
+    }
+    default: return std::nullopt; // written by something else: not ours to interpret
+    }
+}
+
+void bindValue(sqlite3_stmt* s, const Value& value) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                sqlite3_bind_int(s, 2, kTypeInt);
+                sqlite3_bind_int(s, 3, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                sqlite3_bind_int(s, 2, kTypeFloat);
+                sqlite3_bind_double(s, 3, double(v));
+            } else {
+                sqlite3_bind_int(s, 2, kTypeString);
+                sqlite3_bind_text(s, 3, v.data(), int(v.size()), SQLITE_STATIC);
+            }
+        },
+        value);
+}
+
+int exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (first && firstValue) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            *firstValue = text ? text : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Reads rows in key order until the end or the first error; returns SQLITE_OK or the error.
+int scanRows(sqlite3* db, const char* sql, MemoryMap& into) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::optional<Value> v = decode(s, 1, 2);
+        if (key && v) into.emplace(std::string(key, std::size_t(sqlite3_column_bytes(s, 0))), std::move(*v));
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Every value that can be read through `db`. The keys are one b-tree: a scan from each end gets
+// past a damaged page from both sides, so one bad page costs only the keys it held.
+struct Rows {
+    MemoryMap values;
+    int rc = SQLITE_OK;
+    std::string reason;
+};
+Rows readEverything(sqlite3* db) {
+    Rows rows;
+    rows.rc = scanRows(db, "SELECT key, type, value FROM prefs ORDER BY key", rows.values);
+    if (rows.rc != SQLITE_OK) {
+        rows.reason = describe(db, rows.rc);
+        scanRows(db, "SELECT key, type, value FROM prefs ORDER BY key DESC", rows.values);
+    }
+    return rows;
+}
+
+std::string uriEscape(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A file cut short is refused whole: SQLite sees fewer pages than its header promises. A copy
+// in memory, padded back to that size, reads every page that is still there.
+Rows readPaddedCopy(const std::filesystem::path& file) {
+    Rows rows;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 100) return rows;
+    auto byteAt = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
+    std::uint32_t pageSize = byteAt(16) << 8 | byteAt(17);
+    if (pageSize == 1) pageSize = 65536;
+    const std::uint32_t pages = byteAt(28) << 24 | byteAt(29) << 16 | byteAt(30) << 8 | byteAt(31);
+    const std::uint64_t promised = std::uint64_t(pageSize) * pages;
+    // Only ever a few kilobytes; a header promising more is itself damage.
+    constexpr std::uint64_t kMaxCopy = 64u << 20;
+    if (pageSize < 512 || promised > kMaxCopy) return rows;
+    if (bytes.size() < promised) bytes.resize(std::size_t(promised), '\0');
+    bytes[18] = bytes[19] = 1; // read as a plain file: the log is not part of the copy
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (buffer) {
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        const int rc = sqlite3_deserialize(db, "main", buffer, sqlite3_int64(bytes.size()), sqlite3_int64(bytes.size()),
+                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        if (rc == SQLITE_OK) rows = readEverything(db);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Reads a store file without writing anything: not its log, not its shared-memory index.
+Rows readFileReadOnly(const std::filesystem::path& file) {
+    Rows rows;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return rows;
+    auto attempt = [&](const std::string& name, int flags) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        Rows r;
+        if (rc != SQLITE_OK) {
+            r.rc = rc;
+            r.reason = describe(db, rc);
+        } else {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            r = readEverything(db);
+        }
+        sqlite3_close_v2(db);
+        return r;
+    };
+    rows = attempt(file.string(), SQLITE_OPEN_READONLY);
+    if (rows.rc == SQLITE_OK) return rows;
+    if (isDamage(rows.rc)) {
+        Rows more = readPaddedCopy(file);
+        rows.values.merge(more.values);
+        return rows;
+    }
+    // A write-ahead-log store cannot be read this way in a folder where its index cannot be
+    // made. Without a log to replay, the main file holds everything and can be read as it is.
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    const bool walHolds = std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+    Rows fixed = attempt("file:" + uriEscape(std::filesystem::absolute(file, ec).string()) + "?immutable=1",
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (walHolds && fixed.rc == SQLITE_OK) {
+        fixed.rc = SQLITE_CANTOPEN;
+        fixed.reason = "the changes in its write-ahead log could not be read";
+    }
+    return fixed.values.size() >= rows.values.size() ? fixed : rows;
+}
 
 class Store {
 public:
@@ -84,17 +261,27 @@ public:
         file_ = dir / Prefs::kFileName;
         std::error_code ec;
         std::filesystem::create_directories(dir, ec); // a failure shows up when the file is opened
+        // Killed between moving a damaged store aside and putting the salvaged one in its place:
+        // the salvaged one is complete (it was closed before the move) and takes its place now.
+        std::filesystem::path salvaged = file_;
+        salvaged += ".salvage";
+        if (!std::filesystem::exists(file_, ec) && std::filesystem::exists(salvaged, ec))
+            std::filesystem::rename(salvaged, file_, ec);
         openFile();
     }
 
     void closeAll() {
         closeDb();
         memory_.reset();
+        unsaved_.clear();
+        clearAll_ = false;
+        trouble_.clear();
+        troubleLogged_ = false;
         opened_ = false;
         file_.clear();
     }
 
-    std::filesystem::path storeFile() const { return db_ ? file_ : std::filesystem::path{}; }
+    std::filesystem::path storeFile() const { return db_ && !memory_ ? file_ : std::filesystem::path{}; }
 
     std::optional<Value> read(std::string_view key, bool retried = false) {
         ensureOpen();
@@ -113,51 +300,47 @@ public:
         if (rc == SQLITE_ROW || rc == SQLITE_DONE) return value;
         const std::string reason = describe(db_, rc);
         if (isDamage(rc) && !retried) {
-            recover(reason);
+            closeDb();
+            replaceDamaged(reason, readFileReadOnly(file_).values);
             return read(key, true);
         }
         logError("cannot read \"" + std::string(key) + "\" from " + file_.string() + ": " + reason);
         return std::nullopt;
     }
 
-    void write(std::string_view key, const Value& value) {
-        runWrite(
-            &Store::upsert_,
-            [&](sqlite3_stmt* s) {
-                sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
-                std::visit(
-                    [&](const auto& v) {
-                        using T = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<T, int>) {
-                            sqlite3_bind_int(s, 2, kTypeInt);
-                            sqlite3_bind_int(s, 3, v);
-                        } else if constexpr (std::is_same_v<T, float>) {
-                            sqlite3_bind_int(s, 2, kTypeFloat);
-                            sqlite3_bind_double(s, 3, double(v));
-                        } else {
-                            sqlite3_bind_int(s, 2, kTypeString);
-                            sqlite3_bind_text(s, 3, v.data(), int(v.size()), SQLITE_STATIC);
-                        }
-                    },
-                    value);
-            },
-            [&](MemoryMap& m) { m.insert_or_assign(std::string(key), value); },
-            "write \"" + std::string(key) + "\"");
-    }
-
-    void remove(std::string_view key) {
-        runWrite(
-            &Store::delete_,
-            [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC); },
-            [&](MemoryMap& m) {
-                if (auto it = m.find(key); it != m.end()) m.erase(it);
-            },
-            "delete \"" + std::string(key) + "\"");
-    }
-
-    void removeAll() {
-        runWrite(
-            &Store::deleteAll_, [](sqlite3_stmt*) {}, [](MemoryMap& m) { m.clear(); }, "delete every key");
+    // Applies one change (a value, a deletion, or with `all` the deletion of every key); true
+    // once it is on disk.
+    bool change(std::string_view key, const Change& value, bool all = false, bool retried = false) {
+        ensureOpen();
+        if (memory_) {
+            keepChange(key, value, all);
+            if (writeBack()) {
+                tLastWriteError.clear();
+                return true;
+            }
+            tLastWriteError = "not saved: " + trouble_;
+            return false;
+        }
+        sqlite3_stmt* s = all ? deleteAll_ : value ? upsert_ : delete_;
+        if (!all) sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        if (value) bindValue(s, *value);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc == SQLITE_DONE) {
+            tLastWriteError.clear();
+            return true;
+        }
+        const std::string reason = describe(db_, rc);
+        if (isDamage(rc) && !retried) {
+            closeDb();
+            replaceDamaged(reason, readFileReadOnly(file_).values);
+            return change(key, value, all, true);
+        }
+        enterTrouble(reason);
+        keepChange(key, value, all);
+        tLastWriteError = "not saved: " + trouble_;
+        return false;
     }
 
 private:
@@ -168,97 +351,57 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
-    // Set while the store cannot be written: the session's values live here instead.
+    // Set while the file cannot be written: every value the session sees.
     std::optional<MemoryMap> memory_;
+    // What the session changed since then, still to be written, and whether it deleted every
+    // key first.
+    std::map<std::string, Change, std::less<>> unsaved_;
+    bool clearAll_ = false;
+    std::string trouble_;
+    bool troubleLogged_ = false;
 
     void logError(std::string text) { pendingLogs.emplace_back(LogLevel::Error, std::move(text)); }
     void logInfo(std::string text) { pendingLogs.emplace_back(LogLevel::Info, std::move(text)); }
 
-    static std::optional<Value> decode(sqlite3_stmt* s, int typeCol, int valueCol) {
-        switch (sqlite3_column_int(s, typeCol)) {
-        case kTypeInt: return Value{sqlite3_column_int(s, valueCol)};
-        case kTypeFloat:
-            if (sqlite3_column_type(s, valueCol) == SQLITE_NULL)
-                return Value{std::numeric_limits<float>::quiet_NaN()};
-            return Value{float(sqlite3_column_double(s, valueCol))};
-        case kTypeString: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
-            const int bytes = sqlite3_column_bytes(s, valueCol);
-            return Value{text ? std::string(text, std::size_t(bytes)) : std::string()};
-        }
-        default: return std::nullopt; // written by something else: not ours to interpret
-        }
-    }
-
-    // Runs one prepared write as its own transaction: it is committed when the step returns.
-    template <class Bind, class InMemory>
-    void runWrite(sqlite3_stmt* Store::*stmt, Bind bind, InMemory inMemory, const std::string& what,
-                  bool retried = false) {
-        ensureOpen();
-        if (memory_) {
-            inMemory(*memory_);
+    void keepChange(std::string_view key, const Change& value, bool all) {
+        if (all) {
+            memory_->clear();
+            unsaved_.clear();
+            clearAll_ = true;
             return;
         }
-        sqlite3_stmt* s = this->*stmt;
-        bind(s);
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc == SQLITE_DONE) return;
-        const std::string reason = describe(db_, rc);
-        if (isDamage(rc) && !retried) {
-            recover(reason);
-            runWrite(stmt, bind, inMemory, what, true);
-            return;
-        }
-        keepInMemory("cannot " + what + " (" + reason + ")");
-        inMemory(*memory_);
-    }
-
-    int exec(const char* sql, std::string* firstValue = nullptr) {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        bool first = true;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            if (first && firstValue) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-                *firstValue = text ? text : "";
-            }
-            first = false;
-        }
-        sqlite3_finalize(s);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+        if (value) memory_->insert_or_assign(std::string(key), *value);
+        else if (auto it = memory_->find(key); it != memory_->end()) memory_->erase(it);
+        unsaved_.insert_or_assign(std::string(key), value);
     }
 
     OpenOutcome tryOpen() {
         int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            std::string reason = describe(db_, rc);
             closeDb();
-            return {OpenResult::Failed, reason};
+            return {isDamage(rc) ? OpenResult::Damaged : OpenResult::Trouble, reason};
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        if (sqlite3_db_readonly(db_, "main") == 1) return {OpenResult::Unwritable, "the file is read-only"};
+        if (sqlite3_db_readonly(db_, "main") == 1) return {OpenResult::Trouble, "the file is read-only"};
 
-        auto failure = [&](int code, OpenResult otherwise) {
-            OpenResult r = isDamage(code) ? OpenResult::Damaged : isBusy(code) ? OpenResult::Unwritable : otherwise;
-            return OpenOutcome{r, describe(db_, code)};
+        auto failure = [&](int code) {
+            return OpenOutcome{isDamage(code) ? OpenResult::Damaged : OpenResult::Trouble, describe(db_, code)};
         };
         // The store is a few kilobytes, so checking every page at start costs nothing and finds
         // damage before a getter would quietly return defaults over it.
         std::string check;
-        if ((rc = exec("PRAGMA quick_check", &check)) != SQLITE_OK) return failure(rc, OpenResult::Failed);
+        if ((rc = exec(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return failure(rc);
         if (check != "ok") return {OpenResult::Damaged, check};
 
         std::string mode;
-        if ((rc = exec("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failure(rc, OpenResult::Unwritable);
+        if ((rc = exec(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failure(rc);
         if (mode != "wal") logInfo("write-ahead log unavailable for " + file_.string() + " (journal mode " + mode + ")");
-        if ((rc = exec(kSynchronousPragma)) != SQLITE_OK) return failure(rc, OpenResult::Unwritable);
-        rc = exec("CREATE TABLE IF NOT EXISTS prefs ("
-                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
-        if (rc != SQLITE_OK) return failure(rc, OpenResult::Unwritable);
+        if ((rc = exec(db_, kSynchronousPragma)) != SQLITE_OK) return failure(rc);
+        rc = exec(db_, "CREATE TABLE IF NOT EXISTS prefs ("
+                       "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
+        if (rc != SQLITE_OK) return failure(rc);
 
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&select_, "SELECT type, value FROM prefs WHERE key = ?1"},
@@ -268,6 +411,7 @@ private:
         };
         for (auto [slot, sql] : statements) {
             if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr)) != SQLITE_OK) {
+                if ((rc & 0xff) != SQLITE_ERROR) return failure(rc);
                 // A database of another shape under our name is as unusable as a damaged one.
                 return {OpenResult::Damaged, std::string("not a settings store: ") + sqlite3_errmsg(db_)};
             }
@@ -276,33 +420,161 @@ private:
     }
 
     void openFile() {
-        for (int attempt = 0;; ++attempt) {
-            OpenOutcome out = tryOpen();
-            switch (out.result) {
-            case OpenResult::Ok: logInfo("settings store opened at " + file_.string()); return;
-            case OpenResult::Unwritable: keepInMemory(out.reason); return;
-            case OpenResult::Damaged:
-            case OpenResult::Failed:
-                closeDb();
-                if (attempt == 0 && moveAside(out.reason)) continue;
-                memory_.emplace();
-                logError("settings store " + file_.string() + " cannot be opened (" + out.reason +
-                         "); this session keeps its settings in memory");
-                return;
-            }
+        OpenOutcome out = tryOpen();
+        switch (out.result) {
+        case OpenResult::Ok: logInfo("settings store opened at " + file_.string()); return;
+        case OpenResult::Trouble: {
+            closeDb();
+            Rows rows = readFileReadOnly(file_);
+            std::string reason = out.reason;
+            if (rows.rc != SQLITE_OK) reason += "; reading it: " + rows.reason;
+            startKeepingInMemory(std::move(rows.values), reason);
+            return;
+        }
+        case OpenResult::Damaged:
+            closeDb();
+            replaceDamaged(out.reason, readFileReadOnly(file_).values);
+            return;
         }
     }
 
-    // Damage found while running: the file goes aside and a fresh store takes its place.
-    void recover(const std::string& reason) {
+    // The file could be read but a write failed: serve everything it holds from memory.
+    void enterTrouble(const std::string& reason) {
+        Rows rows = db_ ? readEverything(db_) : readFileReadOnly(file_);
         closeDb();
-        if (moveAside(reason)) {
-            openFile();
-        } else {
-            memory_.emplace();
-            logError("settings store " + file_.string() + " is damaged (" + reason +
-                     ") and cannot be moved aside; this session keeps its settings in memory");
+        startKeepingInMemory(std::move(rows.values), reason);
+    }
+
+    void startKeepingInMemory(MemoryMap values, const std::string& reason) {
+        closeDb();
+        memory_ = std::move(values);
+        trouble_ = reason;
+        if (!troubleLogged_) {
+            troubleLogged_ = true;
+            logError("settings store " + file_.string() + " cannot be written (" + reason +
+                     "); this session keeps its settings in memory and writes them once it can");
         }
+    }
+
+    // While in memory: tries the file again and writes every change kept since.
+    bool writeBack() {
+        closeDb();
+        OpenOutcome out = tryOpen();
+        if (out.result == OpenResult::Damaged) {
+            closeDb();
+            MemoryMap values = *memory_;
+            memory_.reset();
+            unsaved_.clear();
+            clearAll_ = false;
+            replaceDamaged(out.reason, std::move(values));
+            return !memory_;
+        }
+        if (out.result == OpenResult::Ok) {
+            std::string reason;
+            sqlite3_busy_timeout(db_, kRetryBusyTimeoutMs);
+            const int rc = writeUnsaved(reason);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            if (rc == SQLITE_OK) {
+                const std::size_t count = unsaved_.size() + (clearAll_ ? 1 : 0);
+                memory_.reset();
+                unsaved_.clear();
+                clearAll_ = false;
+                trouble_.clear();
+                troubleLogged_ = false;
+                logInfo("settings store " + file_.string() + " can be written again; saved the " +
+                        std::to_string(count) + " change(s) kept in memory");
+                return true;
+            }
+            out.reason = reason;
+        }
+        closeDb();
+        trouble_ = out.reason;
+        return false;
+    }
+
+    int writeUnsaved(std::string& reason) {
+        int rc = exec(db_, "BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return rc;
+        if (clearAll_) rc = exec(db_, "DELETE FROM prefs");
+        for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
+            sqlite3_stmt* s = it->second ? upsert_ : delete_;
+            sqlite3_bind_text(s, 1, it->first.data(), int(it->first.size()), SQLITE_STATIC);
+            if (it->second) bindValue(s, *it->second);
+            rc = sqlite3_step(s);
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+        if (rc != SQLITE_OK) {
+            reason = describe(db_, rc);
+            exec(db_, "ROLLBACK");
+            return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // A damaged file: `values` (what could be read from it) go into a fresh file first; only
+    // then is the damaged one renamed aside and the fresh one put in its place. Until all of
+    // that has worked, the damaged file stays where it is and the session runs from memory.
+    void replaceDamaged(const std::string& reason, MemoryMap values) {
+        namespace fs = std::filesystem;
+        closeDb();
+        fs::path fresh = file_;
+        fresh += ".salvage";
+        std::error_code ec;
+        fs::remove(fresh, ec); // an unfinished attempt of an earlier run; the damaged file still holds its values
+        std::string failure = writeFreshStore(fresh, values);
+        if (failure.empty() && !moveAside(reason)) failure = "it cannot be moved aside";
+        if (failure.empty()) {
+            fs::rename(fresh, file_, ec);
+            if (ec) failure = "the fresh store cannot be put in its place: " + ec.message();
+        }
+        if (!failure.empty()) {
+            fs::remove(fresh, ec);
+            startKeepingInMemory(std::move(values), "it is damaged (" + reason + ") and " + failure);
+            unsaved_.clear();
+            for (auto& [k, v] : *memory_) unsaved_.emplace(k, v);
+            return;
+        }
+        logError("settings store " + file_.string() + ": " + std::to_string(values.size()) +
+                 " value(s) were read back from the damaged file into the fresh store");
+        OpenOutcome out = tryOpen();
+        if (out.result != OpenResult::Ok) {
+            closeDb();
+            startKeepingInMemory(std::move(values), out.reason);
+            return;
+        }
+        logInfo("settings store opened at " + file_.string());
+    }
+
+    // Writes `values` into a new store file at `path`; returns why it failed, or nothing.
+    static std::string writeFreshStore(const std::filesystem::path& path, const MemoryMap& values) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        auto step = [&](int r) {
+            if (rc == SQLITE_OK) rc = r;
+        };
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            step(exec(db, kSynchronousPragma));
+            step(exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID"));
+            step(exec(db, "BEGIN"));
+            sqlite3_stmt* s = nullptr;
+            step(sqlite3_prepare_v2(db, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &s, nullptr));
+            for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+                sqlite3_bind_text(s, 1, it->first.data(), int(it->first.size()), SQLITE_STATIC);
+                bindValue(s, it->second);
+                const int r = sqlite3_step(s);
+                sqlite3_reset(s);
+                step(r == SQLITE_DONE ? SQLITE_OK : r);
+            }
+            sqlite3_finalize(s);
+            step(exec(db, "COMMIT"));
+        }
+        std::string reason = rc == SQLITE_OK ? std::string() : "a fresh store cannot be written: " + describe(db, rc);
+        if (sqlite3_close(db) != SQLITE_OK && reason.empty()) reason = "a fresh store cannot be closed";
+        return reason;
     }
 
     // Renames the file (and its log) with a time suffix; returns false when there was nothing
@@ -310,7 +582,7 @@ private:
     bool moveAside(const std::string& reason) {
         namespace fs = std::filesystem;
         std::error_code ec;
-        if (!fs::exists(fs::symlink_status(file_, ec))) return false;
+        if (!fs::exists(fs::symlink_status(file_, ec))) return true; // nothing there to keep
         const std::string stamp = utcStamp();
         fs::path target;
         for (int n = 1;; ++n) {
@@ -320,7 +592,7 @@ private:
         }
         fs::rename(file_, target, ec);
         if (ec) {
-            logError("cannot move the unusable settings store " + file_.string() + " aside: " + ec.message());
+            logError("cannot move the damaged settings store " + file_.string() + " aside: " + ec.message());
             return false;
         }
         for (const char* side : {"-wal", "-shm"}) {
@@ -333,26 +605,6 @@ private:
         logError("settings store " + file_.string() + " could not be used (" + reason + "); moved it to " +
                  target.string() + " and started a fresh store");
         return true;
-    }
-
-    // From now on the session's values live in memory, starting from what is still readable.
-    void keepInMemory(const std::string& reason) {
-        MemoryMap values;
-        if (db_) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &s, nullptr) == SQLITE_OK) {
-                while (sqlite3_step(s) == SQLITE_ROW) {
-                    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-                    std::optional<Value> v = decode(s, 1, 2);
-                    if (key && v) values.insert_or_assign(std::string(key, std::size_t(sqlite3_column_bytes(s, 0))), *v);
-                }
-            }
-            sqlite3_finalize(s);
-        }
-        logError("settings store " + file_.string() + " cannot be written (" + reason +
-                 "); this session keeps its settings in memory");
-        closeDb();
-        memory_ = std::move(values);
     }
 
     void closeDb() {
@@ -403,21 +655,23 @@ void Prefs::open(const std::filesystem::path& dir) { Locked()->openAt(dir); }
 void Prefs::close() { Locked()->closeAll(); }
 
 int Prefs::GetInt(std::string_view key, int def) { return getAs<int>(key, def); }
-void Prefs::SetInt(std::string_view key, int value) { Locked()->write(key, Value{value}); }
+bool Prefs::SetInt(std::string_view key, int value) { return Locked()->change(key, Value{value}); }
 
 float Prefs::GetFloat(std::string_view key, float def) { return getAs<float>(key, def); }
-void Prefs::SetFloat(std::string_view key, float value) { Locked()->write(key, Value{value}); }
+bool Prefs::SetFloat(std::string_view key, float value) { return Locked()->change(key, Value{value}); }
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
     return getAs<std::string>(key, std::string(def));
 }
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    Locked()->write(key, Value{std::string(value)});
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    return Locked()->change(key, Value{std::string(value)});
 }
 
 bool Prefs::HasKey(std::string_view key) { return Locked()->read(key).has_value(); }
-void Prefs::DeleteKey(std::string_view key) { Locked()->remove(key); }
-void Prefs::DeleteAll() { Locked()->removeAll(); }
+bool Prefs::DeleteKey(std::string_view key) { return Locked()->change(key, std::nullopt); }
+bool Prefs::DeleteAll() { return Locked()->change({}, std::nullopt, true); }
+
+std::string Prefs::lastWriteError() { return tLastWriteError; }
 
 std::optional<Prefs::Value> Prefs::get(std::string_view key) { return Locked()->read(key); }
 

@@ -2,11 +2,17 @@
 // The persistent key-value settings store: typed values (int, float, string) under string keys,
 // kept in an SQLite file in the app-private folder.
 //
-// Every Set is committed before it returns, so an acknowledged write is still there after the
-// process is killed. Reading a key with another type's getter gives the caller's default, and a
-// getter never writes its default. A store file that cannot be opened or is damaged is renamed
-// aside (kept for recovery) and a fresh one is started; a store that cannot be written keeps the
-// session's values in memory. None of this ever throws or stops the game.
+// Every Set is committed before it returns, so a write that returned true is still there after
+// the process is killed. Reading a key with another type's getter gives the caller's default, and
+// a getter never writes its default. None of this ever throws or stops the game.
+//
+// Damage and trouble are told apart. Only a file SQLite finds damaged (or not a database at all)
+// is replaced: what can still be read from it is copied key by key into a fresh store, and the
+// damaged file is then renamed aside, never deleted. Anything else (a full disk, another process
+// holding the lock too long, a read-only folder) keeps the file: the store reads what it holds,
+// read-only if need be, serves the session's values from memory, reports every write that did
+// not reach the disk (false, lastWriteError()) and logs the trouble once. Each later write tries
+// the file again and, once it can, writes everything the session kept in memory.
 //
 // All calls run on whatever thread calls them and are serialised internally.
 
@@ -30,22 +36,26 @@ public:
     static void close();
 
     static int GetInt(std::string_view key, int def = 0);
-    static void SetInt(std::string_view key, int value);
+    static bool SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float def = 0.0f);
-    static void SetFloat(std::string_view key, float value);
+    static bool SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view def = "");
-    static void SetString(std::string_view key, std::string_view value);
+    static bool SetString(std::string_view key, std::string_view value);
 
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
+
+    // Why the calling thread's last Set/Delete returned false (its change then lives in memory
+    // until a later write reaches the file); empty after a write that reached the disk.
+    static std::string lastWriteError();
 
     // The stored value of a key whatever its type (for the automation console and tools).
     using Value = std::variant<int, float, std::string>;
     static std::optional<Value> get(std::string_view key);
 
-    // The file in use, or an empty path while the values live in memory only (the store could
-    // not be written) or nothing is open.
+    // The file in use, or an empty path while the values are served from memory (the store
+    // cannot be written at the moment) or nothing is open.
     static std::filesystem::path storeFile();
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "../core/Probe.h"
@@ -101,6 +102,23 @@ call Fixture doubleIt 8
     EXPECT_EQ(out, expected);
 }
 
+TEST_F(ConsoleTest, PrefChangesThatMissTheDiskAnswerErrWithTheReason) {
+    Prefs::close();
+    const auto notADir = dir / "plain-file";
+    std::ofstream(notADir) << "x";
+    Prefs::open(notADir); // nothing can be created there
+    auto out = run(R"(pref set Coins int 5
+pref get Coins
+pref del Coins
+pref has Coins
+)");
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].rfind("err not saved: ", 0), 0u) << out[0];
+    EXPECT_EQ(out[1], "ok 5") << "kept for the rest of the run";
+    EXPECT_EQ(out[2].rfind("err not saved: ", 0), 0u) << out[2];
+    EXPECT_EQ(out[3], "ok false");
+}
+
 TEST_F(ConsoleTest, BadCommandsAnswerErrAndTheRunGoesOn) {
     auto out = run(R"(load Lifecycle
 jump
@@ -118,6 +136,7 @@ time
     ASSERT_EQ(out.size(), 12u);
     for (std::size_t i = 1; i <= 10; ++i) EXPECT_EQ(out[i].rfind("err ", 0), 0u) << out[i];
     EXPECT_NE(out[10].find("unknown field 'lable'"), std::string::npos);
+    EXPECT_NE(out[10].find("BadField.json"), std::string::npos) << out[10];
     EXPECT_EQ(out[11].rfind("ok ", 0), 0u);
 }
 

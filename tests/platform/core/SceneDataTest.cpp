@@ -20,7 +20,7 @@ TEST_F(SceneData, BadFilesFailWithFileObjectAndFieldAndLeaveNothingBehind) {
         {"BadJson", {"BadJson.json", "parse error"}},
         {"BadKey", {"BadKey.json", "'Broken'", "unknown key 'postion'"}},
         {"Missing", {"Missing.json", "cannot open"}},
-        {"BadTemplate", {"Broken.json", "Broken/Inner", "field 'hits'"}},
+        {"BadTemplate", {"BadTemplate.json", "Broken.json", "Broken/Inner", "field 'hits'"}},
     };
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lifecycle"));
     std::size_t before = World::get().objects().size();

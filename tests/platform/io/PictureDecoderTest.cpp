@@ -97,11 +97,13 @@ TEST(PictureDecoder, RefusesBadPicturesWithALogLine) {
 }
 
 // Found by fuzzing: JPEGs that make the decoder write past its Huffman tables (symbol counts
-// adding up to more than 256) or decode with tables that were never defined.
+// adding up to more than 256), decode with tables that were never defined, or read on past the
+// end of a scan's data (where it shifts by 32).
 TEST(PictureDecoder, RefusesJpegsThatWouldMisleadTheDecoder) {
     const std::pair<const char*, const char*> cases[] = {
         {"jpeg-huffman-overflow.jpg", "more than 256 symbols"},
         {"jpeg-undefined-table.jpg", "undefined Huffman table"},
+        {"jpeg-scan-overrun.jpg", "a scan needs more data than it holds"},
     };
     for (const auto& [file, expected] : cases) {
         SCOPED_TRACE(file);

@@ -1,0 +1,259 @@
+// The settings store under trouble that is not damage (full disk, a lock held too long, a
+// read-only folder) and under real damage. What a player was told is saved must survive; what
+// was not saved must be reported as such; a damaged file gives back what it still holds.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FaultVfs.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/store/Prefs.h"
+
+namespace fs = std::filesystem;
+using gs::Prefs;
+using gs::test::StorageFault;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class StoreFixture : public ::testing::Test {
+protected:
+    fs::path dir;
+    fs::path file;
+
+    void SetUp() override {
+        gs::test::installFaultVfs();
+        gs::test::setStorageFault(StorageFault::None);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = fs::temp_directory_path() / ("gs-store-" + std::to_string(getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / Prefs::kFileName;
+        gs::Paths::setDataDir(dir);
+    }
+    void TearDown() override {
+        gs::test::setStorageFault(StorageFault::None);
+        Prefs::close();
+        fs::remove_all(dir);
+    }
+
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string n = e.path().filename().string();
+            if (n.starts_with(std::string(Prefs::kFileName) + ".corrupt-") && !n.ends_with("-wal") && !n.ends_with("-shm"))
+                found.push_back(e.path());
+        }
+        return found;
+    }
+};
+
+// Another process of the game in the middle of a long write: it holds the write lock.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        exec("BEGIN IMMEDIATE");
+    }
+    ~LockHolder() { release(); }
+    void release() {
+        if (!db_) return;
+        exec("ROLLBACK");
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+};
+
+struct Trouble {
+    const char* name;
+    bool atStart;            // begins before the store is opened, else after
+    const char* reasonPart;  // in what a refused write reports
+    std::function<void(const fs::path& file, std::unique_ptr<LockHolder>& lock)> begin;
+    std::function<void(std::unique_ptr<LockHolder>& lock)> end;
+};
+void PrintTo(const Trouble& t, std::ostream* os) { *os << t.name; }
+
+void fault(StorageFault f) { gs::test::setStorageFault(f); }
+
+class StoreTroubleTest : public StoreFixture, public ::testing::WithParamInterface<Trouble> {};
+
+TEST_P(StoreTroubleTest, KeepsTheFileReadsItReportsUnsavedWritesAndSavesThemLater) {
+    const Trouble& t = GetParam();
+    Prefs::open(dir);
+    ASSERT_TRUE(Prefs::SetInt("coins", 500));
+    ASSERT_TRUE(Prefs::SetString("name", "ada"));
+    Prefs::close();
+    const std::size_t logged = gs::Log::countContaining("cannot be written");
+
+    std::unique_ptr<LockHolder> lock;
+    if (t.atStart) t.begin(file, lock);
+    Prefs::open(dir);
+    if (!t.atStart) t.begin(file, lock);
+
+    EXPECT_EQ(Prefs::GetInt("coins"), 500) << "what the file holds is read";
+    EXPECT_FALSE(Prefs::SetInt("coins", 600));
+    EXPECT_NE(Prefs::lastWriteError().find(t.reasonPart), std::string::npos) << Prefs::lastWriteError();
+    EXPECT_FALSE(Prefs::DeleteKey("name"));
+    EXPECT_EQ(Prefs::GetInt("coins"), 600) << "the session sees its own change";
+    EXPECT_FALSE(Prefs::HasKey("name"));
+    EXPECT_EQ(gs::Log::countContaining("cannot be written"), logged + 1) << "the trouble is logged once";
+    EXPECT_TRUE(asideFiles().empty()) << "trouble is not damage";
+    EXPECT_TRUE(fs::exists(file));
+
+    t.end(lock);
+    EXPECT_TRUE(Prefs::SetInt("gems", 3)) << Prefs::lastWriteError();
+    EXPECT_EQ(Prefs::lastWriteError(), "");
+    EXPECT_EQ(Prefs::storeFile(), file);
+
+    Prefs::close();
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), 600);
+    EXPECT_EQ(Prefs::GetInt("gems"), 3);
+    EXPECT_FALSE(Prefs::HasKey("name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, StoreTroubleTest,
+    ::testing::Values(
+        Trouble{"DiskFullAtStart", true, "full", [](auto&, auto&) { fault(StorageFault::DiskFull); },
+                [](auto&) { fault(StorageFault::None); }},
+        Trouble{"DiskFullMidRun", false, "full", [](auto&, auto&) { fault(StorageFault::DiskFull); },
+                [](auto&) { fault(StorageFault::None); }},
+        Trouble{"ReadOnlyFolder", true, "", [](auto&, auto&) { fault(StorageFault::ReadOnlyFolder); },
+                [](auto&) { fault(StorageFault::None); }},
+        // The first refused write waits out the busy timeout; later ones retry briefly.
+        Trouble{"LockHeldOverTheTimeout", false, "locked",
+                [](const fs::path& f, auto& lock) { lock = std::make_unique<LockHolder>(f); },
+                [](auto& lock) { lock->release(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFixture, FreshStoreOnAFullDiskKeepsTheSessionsValues) {
+    fault(StorageFault::DiskFull);
+    Prefs::open(dir);
+    EXPECT_FALSE(Prefs::SetInt("coins", 7));
+    EXPECT_EQ(Prefs::GetInt("coins"), 7);
+    fault(StorageFault::None);
+    EXPECT_TRUE(Prefs::SetInt("level", 2));
+    Prefs::close();
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), 7);
+    EXPECT_EQ(Prefs::GetInt("level"), 2);
+}
+
+// A store of many keys spans many pages; the damage hits some of them.
+struct Damage {
+    const char* name;
+    void (*apply)(const fs::path& file);
+    int keptAtLeast; // of kKeys
+};
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+constexpr int kKeys = 400;
+std::string keyOf(int i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "k%03d", i);
+    return buf;
+}
+
+class SalvageTest : public StoreFixture, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(SalvageTest, CopiesWhatCanBeReadIntoTheFreshStoreAndKeepsTheDamagedFile) {
+    Prefs::open(dir);
+    for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(Prefs::SetString(keyOf(i), std::string(200, char('a' + i % 26))));
+    Prefs::close(); // checkpoints the log into the main file
+    GetParam().apply(file);
+    const std::string damaged = readFile(file);
+
+    Prefs::open(dir);
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), damaged);
+    EXPECT_EQ(Prefs::storeFile(), file);
+    Prefs::close();
+    Prefs::open(dir); // the salvaged values are in the new file, not only in memory
+    int kept = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        const std::string v = Prefs::GetString(keyOf(i), "-");
+        if (v == "-") continue;
+        EXPECT_EQ(v, std::string(200, char('a' + i % 26))) << keyOf(i);
+        ++kept;
+    }
+    EXPECT_GE(kept, GetParam().keptAtLeast);
+    EXPECT_LT(kept, kKeys);
+    EXPECT_TRUE(Prefs::HasKey(keyOf(0)));
+    EXPECT_TRUE(Prefs::SetInt("after", 1));
+    EXPECT_TRUE(asideFiles().size() == 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, SalvageTest,
+    ::testing::Values(
+        Damage{"OneLeafPage",
+               [](const fs::path& f) {
+                   std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+                   io.seekp(4096 * 9);
+                   for (int i = 0; i < 4096; ++i) io.put(char(0x5A ^ (i * 7)));
+               },
+               kKeys - 40},
+        // The last pages written are missing, as after a copy cut short.
+        Damage{"TruncatedFile", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 2 * 4096); },
+               kKeys - 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreFixture, SalvagedStoreLeftBesideAMissingOneIsTakenUp) {
+    // What a kill between moving the damaged file aside and renaming the salvaged one leaves.
+    Prefs::open(dir);
+    ASSERT_TRUE(Prefs::SetInt("coins", 70));
+    Prefs::close();
+    fs::path salvaged = file;
+    salvaged += ".salvage";
+    fs::rename(file, salvaged);
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), 70);
+    EXPECT_FALSE(fs::exists(salvaged));
+}
+
+TEST_F(StoreFixture, DamagedStoreThatCannotBeReplacedStaysInPlace) {
+    Prefs::open(dir);
+    ASSERT_TRUE(Prefs::SetInt("coins", 100));
+    Prefs::close();
+    {
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(4096);
+        for (int i = 0; i < 4096; ++i) io.put(char(0xA5 ^ i));
+    }
+    const std::string damaged = readFile(file);
+    fault(StorageFault::ReadOnlyFolder);
+    Prefs::open(dir);
+    EXPECT_FALSE(Prefs::SetInt("coins", 5));
+    EXPECT_EQ(Prefs::GetInt("coins"), 5);
+    fault(StorageFault::None);
+    EXPECT_EQ(readFile(file), damaged) << "left as it was while the folder was read-only";
+    EXPECT_TRUE(Prefs::SetInt("level", 1)) << "replaced now that the folder can be written";
+    EXPECT_EQ(asideFiles().size(), 1u);
+    Prefs::close();
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), 5);
+    EXPECT_EQ(Prefs::GetInt("level"), 1);
+}
+
+} // namespace
