@@ -760,7 +760,16 @@ void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // left-handed meshes wind clockwise
     glDisable(GL_BLEND);
-    if (RenderQuality::current().depthPrepass) depthPrepass(d, opaque, stats);
+    // Past some tens of thousands of triangles the second vertex pass costs more than the
+    // shading it saves (a software rasteriser transforms vertices on one thread).
+    constexpr int kPrepassMaxTriangles = 40000;
+    int opaqueTriangles = 0;
+    for (const auto& it : opaque) {
+        int first = 0, count = 0;
+        it.mesh->submeshRange(it.submesh, first, count);
+        opaqueTriangles += count / 3;
+    }
+    if (RenderQuality::current().depthPrepass && opaqueTriangles <= kPrepassMaxTriangles) depthPrepass(d, opaque, stats);
     drawItems(d, cl, opaque, false, stats);
     drawOutlines(d, cam, fr, stats);
     glEnable(GL_BLEND);
