@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "game/play/PlayHooks.h"
-#include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
-#include "game/zombies/ZombieHooks.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -61,14 +58,12 @@ void SoundManager::Awake() {
     // The sound switch of the settings page is stored as 1 (on) or 0 (off).
     // Only a stored 1 means sound on: anything else the store may hold is silence.
     gs::AudioListener::setVolume(StaticVariables::iSoundStatus() == 1 ? 1.0f : 0.0f);
-    connectHooks();
 }
 
 void SoundManager::OnDestroy() {
     if (instance.get() != this) return;
     // The published manager only goes with the whole world (the end of the run, a test's reset);
     // a later world may then make a manager of its own.
-    disconnectHooks();
     instance.reset();
     Is_Created = false;
 }
@@ -105,39 +100,18 @@ void SoundManager::PlayRandomZombieAttackSound() { playRandom(Sound_ZombieAttack
 void SoundManager::PlayRandomZombieIdleSound() { playRandom(Sound_Idle); }
 void SoundManager::PlayRandomPlayareaAmbience() { playRandom(Sound_PlayareaAmbience); }
 
-void SoundManager::connectHooks() {
-    // Each hook goes through `instance`, so a call after the manager is gone does nothing.
-    auto with = [](void (*fn)(SoundManager&)) {
-        return [fn] {
-            if (SoundManager* m = instance.get()) fn(*m);
-        };
-    };
-    PlayHooks::StopUpgradeMusicAndStartAmbience = with([](SoundManager& m) {
-        m.StopSound(m.Sound_UPG);
-        m.PlayRandomPlayareaAmbience();
-    });
-    PlayHooks::StopFirstAmbience = with([](SoundManager& m) {
-        if (!m.Sound_PlayareaAmbience.empty()) m.StopSound(m.Sound_PlayareaAmbience.front());
-    });
-    PlayHooks::StopAllSoundsAndPlayMenuMusic = with([](SoundManager& m) {
-        m.StopAll();
-        m.PlaySound(m.Sound_Menu);
-    });
-    PlayHooks::PlayPopUpSound = with([](SoundManager& m) { m.PlayPopupSound(); });
-    PlayHooks::PlayRandomZombieIdleSound = with([](SoundManager& m) { m.PlayRandomZombieIdleSound(); });
-    ZombieHooks::PlayRandomZombieHurtSound = with([](SoundManager& m) { m.PlayRandomZombieHurtSound(); });
-    ZombieHooks::PlayZombieBodyFallSound = with([](SoundManager& m) { m.PlaySound(m.Sound_ZombieBodyFall); });
-    playercontroller::PlayRandomZombieAttackSound = with([](SoundManager& m) { m.PlayRandomZombieAttackSound(); });
+void SoundManager::PlayZombieBodyFallSound() { PlaySound(Sound_ZombieBodyFall); }
+
+void SoundManager::StopUpgradeMusicAndStartAmbience() {
+    StopSound(Sound_UPG);
+    PlayRandomPlayareaAmbience();
 }
 
-void SoundManager::disconnectHooks() {
-    // Only the sound hooks: the play scene's other hooks belong to other subsystems.
-    PlayHooks::StopUpgradeMusicAndStartAmbience = nullptr;
-    PlayHooks::StopFirstAmbience = nullptr;
-    PlayHooks::StopAllSoundsAndPlayMenuMusic = nullptr;
-    PlayHooks::PlayPopUpSound = nullptr;
-    PlayHooks::PlayRandomZombieIdleSound = nullptr;
-    ZombieHooks::PlayRandomZombieHurtSound = nullptr;
-    ZombieHooks::PlayZombieBodyFallSound = nullptr;
-    playercontroller::PlayRandomZombieAttackSound = nullptr;
+void SoundManager::StopFirstAmbience() {
+    if (!Sound_PlayareaAmbience.empty()) StopSound(Sound_PlayareaAmbience.front());
+}
+
+void SoundManager::StopAllSoundsAndPlayMenuMusic() {
+    StopAll();
+    PlaySound(Sound_Menu);
 }

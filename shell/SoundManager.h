@@ -5,8 +5,8 @@
 // again) destroys itself at once, so the sounds never play twice.
 //
 // Scenes include it as {"template": "SoundManager"}; the template prepares every source with
-// its clip, volume and looping. The play scene reaches it through its sound hooks, which the
-// published manager fills while it lives.
+// its clip, volume and looping. The play scene, the zombies and the player call the published
+// manager through `instance`; where there is none (a scene or a test without one) they stay silent.
 
 #include <vector>
 
@@ -46,9 +46,13 @@ public:
     void PlayRandomZombieAttackSound();
     void PlayRandomZombieIdleSound();
     void PlayRandomPlayareaAmbience();
+    void PlayZombieBodyFallSound();
+    // What the play scene asks for when play starts, when the first ambience must end and when
+    // it leaves for the menu.
+    void StopUpgradeMusicAndStartAmbience();
+    void StopFirstAmbience();
+    void StopAllSoundsAndPlayMenuMusic();
 
 private:
     static void playRandom(const std::vector<gs::Ref<gs::AudioSource>>& list);
-    void connectHooks();
-    static void disconnectHooks();
 };

@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "game/play/GameManager.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/core/Log.h"
@@ -138,7 +137,6 @@ void BM_SurvivalAlertedZombies(benchmark::State& state) {
     if (!std::getenv("GRAVESHIFT_CONTENT")) gs::Paths::setContentDir(GS_CONTENT_DIR); // or an A/B copy
     auto dir = std::filesystem::temp_directory_path() / ("gs-bench-play-" + std::to_string(::getpid()));
     gs::Prefs::open(dir);
-    PlayerPlatform::InstallPlatform();
     gs::Random::InitState(5);
     StaticVariables::m_GameMode = StaticVariables::e_GameMode::Survival;
     if (!gs::SceneManager::LoadSceneNow("Theme_1")) {

@@ -3,7 +3,6 @@
 #include "game/play/HudWidgets.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/PlayHooks.h"
 #include "game/play/SurvivalMode.h"
 #include "remote/ZAROConfigs.h"
 #include "game/player/playercontroller.h"
@@ -11,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Minimap.h"
+#include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(GameManager)
 
@@ -54,7 +54,7 @@ void GameManager::Start() {
         }
         break;
     }
-    if (PlayHooks::StopUpgradeMusicAndStartAmbience) PlayHooks::StopUpgradeMusicAndStartAmbience();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->StopUpgradeMusicAndStartAmbience();
     if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(ZAROConfigs::Pagetype::playarea, 1, 1);
 }
 
@@ -98,7 +98,7 @@ void GameManager::Call_ResumeGamePlay() {
 }
 
 void GameManager::PlayZombieIdleSound() {
-    if (PlayHooks::PlayRandomZombieIdleSound) PlayHooks::PlayRandomZombieIdleSound();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayRandomZombieIdleSound();
 }
 
 void GameManager::RegisterShooter(gs::GameObject* shooterObject, e_WeaponType type) {

@@ -6,16 +6,19 @@
 #include "game/play/GameManager.h"
 #include "game/play/HudWidgets.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/PlayHooks.h"
+#include "game/play/LevelResults.h"
+#include "game/player/flamethrower.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/kitShooter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
 #include "platform/tween/Tween.h"
 #include "remote/ZAROConfigs.h"
 #include "remote/ZAROMoreGames.h"
+#include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(InGameUIHandler)
 
@@ -89,36 +92,26 @@ void InGameUIHandler::Reflect(gs::TypeBuilder<InGameUIHandler>& t) {
         .method("CountUp_TotalReward", &InGameUIHandler::CountUp_TotalReward)
         .method("CountUp_LevelGold", &InGameUIHandler::CountUp_LevelGold)
         .field("_isSlowMoAnimating", &InGameUIHandler::_isSlowMoAnimating);
-#if GS_HAVE_PLAYER
     t.field("inventory", &InGameUIHandler::inventory);
-#endif
 }
 
 namespace {
 
 using WeaponType = GameManager::e_WeaponType;
 
-// The shooter component that each weapon type registers.
-const char* shooterTypeName(WeaponType type) {
-    switch (type) {
-    case WeaponType::Assault: return "genericShooter";
-    case WeaponType::DoublePistol: return "akimboShooter";
-    case WeaponType::Sniper: return "sniper";
-    case WeaponType::ShotGun: return "shotgun";
-    case WeaponType::Flamer: return "flamethrower";
-    case WeaponType::MachineGun: return "minigun";
-    case WeaponType::RPG: return "RPG";
-    case WeaponType::Slugger: return "slugger";
-    case WeaponType::None: break;
-    }
-    return nullptr;
-}
-
-gs::Component* shooterInHand() {
+// The weapon in hand announced itself to the play scene controller: a kit shooter or the
+// flamethrower (the torch never stands in as the shooter).
+gs::GameObject* weaponInHand() {
     GameManager* gm = GameManager::_instance.get();
-    if (!gm || !gm->scr_Shooter) return nullptr;
-    const char* typeName = shooterTypeName(gm->m_WeaponType);
-    return typeName ? gm->scr_Shooter->GetComponent(typeName) : nullptr;
+    return gm && gm->scr_Shooter && gm->m_WeaponType != WeaponType::None ? gm->scr_Shooter.get() : nullptr;
+}
+kitShooter* kitInHand() {
+    gs::GameObject* w = weaponInHand();
+    return w ? w->GetComponent<kitShooter>() : nullptr;
+}
+flamethrower* flamerInHand() {
+    gs::GameObject* w = weaponInHand();
+    return w ? w->GetComponent<flamethrower>() : nullptr;
 }
 
 void setActive(gs::GameObject* obj, bool on) {
@@ -136,10 +129,6 @@ void setState(GameManager::e_GameState s) {
 // A play scene run on its own (tests, --scene) has no remote configuration; it plays on.
 void runActions(ZAROConfigs::Pagetype page, int level, int score) {
     if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(page, level, score);
-}
-
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
 }
 
 int doneCount() {
@@ -234,7 +223,7 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
 void InGameUIHandler::Call_Pause(bool _isActive) {
     setActive(mg_Pause, _isActive);
     if (_isActive && mg_Pause) mg_Pause->SendMessage("Call_TweenIn", {}, false);
-    call(PlayHooks::PlayPopUpSound);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayPopupSound();
     if (_isActive) {
         setState(GameManager::e_GameState::Pause);
         gs::Time::timeScale(0.0f);
@@ -245,11 +234,10 @@ void InGameUIHandler::Call_Pause(bool _isActive) {
 }
 
 void InGameUIHandler::Btn_Shoot(bool _isFire) {
-    gs::Component* shooter = shooterInHand();
-    if (!shooter) return;
-    const gs::FieldInfo* f = shooter->type().findField("_canShoot");
-    std::string err;
-    if (f) f->set(shooter, _isFire, err);
+    if (kitShooter* k = kitInHand())
+        k->_canShoot = _isFire;
+    else if (flamethrower* f = flamerInHand())
+        f->_canShoot = _isFire;
 }
 
 void InGameUIHandler::AutoShootBtn() {
@@ -261,9 +249,7 @@ void InGameUIHandler::AutoShootBtn() {
 }
 
 weaponselector* InGameUIHandler::selector() const {
-#if GS_HAVE_PLAYER
     if (inventory) return inventory.get();
-#endif
     return weaponselector::_instance.get();
 }
 
@@ -286,16 +272,17 @@ void InGameUIHandler::ThrowGrenade() {
     weaponselector* ws = selector();
     if (!ws || ws->grenade < 1) return;
     float now = gs::Time::timeSinceLevelLoad();
-    gs::Component* shooter = shooterInHand();
+    kitShooter* kit = kitInHand();
+    flamethrower* flamer = kit ? nullptr : flamerInHand();
     // The stored count follows grenades really thrown: a press refused by the one-second guard
     // costs nothing, so the store and the selector's count stay together.
-    if (shooter && now > ws->lastGrenade + 1.0f) {
+    if ((kit || flamer) && now > ws->lastGrenade + 1.0f) {
         ws->lastGrenade = now;
-        std::string err;
-        if (shooter->callMethod("setThrowGrenade", {}, nullptr, &err))
-            StaticVariables::_iGranedeCount(StaticVariables::_iGranedeCount() - 1);
+        if (kit)
+            kit->StartCoroutine(kit->setThrowGrenade());
         else
-            gs::Log::warning("InGameUIHandler", "---- Shooter cannot throw a grenade: " + err);
+            flamer->StartCoroutine(flamer->setThrowGrenade());
+        StaticVariables::_iGranedeCount(StaticVariables::_iGranedeCount() - 1);
     }
     HudWidgets::SetText(Text_GranedeCount, std::to_string(StaticVariables::_iGranedeCount()));
 }
@@ -335,7 +322,10 @@ void InGameUIHandler::ToggleTorch() {
     weaponselector* ws = selector();
     mb_Torch = !mb_Torch;
     if (!ws) return;
-    ws->callMethod(mb_Torch ? "Call_ShowTorchWeapon" : "Call_HideTorchWeapon", {});
+    if (mb_Torch)
+        ws->Call_ShowTorchWeapon();
+    else
+        ws->Call_HideTorchWeapon();
 }
 
 void InGameUIHandler::Update_TargetText(int _val) {
@@ -397,18 +387,30 @@ void InGameUIHandler::SetCrosshairColor(const glm::vec4& color) {
 void InGameUIHandler::Call_LC() {
     HudWidgets::ShowPage(LevelComplete);
     mb_Zoom = false;
-    call(PlayHooks::StopFirstAmbience);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->StopFirstAmbience();
     int level = StaticVariables::_iCurrentLevel();
-    int unlocked = StaticVariables::m_iUnlockedLevels();
-    if (level >= unlocked && unlocked < StaticVariables::mi_TotalLevels) StaticVariables::m_iUnlockedLevels(unlocked + 1);
-    _iLevelReward = level * 215;
-    _iHeadshotReward = _iHeadShots * 100;
-    _iLevelGold = _iHeadShots * 25;
-    _iTotalReward = _iLevelReward + _iHeadshotReward;
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + _iTotalReward);
-    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    keep(LevelResults::Complete(StaticVariables::e_GameMode::Career, level, doneCount(), _iHeadShots));
     RunLevelCompleteCountUp();
     runActions(ZAROConfigs::Pagetype::levelcomplete, level, StaticVariables::_iTotalCoins());
+}
+
+void InGameUIHandler::keep(const LevelReward& r) {
+    _iLevelReward = r.levelReward;
+    _iHeadshotReward = r.headshotReward;
+    _iTotalReward = r.totalReward;
+    _iLevelGold = r.gold;
+}
+
+LevelReward InGameUIHandler::kept() const {
+    // The page's own fields: a rewarded video may have read the total before the offer is paid.
+    LevelReward r;
+    r.kills = doneCount();
+    r.headShots = _iHeadShots;
+    r.levelReward = _iLevelReward;
+    r.headshotReward = _iHeadshotReward;
+    r.totalReward = _iTotalReward;
+    r.gold = _iLevelGold;
+    return r;
 }
 
 void InGameUIHandler::RunLevelCompleteCountUp() {
@@ -432,37 +434,30 @@ void InGameUIHandler::CountUp_LevelGold(int v) { HudWidgets::SetText(Text_LevelG
 
 void InGameUIHandler::Call_DbleRewardSuccess() {
     setActive(mg_Btn2X, false);
-    _iTotalReward *= 2;
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + _iTotalReward);
+    LevelReward r = kept();
+    LevelResults::Double(r);
+    keep(r);
     RunLevelCompleteCountUp();
 }
 
 void InGameUIHandler::Call_BountyLC() {
     HudWidgets::ShowPage(BountyLC);
-    int kills = doneCount();
-    HudWidgets::SetText(Text_BountyKilledCount, std::to_string(kills));
-    _iHeadshotReward = _iHeadShots * 100;
-    _iLevelGold = _iHeadShots * 25;
+    keep(LevelResults::Complete(StaticVariables::e_GameMode::Bounty, StaticVariables::_iCurrentLevel(), doneCount(),
+                                _iHeadShots));
+    HudWidgets::SetText(Text_BountyKilledCount, std::to_string(doneCount()));
     HudWidgets::SetText(Text_BountyGold, std::to_string(_iLevelGold));
-    int reward = kills * 50 + _iHeadshotReward;
-    HudWidgets::SetText(Text_BountyTotalReward, std::to_string(reward));
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
-    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    HudWidgets::SetText(Text_BountyTotalReward, std::to_string(_iTotalReward));
     runActions(ZAROConfigs::Pagetype::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 
 void InGameUIHandler::Call_SurvivalResults() {
     HudWidgets::ShowPage(SurvivalResults);
-    int kills = doneCount();
-    HudWidgets::SetText(Text_SurvivalKilledCount, std::to_string(kills));
-    _iHeadshotReward = _iHeadShots * 100;
+    keep(LevelResults::Complete(StaticVariables::e_GameMode::Survival, StaticVariables::_iCurrentLevel(), doneCount(),
+                                _iHeadShots));
+    HudWidgets::SetText(Text_SurvivalKilledCount, std::to_string(doneCount()));
     HudWidgets::SetText(Text_SurvivalHeadShotReward, std::to_string(_iHeadshotReward));
-    _iLevelGold = _iHeadShots * 25;
     HudWidgets::SetText(Text_SurvivalGold, std::to_string(_iLevelGold));
-    int reward = kills * 50 + _iHeadshotReward;
-    HudWidgets::SetText(Text_SurvivalTotalReward, std::to_string(reward));
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + reward);
-    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + _iLevelGold);
+    HudWidgets::SetText(Text_SurvivalTotalReward, std::to_string(_iTotalReward));
     runActions(ZAROConfigs::Pagetype::levelcomplete, StaticVariables::_iCurrentLevel(), StaticVariables::_iTotalCoins());
 }
 
@@ -481,7 +476,7 @@ void InGameUIHandler::Call_Revive() {
 void InGameUIHandler::LeaveForMenu(int pageId) {
     StaticVariables::_iEnablePageID = pageId;
     if (ZAROMoreGames::instance) ZAROMoreGames::instance->DisableLCAd();
-    call(PlayHooks::StopAllSoundsAndPlayMenuMusic);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->StopAllSoundsAndPlayMenuMusic();
     StaticVariables::_sSceneToLoad = "Menu";
     gs::SceneManager::LoadScene("LoadingScene");
 }

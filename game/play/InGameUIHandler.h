@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "game/play/LevelResults.h"
 #include "platform/core/Reflection.h"
 
 class weaponselector;
@@ -115,6 +116,10 @@ private:
     void ToggleTorch();
     void LeaveForMenu(int pageId);
     void RunLevelCompleteCountUp();
+    // The reward the rules decided, in the page's fields (which the pages and a rewarded video
+    // read), and back.
+    void keep(const LevelReward& r);
+    LevelReward kept() const;
     void RefreshCounters();
     weaponselector* selector() const;
 

@@ -17,6 +17,8 @@ class GameObject;
 class AimCommand {
 public:
     static gs::CommandReply Run(const std::vector<std::string>& args);
+    // Where "aim" looks on an object: the middle of its solid colliders, else its position.
+    static glm::vec3 AimPoint(gs::GameObject* obj);
     // Turns the look at a world point; false when there is no camera to turn.
     static bool AimAt(const glm::vec3& point);
     // Registers the command (replacing the renderer's generic one); safe to call again.

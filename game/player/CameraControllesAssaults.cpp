@@ -6,12 +6,13 @@
 
 #include "game/play/GameManager.h"
 #include "game/player/AimCommand.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/state/GameSettings.h"
 #include "platform/app/Input.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerEventData.h"
 
 GS_REGISTER_COMPONENT(CameraControllesAssaults)
 
@@ -57,7 +58,8 @@ void CameraControllesAssaults::Update() {
         const gs::Touch& tch = touches[std::size_t(i)];
         if (tch.phase == gs::TouchPhase::Began || tch.phase == gs::TouchPhase::Stationary ||
             tch.phase == gs::TouchPhase::Moved) {
-            for (gs::GameObject* ui : PlayerPlatform::UIRaycast(tch.position.x, tch.position.y)) {
+            for (const gs::RaycastResult& hit : gs::EventSystem::RaycastAll({tch.position.x, tch.position.y})) {
+                gs::GameObject* ui = hit.gameObject;
                 if (ui && ui->name().find("Joystick") != std::string::npos) {
                     Ignorevalue = i;
                     break;

@@ -1,5 +1,11 @@
 #include "game/player/ColorChange.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/render/Assets.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
 GS_REGISTER_COMPONENT(ColorChange)
 
 void ColorChange::Reflect(gs::TypeBuilder<ColorChange>& t) {
@@ -13,14 +19,23 @@ void ColorChange::Reflect(gs::TypeBuilder<ColorChange>& t) {
         .method("OnMouseUpAsButton", &ColorChange::OnMouseUpAsButton);
 }
 
+namespace {
+// The renderer's own material copy, so that repainting one character leaves the others alone.
+void setTexture(gs::GameObject* obj, std::string_view property, const std::string& texture) {
+    auto* r = obj ? obj->GetComponent<gs::Renderer>() : nullptr;
+    if (!r || texture.empty()) return;
+    if (auto m = r->material()) m->SetTexture(property, gs::Assets::texture(texture));
+}
+} // namespace
+
 void ColorChange::OnMouseUpAsButton() {
     gs::GameObject* mat = ColorMaterial.get();
-    if (SetTextureHook) SetTextureHook(mat, "_MainTex", ColorTexture);
+    setTexture(mat, "_MainTex", ColorTexture);
     if (CharLight) CharLight->SetActive(true);
-    if (SetTextureHook) SetTextureHook(mat, "_Illum", TextureIlum);
-    if (SetLightColorHook) SetLightColorHook(CharLight.get(), LightColor);
+    setTexture(mat, "_Illum", TextureIlum);
+    if (auto* light = CharLight ? CharLight->GetComponent<gs::Light>() : nullptr) light->color = LightColor;
     if (!SetLightOn) {
         if (CharLight) CharLight->SetActive(false);
-        if (SetTextureHook) SetTextureHook(mat, "_Illum", TextureNoilum);
+        setTexture(mat, "_Illum", TextureNoilum);
     }
 }

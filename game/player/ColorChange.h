@@ -3,7 +3,6 @@
 
 #include <glm/vec4.hpp>
 
-#include <functional>
 #include <string>
 
 #include "game/player/PlayerTypes.h"
@@ -20,8 +19,4 @@ public:
     glm::vec4 LightColor{1.f};
 
     void OnMouseUpAsButton();
-
-    // The renderer installs these: a texture of a material by property name, a light's colour.
-    inline static std::function<void(gs::GameObject*, const std::string&, const std::string&)> SetTextureHook;
-    inline static std::function<void(gs::GameObject*, const glm::vec4&)> SetLightColorHook;
 };

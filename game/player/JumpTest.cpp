@@ -1,6 +1,7 @@
 #include "game/player/JumpTest.h"
 
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
 
 GS_REGISTER_COMPONENT(JumpTest)
 
@@ -11,5 +12,5 @@ void JumpTest::Reflect(gs::TypeBuilder<JumpTest>& t) {
 void JumpTest::Start() {
     if (!_tPos) return;
     destination = _tPos->position();
-    if (SetDestinationHook) SetDestinationHook(gameObject(), destination);
+    if (auto* agent = GetComponent<gs::NavMeshAgent>()) agent->SetDestination(destination);
 }

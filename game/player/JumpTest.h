@@ -3,8 +3,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <functional>
-
 #include "game/player/PlayerTypes.h"
 #include "platform/core/Reflection.h"
 
@@ -14,8 +12,6 @@ public:
     gs::Ref<gs::Transform> _tPos;
     // Where the agent was sent.
     glm::vec3 destination{0.f};
-    // Sends the navigation agent on an object to a point (the navigation module installs it).
-    inline static std::function<void(gs::GameObject*, const glm::vec3&)> SetDestinationHook;
 
     void Start() override;
 };

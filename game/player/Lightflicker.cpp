@@ -1,5 +1,7 @@
 #include "game/player/Lightflicker.h"
 
+#include "platform/render/Light.h"
+
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -21,5 +23,5 @@ void Lightflicker::Start() { randomintensity = gs::Random::Range(0.f, 6.f); }
 
 void Lightflicker::Update() {
     intensity = intensityAt(gs::Time::realtimeSinceStartup());
-    if (SetIntensityHook) SetIntensityHook(gameObject(), intensity);
+    if (auto* light = GetComponent<gs::Light>()) light->intensity = intensity;
 }

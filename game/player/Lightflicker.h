@@ -1,8 +1,6 @@
 #pragma once
 // A light whose intensity wanders on Perlin noise between two bounds.
 
-#include <functional>
-
 #include "game/player/PlayerTypes.h"
 #include "platform/core/Reflection.h"
 
@@ -14,8 +12,6 @@ public:
     float randomintensity = 0.f;
     // Intensity last given to the light.
     float intensity = 0.f;
-    // Writes the intensity of the light on an object (the renderer installs it).
-    inline static std::function<void(gs::GameObject*, float)> SetIntensityHook;
 
     // The intensity at a time, for the drawn noise offset.
     float intensityAt(float t) const;

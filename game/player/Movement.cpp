@@ -1,6 +1,6 @@
 #include "game/player/Movement.h"
 
-#include "game/player/PlayerPlatform.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/Input.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
@@ -24,8 +24,10 @@ void Movement::Start() {
 
 void Movement::Update() {
     float h = gs::Input::GetAxis("Horizontal"), v = gs::Input::GetAxis("Vertical");
-    PlayerPlatform::AnimatorSetFloat(anim_.get(), "VelocityX", h, 0.f, 0.f);
-    PlayerPlatform::AnimatorSetFloat(anim_.get(), "VelocityY", v, 0.f, 0.f);
+    if (auto* a = anim_ ? anim_->GetComponent<gs::Animator>() : nullptr) {
+        a->SetFloat("VelocityX", h, 0.f, 0.f);
+        a->SetFloat("VelocityY", v, 0.f, 0.f);
+    }
     transform()->Translate({h * speed, 0.f, v * speed});
     transform()->Rotate({0.f, gs::Input::GetAxis("Mouse X") * cameraRotSpeed, 0.f});
     angle -= gs::Input::GetAxis("Mouse Y") * cameraRotSpeed;

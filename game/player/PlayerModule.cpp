@@ -1,8 +1,7 @@
-// Starts the player's side of the game once the platform subsystems are up: their hooks, and
-// the console's play-time "aim", which replaces the renderer's generic one.
+// Starts the player's side of the game once the platform subsystems are up: the console's
+// play-time "aim", which replaces the renderer's generic one.
 
 #include "game/player/AimCommand.h"
-#include "game/player/PlayerPlatform.h"
 #include "platform/core/Module.h"
 
 namespace {
@@ -12,7 +11,6 @@ public:
     const char* name() const override { return "player"; }
     int order() const override { return 900; }
     bool start(const gs::AppConfig&) override {
-        PlayerPlatform::InstallPlatform();
         AimCommand::Register();
         return true;
     }

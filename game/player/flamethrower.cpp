@@ -2,16 +2,15 @@
 
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
-#include "game/weapons/grenadethrower.h"
-#include "game/weapons/meleeweapon.h"
+#include "game/weapons/WeaponKit.h"
 #include "game/weapons/raycastfire.h"
 #include "platform/app/Input.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 
 GS_REGISTER_COMPONENT(flamethrower)
 
@@ -76,6 +75,13 @@ gs::GameObject* objOf(const gs::Ref<gs::Transform>& t) { return t ? t->gameObjec
 void setShown(const gs::Ref<gs::Transform>& t, bool on) {
     if (auto* o = objOf(t)) o->SetActive(on);
 }
+void setEmission(const gs::Ref<gs::Transform>& flames, float rate) {
+    if (flames)
+        for (gs::ParticleSystem* p : flames->gameObject()->GetComponentsInChildren<gs::ParticleSystem>(true))
+            p->emissionRate = rate;
+}
+// A tank without a reload clip (a bare model) refills in this long.
+constexpr float kBareReloadTime = 1.f;
 } // namespace
 
 void flamethrower::Awake() {
@@ -90,13 +96,13 @@ void flamethrower::Start() {
     setShown(flamelight, false);
     nextField = normalFOV;
     weaponnextfield = weaponnormalFOV;
-    PlayerPlatform::AnimStop(anim_.get());
+    weaponkit::stop(anim_.get());
     initialise();
 }
 
 void flamethrower::initialise() {
-    PlayerPlatform::Stop(myAudioSource.get());
-    PlayerPlatform::Stop(fireAudioSource.get());
+    weaponkit::stopSource(myAudioSource.get());
+    weaponkit::stopSource(fireAudioSource.get());
     if (!weaponfirer && rayfirer) weaponfirer = rayfirer->gameObject()->GetComponent<raycastfire>();
     if (weaponfirer) weaponfirer->damage = damage;
     if (!selector_) {
@@ -105,38 +111,37 @@ void flamethrower::initialise() {
         if (selector_) selector_->InitCurrentWeaponAmmo(int(ammo));
     }
     setShown(flamelight, false);
-    PlayerPlatform::AnimStop(anim_.get());
+    weaponkit::stop(anim_.get());
     if (isreloading) {
         reload(true);
         return;
     }
-    PlayerPlatform::SetClip(myAudioSource.get(), readySound);
-    PlayerPlatform::AnimPlay(anim_.get(), readyAnim);
+    weaponkit::setClip(myAudioSource.get(), readySound);
+    weaponkit::play(anim_.get(), readyAnim);
     canaim = true;
     canfire = true;
 }
 
-void flamethrower::doRetract() { PlayerPlatform::AnimPlay(anim_.get(), hideAnim); }
+void flamethrower::doRetract() { weaponkit::play(anim_.get(), hideAnim); }
 void flamethrower::doNormal() { initialise(); }
 void flamethrower::pickAmmo(int value) { ammo = float(value); }
 
 void flamethrower::StartFlameThrowerSound() {
-    if (!PlayerPlatform::IsPlaying(fireAudioSource.get())) {
-        PlayerPlatform::SetClip(fireAudioSource.get(), fireSound);
-        PlayerPlatform::Play(fireAudioSource.get(), true);
+    if (!weaponkit::sourcePlaying(fireAudioSource.get())) {
+        weaponkit::setClip(fireAudioSource.get(), fireSound);
+        weaponkit::playSource(fireAudioSource.get(), true);
     }
 }
 
 void flamethrower::reload(bool restart) {
     if (!restart && (!canreload || isreloading)) return;
-    StartCoroutine(reloadRoutine(PlayerPlatform::AnimLength(anim_.get(), reloadAnim)));
-    PlayerPlatform::SetClip(myAudioSource.get(), reloadSound);
-    PlayerPlatform::AnimPlay(anim_.get(), reloadAnim);
+    StartCoroutine(reloadRoutine(weaponkit::length(anim_.get(), reloadAnim, kBareReloadTime)));
+    weaponkit::setClip(myAudioSource.get(), reloadSound);
+    weaponkit::play(anim_.get(), reloadAnim);
 }
 
 gs::Coroutine flamethrower::reloadRoutine(float w) {
-    if (controller_) controller_->canclimb = false;
-    if (selector_) selector_->canswitch = false;
+    weaponkit::holdForReload(controller_.get(), selector_.get(), true);
     int r = gs::Mathf::RoundToInt(currentammo);
     canaim = false;
     isreloading = true;
@@ -149,43 +154,27 @@ gs::Coroutine flamethrower::reloadRoutine(float w) {
     co_await gs::WaitForSeconds{w * 0.5f};
     isreloading = false;
     canaim = true;
-    if (selector_) selector_->canswitch = true;
-    if (controller_) controller_->canclimb = true;
+    weaponkit::holdForReload(controller_.get(), selector_.get(), false);
 }
 
-gs::Coroutine flamethrower::setThrowGrenade() {
-    retract = true;
-    gs::GameObject* thrower = objOf(grenadethrower);
-    co_await gs::WaitForSeconds{::grenadethrower::StartThrow(thrower)};
-    retract = false;
-    canaim = true;
-    if (thrower) thrower->SetActive(false);
-}
+gs::Coroutine flamethrower::setThrowGrenade() { return weaponkit::throwGrenade(objOf(grenadethrower), retract, canaim); }
 
-gs::Coroutine flamethrower::meleeRoutine() {
-    gs::GameObject* m = objOf(meleeweapon);
-    if (!m || m->activeSelf()) co_return;
-    retract = true;
-    co_await gs::WaitForSeconds{::meleeweapon::StartStrike(m)};
-    retract = false;
-    canaim = true;
-    m->SetActive(false);
-}
+gs::Coroutine flamethrower::meleeRoutine() { return weaponkit::strikeMelee(objOf(meleeweapon), retract, canaim); }
 
 void flamethrower::fireStep() {
     setShown(flamelight, true);
     currentammo -= 5.f * gs::Time::deltaTime();
-    PlayerPlatform::SetEmissionRate(objOf(flames), 50.f);
+    setEmission(flames, 50.f);
     if (weaponfirer)
         for (int i = 0; i < int(projectilecount); ++i) weaponfirer->firebullet();
-    PlayerPlatform::AnimSetSpeed(anim_.get(), fireAnim, fireAnimSpeed);
-    PlayerPlatform::AnimPlay(anim_.get(), fireAnim);
+    weaponkit::speed(anim_.get(), fireAnim, fireAnimSpeed);
+    weaponkit::play(anim_.get(), fireAnim);
 }
 
 void flamethrower::idleStep() {
-    PlayerPlatform::SetEmissionRate(objOf(flames), 0.f);
-    PlayerPlatform::Stop(fireAudioSource.get());
-    PlayerPlatform::AnimSetSpeed(anim_.get(), fireAnim, 0.f);
+    setEmission(flames, 0.f);
+    weaponkit::stopSource(fireAudioSource.get());
+    weaponkit::speed(anim_.get(), fireAnim, 0.f);
     setShown(flamelight, false);
 }
 
@@ -198,17 +187,14 @@ void flamethrower::Update() {
     if (gs::Input::GetButton("Reload") && currentammo != float(clipSize) && gs::Mathf::RoundToInt(ammo) > 0) reload();
 
     // 2. Fields of view.
-    if (auto* cam = PlayerPlatform::MainCamera())
-        PlayerPlatform::FieldOfView(cam, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(cam), nextField, 5.f * dt));
-    if (auto* wc = weaponcamera.get())
-        PlayerPlatform::FieldOfView(wc, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(wc), weaponnextfield, 5.f * dt));
+    weaponkit::easeFieldsOfView(nextField, weaponcamera.get(), weaponnextfield, 5.f * dt);
 
     // 3. Tank on the HUD.
     if (selector_) selector_->currentammo = gs::Mathf::RoundToInt(currentammo);
 
     // 4-5. Grenade and melee by button.
     float now = gs::Time::timeSinceLevelLoad();
-    bool fireStill = PlayerPlatform::AnimSpeed(a, fireAnim) == 0.f;
+    bool fireStill = weaponkit::speed(a, fireAnim) == 0.f;
     if (gs::Input::GetButton("ThrowGrenade") && fireStill && selector_ && now > selector_->lastGrenade + 1.f) {
         selector_->lastGrenade = now;
         StartCoroutine(setThrowGrenade());
@@ -256,7 +242,7 @@ void flamethrower::Update() {
     }
 
     // 9-10. Fire by key and by the fire control.
-    bool readyOrHiding = (!readyAnim.empty() && PlayerPlatform::AnimIsPlaying(a, readyAnim)) || (!hideAnim.empty() && PlayerPlatform::AnimIsPlaying(a, hideAnim));
+    bool readyOrHiding = weaponkit::playing(a, readyAnim) || weaponkit::playing(a, hideAnim);
     if (gs::Input::GetKey(gs::KeyCode::F) && canfire && !isreloading && !readyOrHiding)
         fireStep();
     else

@@ -1,6 +1,6 @@
 #include "game/player/flashlight.h"
 
-#include "game/player/PlayerPlatform.h"
+#include "game/weapons/WeaponKit.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 #include "game/weapons/grenadethrower.h"
@@ -61,15 +61,15 @@ void flashlight::OnDestroy() {
 }
 
 void flashlight::Start() {
-    PlayerPlatform::AnimStop(anim_.get());
+    weaponkit::stop(anim_.get());
     initialise();
 }
 
 void flashlight::initialise() {
-    PlayerPlatform::Stop(myAudioSource.get());
-    PlayerPlatform::Stop(fireAudioSource.get());
+    weaponkit::stopSource(myAudioSource.get());
+    weaponkit::stopSource(fireAudioSource.get());
     retract = false;
-    PlayerPlatform::AnimStop(anim_.get());
+    weaponkit::stop(anim_.get());
     if (!firer_ && rayfirer) firer_ = rayfirer->gameObject()->GetComponent<raycastfire>();
     if (firer_) {
         firer_->inaccuracy = inaccuracy;
@@ -83,12 +83,12 @@ void flashlight::initialise() {
         if (!selector_) selector_ = weaponselector::_instance;
     }
     if (selector_) selector_->showAIM(false);
-    PlayerPlatform::AnimPlay(anim_.get(), readyAnim);
-    PlayerPlatform::SetClip(myAudioSource.get(), readySound);
-    PlayerPlatform::Play(myAudioSource.get(), false);
+    weaponkit::play(anim_.get(), readyAnim);
+    weaponkit::setClip(myAudioSource.get(), readySound);
+    weaponkit::playSource(myAudioSource.get(), false);
 }
 
-void flashlight::doRetract() { PlayerPlatform::AnimPlay(anim_.get(), hideAnim); }
+void flashlight::doRetract() { weaponkit::play(anim_.get(), hideAnim); }
 void flashlight::doNormal() {
     retract = false;
     initialise();
@@ -96,16 +96,22 @@ void flashlight::doNormal() {
 
 void flashlight::strike() {
     gs::GameObject* a = anim_.get();
-    if (PlayerPlatform::AnimIsPlaying(a)) return;
+    if (weaponkit::playing(a)) return;
     if (!fireSounds.empty()) {
         const std::string& clip = fireSounds[std::size_t(gs::Random::Range(0, int(fireSounds.size())))];
-        PlayerPlatform::SetClip(fireAudioSource.get(), clip);
-        PlayerPlatform::PlayOneShot(fireAudioSource.get(), clip, 0.98f + 0.1f * gs::Random::value());
-        PlayerPlatform::Play(fireAudioSource.get(), false);
+        // Heard once, at the drawn pitch.
+        weaponkit::setClip(fireAudioSource.get(), clip);
+        if (gs::AudioSource* s = weaponkit::source(fireAudioSource.get())) {
+            s->pitch(0.98f + 0.1f * gs::Random::value());
+            s->Play();
+        }
     }
     if (!fireAnims.empty()) {
         const std::string& clip = fireAnims[std::size_t(gs::Random::Range(0, int(fireAnims.size())))];
-        PlayerPlatform::AnimPlay(a, clip);
+        // The drawn swing becomes the model's default clip, then plays.
+        if (gs::Animation* clips = weaponkit::clips(a))
+            if (gs::AnimationState* s = weaponkit::clipState(a, clip)) clips->clip = s->clip();
+        weaponkit::play(a, clip);
     }
     Invoke("meleeHit", 0.3f);
 }
@@ -118,15 +124,8 @@ void flashlight::meleeHit() {
 
 gs::Coroutine flashlight::grenadeRoutine() {
     retract = true;
-    gs::GameObject* thrower = grenadethrower ? grenadethrower->gameObject() : nullptr;
-    float wait = 0.f;
-    if (thrower) {
-        thrower->SetActive(true);
-        thrower->SendMessage("throwstuff", {}, true);
-        if (auto* g = thrower->GetComponent<::grenadethrower>())
-            wait = PlayerPlatform::AnimLength(thrower, g->throwAnim);
-    }
-    co_await gs::WaitForSeconds{wait};
+    gs::Ref<gs::GameObject> thrower = grenadethrower ? grenadethrower->gameObject() : nullptr;
+    co_await gs::WaitForSeconds{::grenadethrower::StartThrow(thrower.get())};
     retract = false;
     if (thrower) thrower->SetActive(false);
 }
@@ -135,16 +134,13 @@ void flashlight::Update() {
     float dt = gs::Time::deltaTime();
     gs::GameObject* a = anim_.get();
 
-    if (auto* cam = PlayerPlatform::MainCamera())
-        PlayerPlatform::FieldOfView(cam, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(cam), normalFOV, 2.f * dt));
-    if (auto* wc = weaponcamera.get())
-        PlayerPlatform::FieldOfView(wc, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(wc), weaponnormalFOV, 2.f * dt));
+    weaponkit::easeFieldsOfView(normalFOV, weaponcamera.get(), weaponnormalFOV, 2.f * dt);
 
     if (!selector_) selector_ = weaponselector::_instance;
     if (selector_) selector_->currentammo = 0;
 
     float now = gs::Time::timeSinceLevelLoad();
-    bool idle = PlayerPlatform::AnimIsPlaying(a, idleAnim);
+    bool idle = weaponkit::playing(a, idleAnim);
     if (gs::Input::GetButton("ThrowGrenade") && idle && selector_ && selector_->grenade > 0 &&
         now > selector_->lastGrenade + 1.f) {
         selector_->lastGrenade = now;
@@ -164,15 +160,15 @@ void flashlight::Update() {
     }
     tr->localRotation(gs::Quaternion::Slerp(tr->localRotation(), gs::Quaternion::Euler(wantedrotation), 3.f * step));
 
-    if (gs::Input::GetKey(gs::KeyCode::F) && PlayerPlatform::AnimIsPlaying(a, idleAnim)) {
-        PlayerPlatform::AnimStop(a, idleAnim);
+    if (gs::Input::GetKey(gs::KeyCode::F) && weaponkit::playing(a, idleAnim)) {
+        weaponkit::stop(a, idleAnim);
         strike();
-    } else if (!PlayerPlatform::AnimIsPlaying(a)) {
-        PlayerPlatform::AnimSetSpeed(a, idleAnim, idleAnimSpeed);
-        PlayerPlatform::AnimPlay(a, idleAnim, true);
+    } else if (!weaponkit::playing(a)) {
+        weaponkit::speed(a, idleAnim, idleAnimSpeed);
+        weaponkit::play(a, idleAnim, true);
     }
-    if (_canShoot && PlayerPlatform::AnimIsPlaying(a, idleAnim)) {
-        PlayerPlatform::AnimStop(a, idleAnim);
+    if (_canShoot && weaponkit::playing(a, idleAnim)) {
+        weaponkit::stop(a, idleAnim);
         strike();
     }
 }

@@ -8,16 +8,23 @@
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/player/playerrotate.h"
 #include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/WeaponKit.h"
+#include "shell/SoundManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "platform/core/World.h"
 #include "platform/data/Templates.h"
 #include "platform/tween/Tween.h"
@@ -98,7 +105,22 @@ void playercontroller::Reflect(gs::TypeBuilder<playercontroller>& t) {
 
 namespace {
 gs::GameObject* objOf(const gs::Ref<gs::Transform>& t) { return t ? t->gameObject() : nullptr; }
+void setBool(gs::GameObject* o, const char* name, bool v) {
+    if (auto* a = o ? o->GetComponent<gs::Animator>() : nullptr) a->SetBool(name, v);
+}
+void setFloat(gs::GameObject* o, const char* name, float v, float damp, float dt) {
+    if (auto* a = o ? o->GetComponent<gs::Animator>() : nullptr) a->SetFloat(name, v, damp, dt);
+}
 } // namespace
+
+gs::Graphic* playercontroller::painFlash() const {
+    return painflashtexture ? painflashtexture->GetComponent<gs::Graphic>() : nullptr;
+}
+
+float playercontroller::painFlashAlpha() const {
+    gs::Graphic* flash = painFlash();
+    return flash ? flash->fadeColor().a : 0.f;
+}
 
 void playercontroller::Awake() {
     _instance = this;
@@ -120,8 +142,8 @@ void playercontroller::OnDestroy() {
 
 void playercontroller::Start() {
     speed = normalspeed;
-    flashAlpha_ = 0.f;
-    PlayerPlatform::SetAlpha(painflashtexture.get(), 0.f);
+    // The overlay keeps its own colour; the flash is the cross-fade on top of it.
+    if (gs::Graphic* flash = painFlash()) flash->CrossFadeAlpha(0.f, 0.f, false);
     cameranextposition = camerahighposition;
     mf_PlayerCurrentHealth = mf_PlayerMaxHealth;
 }
@@ -131,11 +153,11 @@ void playercontroller::Set_Time() { gs::Time::timeScale(1.f); }
 void playercontroller::ApplyDamage(float d) {
     if (mf_PlayerCurrentHealth > 0.f) {
         mf_PlayerCurrentHealth -= d;
-        if (PlayRandomZombieAttackSound) PlayRandomZombieAttackSound();
+        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayRandomZombieAttackSound();
         if (InGameUIHandler::_instance) InGameUIHandler::_instance->Show_PlayerHealthBar(mf_PlayerCurrentHealth);
         gs::Transform* cam = mycamera ? mycamera.get() : nullptr;
         if (!cam) {
-            if (auto* mc = PlayerPlatform::MainCamera()) cam = mc->transform();
+            if (auto* mc = gs::Camera::main()) cam = mc->transform();
         }
         if (cam) {
             gs::TweenArgs args;
@@ -162,12 +184,12 @@ void playercontroller::ApplyDamage(float d) {
 void playercontroller::Damage(float d) {
     if (recoilCamera && recoilCamera->gameObject())
         recoilCamera->gameObject()->SendMessage("dorecoil", d / 3.f, false);
-    if (!PlayerPlatform::IsPlaying(myAudioSource.get()) && hitpoints >= 0.f && hurtsounds.size() >= 2) {
+    if (!weaponkit::sourcePlaying(myAudioSource.get()) && hitpoints >= 0.f && hurtsounds.size() >= 2) {
         int i = gs::Random::Range(1, int(hurtsounds.size()));
         float r = gs::Random::value();
         // The drawn clip changes places with entry 0, so it cannot be drawn next time.
-        PlayerPlatform::SetClip(myAudioSource2.get(), hurtsounds[i]);
-        PlayerPlatform::PlayOneShot(myAudioSource2.get(), hurtsounds[i], 0.9f + 0.1f * r);
+        weaponkit::setClip(myAudioSource2.get(), hurtsounds[i]);
+        weaponkit::playOnce(myAudioSource2.get(), hurtsounds[i], 0.9f + 0.1f * r);
         lastHurtSound_ = hurtsounds[i];
         std::swap(hurtsounds[i], hurtsounds[0]);
     }
@@ -176,8 +198,9 @@ void playercontroller::Damage(float d) {
 
 void playercontroller::CrouchCheck() {
     glm::vec3 origin = transform()->position();
-    RayHit hit = PlayerPlatform::Raycast(origin, {0.f, 1.f, 0.f}, 2.2f, mask);
-    if (!hit.hit) crouching = !crouching;
+    // Standing up needs head room.
+    if (!gs::Physics::Raycast(origin, {0.f, 1.f, 0.f}, 2.2f, mask, gs::QueryTriggerInteraction::Ignore))
+        crouching = !crouching;
 }
 
 void playercontroller::Update() {
@@ -195,8 +218,9 @@ void playercontroller::Update() {
     right = glm::vec3(forward.z, 0.f, -forward.x);
     float h = gs::Input::GetAxisRaw("Horizontal");
     float v = gs::Input::GetAxisRaw("Vertical");
-    localvelocity = transform()->InverseTransformDirection(PlayerPlatform::ControllerVelocity(self));
-    bool grounded = PlayerPlatform::ControllerGrounded(self);
+    gs::CharacterController* body = GetComponent<gs::CharacterController>();
+    localvelocity = transform()->InverseTransformDirection(body ? body->velocity() : glm::vec3(0.f));
+    bool grounded = body && body->isGrounded();
     float relSpeed = speed != 0.f ? glm::length(localvelocity) / speed : 0.f;
     gs::GameObject* steps = myAudioSource.get();
 
@@ -206,10 +230,10 @@ void playercontroller::Update() {
         airTime = 0.f;
         crouching = false;
         if (relSpeed >= 0.1f) {
-            PlayerPlatform::SetClip(steps, climbloop);
-            if (!PlayerPlatform::IsPlaying(steps)) PlayerPlatform::Play(steps, true);
+            weaponkit::setClip(steps, climbloop);
+            if (!weaponkit::sourcePlaying(steps)) weaponkit::playSource(steps, true);
         } else {
-            PlayerPlatform::Stop(steps);
+            weaponkit::stopSource(steps);
         }
         glm::vec3 toLadder = ladderposition - transform()->position();
         addVector = glm::length(toLadder) > 0.05f ? glm::normalize(toLadder) : glm::vec3(0.f);
@@ -231,39 +255,42 @@ void playercontroller::Update() {
             airTime = 0.f;
             if (gs::Input::GetButtonDown("Crouch")) CrouchCheck();
             float height = crouching ? crouchHeight : normalHeight;
-            PlayerPlatform::ControllerShape(self, height, {0.f, height * 0.5f, 0.f});
+            if (body) {
+                if (body->height() != height) body->height(height);
+                if (body->center() != glm::vec3(0.f, height * 0.5f, 0.f)) body->center({0.f, height * 0.5f, 0.f});
+            }
             canrun = canrun2 = canclimb = !crouching;
             cameranextposition = crouching ? cameralowposition : camerahighposition;
             if (gs::Input::GetButton("Jump") && now > nextjump) {
                 nextjump = now + jumpinterval;
                 moveDirection.y = jumpHeight;
-                PlayerPlatform::PlayOneShot(steps, jumpclip);
-                PlayerPlatform::AnimatorSetBool(weaponAnim_.get(), "jump", true);
-                PlayerPlatform::AnimatorSetBool(headAnim_.get(), "jump", true);
+                weaponkit::playOnce(steps, jumpclip);
+                setBool(weaponAnim_.get(), "jump", true);
+                setBool(headAnim_.get(), "jump", true);
                 if (crouching) CrouchCheck();
             } else {
-                PlayerPlatform::AnimatorSetBool(weaponAnim_.get(), "jump", false);
-                PlayerPlatform::AnimatorSetBool(headAnim_.get(), "jump", false);
+                setBool(weaponAnim_.get(), "jump", false);
+                setBool(headAnim_.get(), "jump", false);
             }
             if (relSpeed >= 0.1f) {
-                std::string clip = PlayerPlatform::Clip(steps);
+                std::string clip = weaponkit::clipName(steps);
                 if (speed == runspeed) {
-                    if (clip == walkloop || clip == crouchloop) PlayerPlatform::SetClip(steps, runloop);
+                    if (clip == walkloop || clip == crouchloop) weaponkit::setClip(steps, runloop);
                 }
                 if (speed != crouchspeed) {
-                    PlayerPlatform::SetClip(steps, walkloop);
+                    weaponkit::setClip(steps, walkloop);
                 } else if (clip == walkloop || clip == runloop) {
-                    PlayerPlatform::SetClip(steps, crouchloop);
+                    weaponkit::setClip(steps, crouchloop);
                 }
-                if (!PlayerPlatform::IsPlaying(steps)) PlayerPlatform::Play(steps, true);
+                if (!weaponkit::sourcePlaying(steps)) weaponkit::playSource(steps, true);
             } else {
-                PlayerPlatform::Pause(steps);
+                weaponkit::pauseSource(steps);
             }
         } else {
             airTime += dt;
             moveDirection.y -= gravity * dt;
             nextjump = now + jumpinterval;
-            PlayerPlatform::Pause(steps);
+            weaponkit::pauseSource(steps);
         }
         running = gs::Input::GetButton("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
         speed = running ? runspeed : (crouching ? crouchspeed : normalspeed);
@@ -285,8 +312,8 @@ void playercontroller::Update() {
     cameranewpositionY = gs::Mathf::Lerp(camY, cameranextposition, 4.f * dt);
     float lv = glm::length(localvelocity);
     for (gs::GameObject* a : {weaponAnim_.get(), headAnim_.get()}) {
-        PlayerPlatform::AnimatorSetBool(a, "grounded", grounded);
-        PlayerPlatform::AnimatorSetFloat(a, "speed", lv, dampTime, 0.1f);
+        setBool(a, "grounded", grounded);
+        setFloat(a, "speed", lv, dampTime, 0.1f);
     }
     if (cam) {
         glm::vec3 lp = cam->localPosition();
@@ -295,37 +322,38 @@ void playercontroller::Update() {
     }
 
     // 8. Move.
-    PlayerPlatform::ControllerMove(self, moveDirection * dt);
+    // The body does the moving; a player without one (a bare rig) stays where it is.
+    if (body) body->Move(moveDirection * dt);
 
     // 9. Take-off and landing.
-    bool nowGrounded = PlayerPlatform::ControllerGrounded(self);
-    if (prevGrounded && !nowGrounded) PlayerPlatform::PlayOneShot(myAudioSource2.get(), jumpclip);
+    bool nowGrounded = body && body->isGrounded();
+    if (prevGrounded && !nowGrounded) weaponkit::playOnce(myAudioSource2.get(), jumpclip);
     if (!prevGrounded && nowGrounded) {
         if (airTime > falltreshold) Damage(airTime * falldamage * 2.f);
-        if (!PlayerPlatform::IsPlaying(steps) && now > nextcheck)
-            PlayerPlatform::PlayOneShot(myAudioSource2.get(), landclip);
+        if (!weaponkit::sourcePlaying(steps) && now > nextcheck) weaponkit::playOnce(myAudioSource2.get(), landclip);
         nextcheck = now + 0.8f;
     }
     prevGrounded = nowGrounded;
 
     // 10-12. Regeneration, health text, pain flash.
     if (maxhitpoints > hitpoints) hitpoints += regen * dt;
-    PlayerPlatform::SetText(healthtext.get(), std::to_string(gs::Mathf::RoundToInt(hitpoints / 10.f)));
-    float target = 1.f - hitpoints / 1000.f;
-    flashAlpha_ += (target - flashAlpha_) * std::min(1.f, dt / 0.5f);
-    PlayerPlatform::SetAlpha(painflashtexture.get(), flashAlpha_);
+    if (auto* t = healthtext ? healthtext->GetComponent<gs::Text>() : nullptr) {
+        std::string shown = std::to_string(gs::Mathf::RoundToInt(hitpoints / 10.f));
+        if (t->text() != shown) t->text(shown);
+    }
+    if (gs::Graphic* flash = painFlash()) flash->CrossFadeAlpha(1.f - hitpoints / 1000.f, 0.5f, false);
 
     // 13. Scripted walk between waves.
     auto* gm = GameManager::_instance.get();
     if (gm && gm->scr_LevelInfo && gm->scr_LevelInfo->mb_Movable) {
         if (_isAutoMove) {
-            PlayerPlatform::ControllerColliderEnabled(self, true);
+            if (body) body->enabled(true);
             if (_fwalkspeed < 5.f) _fwalkspeed += 3.f * dt;
-            PlayerPlatform::AnimatorSetFloat(weaponAnim_.get(), "speed", _fwalkspeed, dampTime, 0.4f);
-            PlayerPlatform::Play(steps, true);
-            PlayerPlatform::SetClip(steps, runloop);
+            setFloat(weaponAnim_.get(), "speed", _fwalkspeed, dampTime, 0.4f);
+            weaponkit::playSource(steps, true);
+            weaponkit::setClip(steps, runloop);
         } else {
-            PlayerPlatform::AnimatorSetFloat(weaponAnim_.get(), "speed", 0.f, dampTime, 0.4f);
+            setFloat(weaponAnim_.get(), "speed", 0.f, dampTime, 0.4f);
         }
     }
 }

@@ -11,6 +11,10 @@
 #include "game/player/PlayerTypes.h"
 #include "platform/core/Reflection.h"
 
+namespace gs {
+class Graphic;
+}
+
 class playerrotate;
 class weaponselector;
 
@@ -18,8 +22,6 @@ class playercontroller : public gs::Behaviour {
     GS_COMPONENT(playercontroller, gs::Behaviour)
 public:
     inline static gs::Ref<playercontroller> _instance;
-    // The sound manager's zombie attack sound; empty when there is no sound manager.
-    inline static std::function<void()> PlayRandomZombieAttackSound;
 
     gs::Ref<gs::Transform> mycamera;
     gs::Ref<gs::Transform> reference;
@@ -88,15 +90,15 @@ public:
     void CrouchCheck();
 
 private:
+    gs::Graphic* painFlash() const;
     gs::Ref<gs::GameObject> weaponAnim_, headAnim_;
     gs::Ref<gs::GameObject> controller_;
     gs::Ref<playerrotate> rotate_;
     gs::Ref<weaponselector> selector_;
-    float flashAlpha_ = 0.f;
 
 public:
-    // The pain flash's opacity as last written; the hurt clip last drawn.
-    float painFlashAlpha() const { return flashAlpha_; }
+    // The pain flash's opacity now (the overlay's cross-fade); the hurt clip last drawn.
+    float painFlashAlpha() const;
     const std::string& lastHurtSound() const { return lastHurtSound_; }
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Scrollbar.h"
 
 GS_REGISTER_COMPONENT(swipe)
 
@@ -24,12 +25,12 @@ void swipe::Reflect(gs::TypeBuilder<swipe>& t) {
 }
 
 float swipe::barValue() const {
-    if (GetValueHook && scrollbar) return GetValueHook(scrollbar.get());
+    if (auto* bar = scrollbar ? scrollbar->GetComponent<gs::Scrollbar>() : nullptr) return bar->value();
     return value;
 }
 void swipe::barValue(float v) {
     value = v;
-    if (SetValueHook && scrollbar) SetValueHook(scrollbar.get(), v);
+    if (auto* bar = scrollbar ? scrollbar->GetComponent<gs::Scrollbar>() : nullptr) bar->value(v);
 }
 
 void swipe::Update() {

@@ -2,7 +2,6 @@
 // Horizontal carousel: children are equally spaced slots along a scrollbar; the bar snaps to
 // the slot under it and glides to a pressed slot.
 
-#include <functional>
 #include <vector>
 
 #include "game/player/PlayerTypes.h"
@@ -19,11 +18,9 @@ public:
     gs::Ref<gs::GameObject> takeTheBtn;
     int btnNumber = 0;
 
-    // The scrollbar's value as this carousel last saw or set it.
+    // The scroll bar's value as this carousel last saw or set it (the bar's own value when the
+    // object has a scroll bar).
     float value = 0.f;
-    // The UI module installs these to reach the scrollbar widget.
-    inline static std::function<float(gs::GameObject*)> GetValueHook;
-    inline static std::function<void(gs::GameObject*, float)> SetValueHook;
     float barValue() const;
     void barValue(float v);
 

@@ -1,6 +1,7 @@
 #include "game/player/weaponselector.h"
 
-#include "game/player/PlayerPlatform.h"
+#include "game/weapons/WeaponKit.h"
+#include "platform/ui/Text.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/WeaponCatalogue.h"
 #include "platform/core/Transform.h"
@@ -97,7 +98,14 @@ void weaponselector::showAIM(bool show) {
     if (AIM) AIM->SetActive(show);
 }
 
-void weaponselector::playSwithSound() { PlayerPlatform::PlayOneShot(myaudioSource.get(), switchsound, 1.f, 1.f); }
+namespace {
+void showText(gs::GameObject* obj, const std::string& text) {
+    auto* t = obj ? obj->GetComponent<gs::Text>() : nullptr;
+    if (t && t->text() != text) t->text(text);
+}
+} // namespace
+
+void weaponselector::playSwithSound() { weaponkit::playOnce(myaudioSource.get(), switchsound, 1.f, 1.f); }
 
 void weaponselector::Call_ShowTorchWeapon() {
     for (auto& w : Weapons)
@@ -150,9 +158,9 @@ void weaponselector::Update() {
     if (currentammo != oldAmmo || reserve != oldTotalAmmo) {
         oldAmmo = currentammo;
         oldTotalAmmo = reserve;
-        PlayerPlatform::SetText(ammotext.get(), ammoText(currentammo, reserve));
+        showText(ammotext.get(), ammoText(currentammo, reserve));
     }
-    PlayerPlatform::SetText(grenadetext.get(), std::to_string(grenade));
+    showText(grenadetext.get(), std::to_string(grenade));
     if (hideweapons != oldhideweapons) {
         if (hideweapons)
             StartCoroutine(hideWeapon(currentWeapon));

@@ -174,10 +174,13 @@ void WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponSpec& w) {
 
 void WeaponCatalogue::ApplyLook(gs::GameObject* gun, const WeaponSpec& w) {
     if (!gun) return;
-    for (auto& c : gun->components()) {
-        if (c->type().name != "GeneratedModel") continue;
+    // Building adds components (an animated model gets its clip player): pick the models first.
+    std::vector<gs::Ref<gs::Component>> models;
+    for (auto& c : gun->components())
+        if (c->type().name == "GeneratedModel") models.emplace_back(c.get());
+    for (auto& c : models) {
         gs::Value built; // building twice does nothing
-        c->callMethod("Build", {}, &built);
+        if (c) c->callMethod("Build", {}, &built);
     }
     gun->transform()->localScale(gun->transform()->localScale() * w.proportions);
     for (gs::Renderer* r : gun->GetComponentsInChildren<gs::Renderer>(true)) {

@@ -1,9 +1,9 @@
 #include "game/weapons/RPG.h"
 
 #include "game/play/GameManager.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/player/playercontroller.h"
 #include "game/play/LevelInfo.h"
+#include "game/weapons/WeaponKit.h"
 #include "game/weapons/raycastfire.h"
 #include "game/weapons/rocket.h"
 #include "platform/core/Log.h"
@@ -49,8 +49,8 @@ void RPG::shoot() {
     }
     if (loadedRocket && loadedRocket->gameObject()) loadedRocket->gameObject()->SetActive(false);
     showMuzzle();
-    PlayerPlatform::PlayOneShot(fireAudioSource.get(), fireSound, 1.f);
-    if (!fireAnim.empty()) PlayerPlatform::AnimPlay(anim_.get(), fireAnim);
+    weaponkit::playOnce(fireAudioSource.get(), fireSound, 1.f);
+    weaponkit::play(anim_.get(), fireAnim);
     kick_ = kickBack;
     if (controller_ && controller_->recoilCamera && controller_->recoilCamera->gameObject())
         controller_->recoilCamera->gameObject()->SendMessage("dorecoil", recoil, false);

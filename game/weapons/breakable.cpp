@@ -1,6 +1,5 @@
 #include "game/weapons/breakable.h"
 
-#include "game/player/PlayerPlatform.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Templates.h"

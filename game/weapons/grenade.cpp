@@ -2,11 +2,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/player/PlayerPlatform.h"
 #include "game/weapons/BlastDamage.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 GS_REGISTER_COMPONENT(grenade)
 
@@ -27,18 +28,17 @@ void grenade::Reflect(gs::TypeBuilder<grenade>& t) {
 void grenade::Start() { Invoke("Explode", fuse); }
 
 void grenade::Update() {
-    if (PlayerPlatform::HasRigidbody(gameObject()) || glm::length(velocity) == 0.f) return;
-    // No body to fly it: a simple arc that bounces on the floor.
+    auto* rb = GetComponent<gs::Rigidbody>();
+    if ((rb && !rb->isKinematic()) || glm::length(velocity) == 0.f) return;
+    // No body to fly it: a simple arc that bounces off what it meets, losing speed each time.
     float dt = gs::Time::deltaTime();
     velocity.y -= gravity * dt;
     glm::vec3 p = transform()->position() + velocity * dt;
-    RayHit hit = PlayerPlatform::Raycast(transform()->position(), glm::normalize(velocity), glm::length(velocity * dt));
-    if (hit.hit) {
+    gs::RaycastHit hit;
+    if (gs::Physics::Raycast(transform()->position(), glm::normalize(velocity), hit, glm::length(velocity * dt),
+                             gs::Physics::DefaultRaycastLayers, gs::QueryTriggerInteraction::Ignore)) {
         p = hit.point + hit.normal * 0.05f;
         velocity = glm::reflect(velocity, hit.normal) * 0.4f;
-    } else if (p.y < PlayerPlatform::fallbackFloor + 0.05f) {
-        p.y = PlayerPlatform::fallbackFloor + 0.05f;
-        velocity = glm::vec3(velocity.x * 0.5f, -velocity.y * 0.35f, velocity.z * 0.5f);
         if (glm::length(velocity) < 0.2f) velocity = glm::vec3(0.f);
     }
     transform()->position(p);

@@ -1,11 +1,12 @@
 #include "game/weapons/grenadethrower.h"
 
-#include "game/player/PlayerPlatform.h"
 #include "game/player/weaponselector.h"
+#include "game/weapons/WeaponKit.h"
 #include "game/weapons/grenade.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Templates.h"
+#include "platform/physics/Rigidbody.h"
 
 GS_REGISTER_COMPONENT(grenadethrower)
 
@@ -31,15 +32,13 @@ float grenadethrower::StartThrow(gs::GameObject* arm) {
 
 float grenadethrower::clipLength() const {
     // A model with its own clip player says how long its clip is; a bare one uses the setting.
-    PlayerPlatform::RegisterClipLength(throwAnim, throwAnimLength);
-    return PlayerPlatform::AnimLength(gameObject(), throwAnim);
+    return weaponkit::length(gameObject(), throwAnim, throwAnimLength);
 }
 
 void grenadethrower::throwstuff() {
     if (auto* sel = weaponselector::_instance.get()) sel->grenade -= 1;
-    PlayerPlatform::RegisterClipLength(throwAnim, throwAnimLength);
-    PlayerPlatform::AnimPlay(gameObject(), throwAnim);
-    PlayerPlatform::PlayOneShot(gameObject(), throwSound);
+    weaponkit::play(gameObject(), throwAnim);
+    weaponkit::playOnce(gameObject(), throwSound);
     gs::Transform* from = spawnPoint ? spawnPoint.get() : transform();
     glm::vec3 pos = from->position() + from->forward() * 0.5f;
     glm::vec3 vel = from->forward() * throwForce + glm::vec3(0.f, upForce, 0.f);
@@ -52,6 +51,10 @@ void grenadethrower::throwstuff() {
         g->AddComponent<grenade>();
     }
     if (!g) return;
-    if (!PlayerPlatform::SetVelocity(g, vel))
-        if (auto* gr = g->GetComponent<grenade>()) gr->velocity = vel;
+    // A grenade with a body flies on it; a bare one flies its own arc.
+    auto* rb = g->GetComponent<gs::Rigidbody>();
+    if (rb && !rb->isKinematic())
+        rb->velocity(vel);
+    else if (auto* gr = g->GetComponent<grenade>())
+        gr->velocity = vel;
 }

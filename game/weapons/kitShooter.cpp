@@ -4,9 +4,9 @@
 
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
+#include "game/weapons/WeaponKit.h"
 #include "game/weapons/grenadethrower.h"
 #include "game/weapons/meleeweapon.h"
 #include "game/weapons/raycastfire.h"
@@ -104,13 +104,13 @@ void kitShooter::Start() {
     if (player) controller_ = player->gameObject()->GetComponent<playercontroller>();
     nextField = normalFOV;
     weaponnextfield = weaponnormalFOV;
-    PlayerPlatform::AnimStop(anim_.get());
+    weaponkit::stop(anim_.get());
     initialise();
 }
 
 void kitShooter::initialise() {
-    PlayerPlatform::Stop(myAudioSource.get());
-    PlayerPlatform::Stop(fireAudioSource.get());
+    weaponkit::stopSource(myAudioSource.get());
+    weaponkit::stopSource(fireAudioSource.get());
     if (!weaponfirer && rayfirer) weaponfirer = rayfirer->gameObject()->GetComponent<raycastfire>();
     if (weaponfirer) {
         weaponfirer->damage = damage;
@@ -122,35 +122,36 @@ void kitShooter::initialise() {
         if (selector_) selector_->InitCurrentWeaponAmmo(ammo);
     }
     if (selector_) selector_->showAIM(true);
-    PlayerPlatform::AnimStop(anim_.get());
+    weaponkit::stop(anim_.get());
     if (isreloading) {
         // A reload cut short by putting the gun away starts again when it comes back.
         isreloading = false;
         reload();
         return;
     }
-    PlayerPlatform::SetClip(myAudioSource.get(), readySound);
-    PlayerPlatform::Play(myAudioSource.get(), false);
-    PlayerPlatform::AnimPlay(anim_.get(), readyAnim);
+    weaponkit::setClip(myAudioSource.get(), readySound);
+    weaponkit::playSource(myAudioSource.get(), false);
+    weaponkit::play(anim_.get(), readyAnim);
     canaim = canfire = true;
     initialised_ = true;
 }
 
-void kitShooter::doRetract() { PlayerPlatform::AnimPlay(anim_.get(), hideAnim); }
+void kitShooter::doRetract() { weaponkit::play(anim_.get(), hideAnim); }
 void kitShooter::doNormal() { initialise(); }
 void kitShooter::pickAmmo(int value) { ammo = value; }
 
 void kitShooter::reload() {
     if (!canreload || isreloading || currentammo >= clipSize || ammo <= 0) return;
-    StartCoroutine(reloadRoutine(reloadTime));
-    PlayerPlatform::SetClip(myAudioSource.get(), reloadSound);
-    PlayerPlatform::Play(myAudioSource.get(), false);
-    PlayerPlatform::AnimPlay(anim_.get(), reloadAnim);
+    // The magazine change takes as long as the model's reload clip; a bare model uses the setting.
+    // A shell-by-shell reload plays the clip per shell.
+    StartCoroutine(reloadRoutine(shellByShell ? reloadTime : weaponkit::length(anim_.get(), reloadAnim, reloadTime)));
+    weaponkit::setClip(myAudioSource.get(), reloadSound);
+    weaponkit::playSource(myAudioSource.get(), false);
+    weaponkit::play(anim_.get(), reloadAnim);
 }
 
 gs::Coroutine kitShooter::reloadRoutine(float w) {
-    if (controller_) controller_->canclimb = false;
-    if (selector_) selector_->canswitch = false;
+    weaponkit::holdForReload(controller_.get(), selector_.get(), true);
     canaim = false;
     isreloading = true;
     if (shellByShell) {
@@ -160,7 +161,7 @@ gs::Coroutine kitShooter::reloadRoutine(float w) {
             ++currentammo;
             --ammo;
             if (selector_) selector_->UpdateCurrentWeaponAmmo(ammo);
-            PlayerPlatform::PlayOneShot(myAudioSource.get(), reloadSound);
+            weaponkit::playOnce(myAudioSource.get(), reloadSound);
             if (wantsFire() && currentammo > 0) break;
         }
     } else {
@@ -174,28 +175,12 @@ gs::Coroutine kitShooter::reloadRoutine(float w) {
     }
     isreloading = false;
     canaim = true;
-    if (selector_) selector_->canswitch = true;
-    if (controller_) controller_->canclimb = true;
+    weaponkit::holdForReload(controller_.get(), selector_.get(), false);
 }
 
-gs::Coroutine kitShooter::setThrowGrenade() {
-    retract = true;
-    gs::GameObject* thrower = objOf(grenadethrower);
-    co_await gs::WaitForSeconds{::grenadethrower::StartThrow(thrower)};
-    retract = false;
-    canaim = true;
-    if (thrower) thrower->SetActive(false);
-}
+gs::Coroutine kitShooter::setThrowGrenade() { return weaponkit::throwGrenade(objOf(grenadethrower), retract, canaim); }
 
-gs::Coroutine kitShooter::meleeRoutine() {
-    gs::GameObject* m = objOf(meleeweapon);
-    if (!m || m->activeSelf()) co_return;
-    retract = true;
-    co_await gs::WaitForSeconds{::meleeweapon::StartStrike(m)};
-    retract = false;
-    canaim = true;
-    m->SetActive(false);
-}
+gs::Coroutine kitShooter::meleeRoutine() { return weaponkit::strikeMelee(objOf(meleeweapon), retract, canaim); }
 
 bool kitShooter::wantsFire() const { return _canShoot || gs::Input::GetKey(gs::KeyCode::F); }
 
@@ -228,8 +213,12 @@ void kitShooter::shoot() {
     --currentammo;
     fireThroughFirer();
     showMuzzle();
-    PlayerPlatform::PlayOneShot(fireAudioSource.get(), fireSound, gs::Random::Range(0.95f, 1.05f));
-    if (!fireAnim.empty()) PlayerPlatform::AnimPlay(anim_.get(), fireAnim);
+    weaponkit::playOnce(fireAudioSource.get(), fireSound, gs::Random::Range(0.95f, 1.05f));
+    if (!fireAnim.empty()) {
+        // Each shot kicks the gun again from the start of its fire clip.
+        if (gs::AnimationState* s = weaponkit::clipState(anim_.get(), fireAnim)) s->time = 0.f;
+        weaponkit::play(anim_.get(), fireAnim);
+    }
     kick_ = std::min(kick_ + kickBack, kickBack * 4.f);
     if (controller_ && controller_->recoilCamera && controller_->recoilCamera->gameObject())
         controller_->recoilCamera->gameObject()->SendMessage("dorecoil", recoil, false);
@@ -241,10 +230,7 @@ void kitShooter::Update() {
 
     if (gs::Input::GetButton("Reload")) reload();
 
-    if (auto* cam = PlayerPlatform::MainCamera())
-        PlayerPlatform::FieldOfView(cam, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(cam), nextField, 5.f * dt));
-    if (auto* wc = weaponcamera.get())
-        PlayerPlatform::FieldOfView(wc, gs::Mathf::Lerp(PlayerPlatform::FieldOfView(wc), weaponnextfield, 5.f * dt));
+    weaponkit::easeFieldsOfView(nextField, weaponcamera.get(), weaponnextfield, 5.f * dt);
 
     if (!selector_) selector_ = weaponselector::_instance;
     if (selector_) selector_->currentammo = currentammo;
@@ -305,13 +291,12 @@ void kitShooter::Update() {
         if (ammo > 0) {
             reload();
         } else {
-            if (held && !emptyClicked_) PlayerPlatform::PlayOneShot(myAudioSource.get(), emptySound);
+            if (held && !emptyClicked_) weaponkit::playOnce(myAudioSource.get(), emptySound);
             canfire = false;
         }
     }
     if (!held) emptyClicked_ = false;
-    bool readyOrHiding = (!readyAnim.empty() && PlayerPlatform::AnimIsPlaying(anim_.get(), readyAnim)) ||
-                         (!hideAnim.empty() && PlayerPlatform::AnimIsPlaying(anim_.get(), hideAnim));
+    bool readyOrHiding = weaponkit::playing(anim_.get(), readyAnim) || weaponkit::playing(anim_.get(), hideAnim);
     if (held && canfire && !isreloading && !retract && !readyOrHiding && currentammo > 0 && readyToFire()) {
         nextFire_ = gs::Time::time() + fireRate;
         shoot();

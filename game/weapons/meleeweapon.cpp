@@ -1,6 +1,6 @@
 #include "game/weapons/meleeweapon.h"
 
-#include "game/player/PlayerPlatform.h"
+#include "game/weapons/WeaponKit.h"
 #include "game/weapons/raycastfire.h"
 
 GS_REGISTER_COMPONENT(meleeweapon)
@@ -25,14 +25,12 @@ float meleeweapon::StartStrike(gs::GameObject* arm) {
 
 float meleeweapon::clipLength() const {
     // A model with its own clip player says how long its clip is; a bare one uses the setting.
-    PlayerPlatform::RegisterClipLength(meleeAnim, meleeAnimLength);
-    return PlayerPlatform::AnimLength(gameObject(), meleeAnim);
+    return weaponkit::length(gameObject(), meleeAnim, meleeAnimLength);
 }
 
 void meleeweapon::melee() {
-    PlayerPlatform::RegisterClipLength(meleeAnim, meleeAnimLength);
-    PlayerPlatform::AnimPlay(gameObject(), meleeAnim);
-    PlayerPlatform::PlayOneShot(gameObject(), swingSound);
+    weaponkit::play(gameObject(), meleeAnim);
+    weaponkit::playOnce(gameObject(), swingSound);
     Invoke("strike", hitDelay);
 }
 

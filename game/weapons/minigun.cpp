@@ -1,6 +1,6 @@
 #include "game/weapons/minigun.h"
 
-#include "game/player/PlayerPlatform.h"
+#include "game/weapons/WeaponKit.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -37,5 +37,5 @@ void minigun::onFireHeld(bool held) {
     float before = spin;
     spin = held ? gs::Mathf::MoveTowards(spin, 1.f, dt / spinUpTime) : gs::Mathf::MoveTowards(spin, 0.f, dt / spinDownTime);
     if (barrels) barrels->Rotate({0.f, 0.f, barrelSpeed * spin * dt});
-    if (held && before == 0.f && spin > 0.f) PlayerPlatform::PlayOneShot(myAudioSource.get(), spinSound);
+    if (held && before == 0.f && spin > 0.f) weaponkit::playOnce(myAudioSource.get(), spinSound);
 }

@@ -1,11 +1,14 @@
 #include "game/weapons/raycastfire.h"
 
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Outline.h"
+
 #include <glm/geometric.hpp>
 
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/core/Mathf.h"
@@ -13,6 +16,24 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Templates.h"
+
+namespace {
+// What a bullet, a blow or the sights meet first; triggers are not in the way.
+bool castRay(const glm::vec3& from, const glm::vec3& dir, float range, int mask, gs::RaycastHit& hit) {
+    return gs::Physics::Raycast(from, dir, hit, range, mask, gs::QueryTriggerInteraction::Ignore) && hit.collider;
+}
+// A loose body (a prop, a barrel, a fallen zombie's limb) on the object or a parent is pushed.
+void push(gs::GameObject* obj, const glm::vec3& force, const glm::vec3& at) {
+    gs::Rigidbody* rb = obj->GetComponentInParent<gs::Rigidbody>();
+    if (rb && !rb->isKinematic()) rb->AddForceAtPosition(force, at, gs::ForceMode::Impulse);
+}
+// The zombie in the sights is outlined; its outline sits on the zombie or one of its parts.
+void showOutline(gs::GameObject* zombie) {
+    gs::Outline* ol = zombie->GetComponentInParent<gs::Outline>();
+    if (!ol) ol = zombie->GetComponentInChildren<gs::Outline>(true);
+    if (ol && !ol->enabled()) ol->enabled(true);
+}
+} // namespace
 
 GS_REGISTER_COMPONENT(raycastfire)
 
@@ -79,9 +100,9 @@ void raycastfire::firebullet() {
 }
 
 bool raycastfire::shootRay(const glm::vec3& dir) {
-    RayHit hit = PlayerPlatform::Raycast(transform()->position(), dir, range, mask);
-    if (!hit.hit || !hit.object) return false;
-    gs::GameObject* obj = hit.object;
+    gs::RaycastHit hit;
+    if (!castRay(transform()->position(), dir, range, mask, hit)) return false;
+    gs::GameObject* obj = hit.gameObject();
     float dmg = 0.f;
     int shot = 10;
     if (BulletDamage(obj->tag(), damage, dmg, shot)) {
@@ -91,7 +112,7 @@ bool raycastfire::shootRay(const glm::vec3& dir) {
         // Props, barrels and bodies: a push and the optional "Damage".
         obj->SendMessageUpwards("Damage", damage, false);
     }
-    if (PlayerPlatform::HasRigidbody(obj)) PlayerPlatform::AddForceAtPosition(obj, dir * force, hit.point);
+    push(obj, dir * force, hit.point);
     if (!impactTemplate.empty() && gs::Templates::Exists(impactTemplate))
         if (auto* fx = gs::Templates::Instantiate(impactTemplate, hit.point, gs::Quaternion::LookRotation(hit.normal)))
             gs::World::get().Destroy(fx, 1.f);
@@ -100,30 +121,32 @@ bool raycastfire::shootRay(const glm::vec3& dir) {
 
 void raycastfire::fireMelee() {
     glm::vec3 dir = scatter(transform(), 0.1f);
-    RayHit hit = PlayerPlatform::Raycast(transform()->position(), dir, 3.f, mask);
-    if (!hit.hit || !hit.object) return;
-    if (PlayerPlatform::HasRigidbody(hit.object)) PlayerPlatform::AddForceAtPosition(hit.object, dir * 500.f, hit.point);
-    hit.object->SendMessageUpwards("Damage", 50.f, false);
+    gs::RaycastHit hit;
+    if (!castRay(transform()->position(), dir, 3.f, mask, hit)) return;
+    push(hit.gameObject(), dir * 500.f, hit.point);
+    hit.gameObject()->SendMessageUpwards("Damage", 50.f, false);
 }
 
 void raycastfire::target() {
-    RayHit hit = PlayerPlatform::Raycast(transform()->position(), transform()->forward(), range, mask);
-    Updatehit.hit = hit.hit;
+    gs::RaycastHit hit;
+    const bool any = castRay(transform()->position(), transform()->forward(), range, mask, hit);
+    gs::GameObject* obj = any ? hit.gameObject() : nullptr;
+    Updatehit.hit = any;
     Updatehit.point = hit.point;
     Updatehit.normal = hit.normal;
     Updatehit.distance = hit.distance;
-    Updatehit.collider = hit.object;
+    Updatehit.collider = obj;
     bool autoShoot = StaticVariables::AutoShoot() == 1;
-    if (hit.hit && hit.object) {
-        const std::string& tag = hit.object->tag();
+    if (obj) {
+        const std::string& tag = obj->tag();
         if (isZombieTag(tag)) {
-            zombieObj_Outline = hit.object;
+            zombieObj_Outline = obj;
             isShooting = true;
-            auto* zb = hit.object->GetComponentInParent<ZombieBehavior>();
+            auto* zb = obj->GetComponentInParent<ZombieBehavior>();
             if (!zb || zb->mf_Currenthealth <= 0.f) return;
             setCrosshair(kRed);
             if (autoShoot) pressFire(true);
-            if (OutlineHook) OutlineHook(zb->gameObject(), true);
+            showOutline(zb->gameObject());
             enemyBar(true, zb->mf_Currenthealth);
             return;
         }

@@ -33,8 +33,6 @@ public:
     // Impact effect template spawned where a bullet lands (empty: none).
     std::string impactTemplate;
 
-    // Switches the outline highlight of a zombie's object (the outline package installs it).
-    inline static std::function<void(gs::GameObject*, bool)> OutlineHook;
 
     void firebullet();
     void fireMelee();

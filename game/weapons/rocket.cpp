@@ -1,11 +1,11 @@
 #include "game/weapons/rocket.h"
 
-#include "game/player/PlayerPlatform.h"
 #include "game/weapons/BlastDamage.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 
 GS_REGISTER_COMPONENT(rocket)
 
@@ -31,16 +31,17 @@ void rocket::Update() {
     glm::vec3 from = transform()->position();
     glm::vec3 dir = transform()->forward();
     float step = speed * dt;
-    RayHit hit = PlayerPlatform::Raycast(from, dir, step, mask);
-    if (hit.hit && hit.object) {
+    gs::RaycastHit hit;
+    if (gs::Physics::Raycast(from, dir, hit, step, mask, gs::QueryTriggerInteraction::Ignore) && hit.collider) {
+        gs::GameObject* obj = hit.gameObject();
         // The first contact decides: a zombie touched takes the killing blow, even a dead one.
-        if (hit.object->tag().find("Zombie") != std::string::npos)
-            if (auto* zb = hit.object->GetComponentInParent<ZombieBehavior>()) zb->ApplyDamage(damage, 10);
+        if (obj->tag().find("Zombie") != std::string::npos)
+            if (auto* zb = obj->GetComponentInParent<ZombieBehavior>()) zb->ApplyDamage(damage, 10);
         Explode(hit.point);
         return;
     }
     transform()->position(from + dir * step);
-    if (age_ >= lifeTime || transform()->position().y < PlayerPlatform::fallbackFloor - 50.f) Explode(transform()->position());
+    if (age_ >= lifeTime || transform()->position().y < -50.f) Explode(transform()->position());
 }
 
 void rocket::Explode(const glm::vec3& at) {

@@ -12,7 +12,7 @@
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/CharBehavior.h"
-#include "game/zombies/ZombieHooks.h"
+#include "shell/SoundManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -370,7 +370,7 @@ void ZombieBehavior::SetRunState() {
 void ZombieBehavior::turnIntoRagdoll() {
     if (m_Animator) m_Animator->enabled(false);
     if (auto* ragdoll = GetComponent<gs::Ragdoll>()) ragdoll->EnableRagdoll();
-    if (ZombieHooks::PlayRandomZombieHurtSound) ZombieHooks::PlayRandomZombieHurtSound();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayRandomZombieHurtSound();
     Invoke("PlayZombieFallSound", 0.5f);
     auto bodies = gameObject()->GetComponentsInChildren<gs::Rigidbody>(true);
     for (gs::Rigidbody* rb : bodies) rb->isKinematic(false);
@@ -380,7 +380,7 @@ void ZombieBehavior::turnIntoRagdoll() {
 }
 
 void ZombieBehavior::PlayZombieFallSound() {
-    if (ZombieHooks::PlayZombieBodyFallSound) ZombieHooks::PlayZombieBodyFallSound();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayZombieBodyFallSound();
 }
 
 void ZombieBehavior::PlayIdleGroan() {

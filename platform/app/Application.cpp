@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -46,7 +47,10 @@ std::string configuredFirstScene() {
 
 std::string Application::usage() {
     return "usage: graveshift [--headless] [--offscreen] [--seed N] [--dt SECONDS] [--data DIR]\n"
-           "                  [--script FILE|-] [--scene NAME] [--width W] [--height H] [--fullscreen]\n";
+           "                  [--content DIR] [--script FILE|-] [--scene NAME] [--width W] [--height H]\n"
+           "                  [--fullscreen] [--mode career|survival|bounty] [--level N] [--weapon N]\n"
+           "                  [--audio silent|device|loopback] [--notification-data TEXT]\n"
+           "                  [--remote-base URL] [--help]\n";
 }
 
 void Application::addStartHook(StartHook hook) { startHooks().push_back(hook); }
@@ -122,9 +126,12 @@ int Application::run(int argc, char** argv) {
     Random::InitState(config.seed);
     AppState::setConfig(config);
     World& world = World::get();
-    if (config.fixedFrameTime > 0.0f) {
-        // Deterministic runs: the "real" clock is the game's own unscaled clock.
-        world.setRealTimeSource([&world] { return world.unscaledTime(); });
+    if (config.fixedFrameTime <= 0.0f) {
+        // Interactive runs follow the wall clock; fixed-step runs keep the world's default, its
+        // own unscaled clock, so they replay exactly.
+        const auto start = std::chrono::steady_clock::now();
+        world.setRealTimeSource(
+            [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
     }
 
     for (StartHook hook : startHooks())

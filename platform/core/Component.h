@@ -1,6 +1,30 @@
 #pragma once
 // Components give objects their behaviour. Component is the data-only base (Transform, colliders,
 // renderers); Behaviour adds the enabled switch and the lifecycle calls the world makes.
+//
+// The lifecycle every component may rely on:
+//
+// - Building. A scene or template creates all its objects and sets every field first; then
+//   OnBuilt runs once on each of its components, active or not. References to other objects
+//   of the same scene are already valid there.
+// - Awake, OnEnable. For every object active in the hierarchy, in file order (parents before
+//   children), each component gets Awake, then each behaviour OnEnable. An object inactive at
+//   load gets them when it is first activated; Awake runs once in a component's life.
+// - Start. Once, just before the behaviour's first Update, in the first frame in which it is
+//   enabled and its object active: every object of a scene exists before any Start runs.
+// - The frame. Input, fixed physics steps (FixedUpdate, then trigger calls), Update, delayed
+//   calls that are due, coroutines, animation and its events, LateUpdate, tweens, drawing, and
+//   last the destructions of the frame. Disabling a behaviour (enabled(false)) stops its Update,
+//   FixedUpdate and LateUpdate, not its coroutines or delayed calls.
+// - Deactivation. SetActive(false) calls OnDisable on the behaviours of the object and of its
+//   active descendants and stops their coroutines; delayed calls keep running. SetActive(true)
+//   calls OnEnable again (Awake only the first time).
+// - Destruction. Destroy takes effect at the end of the frame (or after a delay of game time):
+//   OnDisable, then OnDestroy, its children too; handles to the object or its components then
+//   compare equal to null. A component must not keep raw pointers to other objects across
+//   frames: it keeps Ref handles.
+// - Time. Delayed calls, coroutine waits and delayed destructions count scaled time, so they
+//   stand still at time scale 0. Nothing here reads the wall clock: a seeded run replays.
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -13,12 +12,10 @@ World& World::get() {
     return *w;
 }
 
-World::World() {
-    auto start = std::chrono::steady_clock::now();
-    realTimeSource_ = [start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-}
+// Until the app installs the wall clock (interactive runs with a free frame time), the "real"
+// clock is the world's own unscaled clock, so that a seeded run plays the same whatever the
+// machine's load: the aim camera's idle sway and the torch's flicker read it.
+World::World() = default;
 
 void World::reset() {
     for (auto& r : routines_) {
@@ -481,7 +478,7 @@ void World::step(double dtExact) {
     deltaTime_ = dt * timeScale_;
     unscaledTime_ += dtExact;
     time_ += dtExact * double(timeScale_);
-    if (realTimeSource_) realTime_ = realTimeSource_();
+    realTime_ = realTimeSource_ ? realTimeSource_() : unscaledTime_;
 
     runPhase(FramePhase::Input, dt);
 

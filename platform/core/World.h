@@ -89,7 +89,8 @@ public:
     void timeScale(float v) { timeScale_ = v < 0 ? 0 : v; }
     long long frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixed_; }
-    // Wall-clock seconds since start; the app sets the source (fixed in headless runs).
+    // Wall-clock seconds since start. Without a source (the default) it is the unscaled game
+    // clock; the app installs the wall clock only for interactive runs with a free frame time.
     void setRealTimeSource(std::function<double()> src) { realTimeSource_ = std::move(src); }
 
     // Focus and pause reach every behaviour.

@@ -18,9 +18,8 @@
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/PlayHooks.h"
+#include "game/play/LevelResults.h"
 #include "game/player/AimCommand.h"
-#include "game/player/PlayerPlatform.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/barrel.h"
@@ -36,6 +35,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Prefs.h"
 
 #ifndef GS_LEVEL_SCENE
@@ -84,11 +84,9 @@ protected:
         std::filesystem::create_directories(dir);
         gs::Prefs::open(dir);
         gs::Console::installCoreCommands(kFrame);
-        // what the game's player module does at start-up: rays, UI and the play-time "aim"
-        PlayerPlatform::InstallPlatform();
+        // what the game's player module does at start-up: the play-time "aim"
         AimCommand::Register();
         gs::Random::InitState(7);
-        PlayHooks::clear();
         gs::Time::timeScale(1);
     }
     void TearDown() override {
@@ -133,9 +131,13 @@ protected:
         GameManager* gm = GameManager::_instance.get();
         if (!gm || !gm->mg_PlayerIns) return nullptr;
         for (raycastfire* rf : gm->mg_PlayerIns->GetComponentsInChildren<raycastfire>(false))
-            if (rf->gameObject()->activeInHierarchy())
-                return PlayerPlatform::Raycast(rf->transform()->position(), rf->transform()->forward(), rf->range, rf->mask)
-                    .object;
+            if (rf->gameObject()->activeInHierarchy()) {
+                gs::RaycastHit hit;
+                if (!gs::Physics::Raycast(rf->transform()->position(), rf->transform()->forward(), hit, rf->range, rf->mask,
+                                          gs::QueryTriggerInteraction::Ignore))
+                    return nullptr;
+                return hit.gameObject();
+            }
         return nullptr;
     }
     static bool belongsTo(gs::GameObject* hit, gs::GameObject* target) {
@@ -271,7 +273,9 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     const int gold0 = StaticVariables::_iTotalGold();
     // The scene draws the bounty level itself: load again with another seed until it drew the
     // case's index.
-    for (int seed = 1;; ++seed) {
+    // GS_LEVELS_SEED=N plays the level from another seed: a level that only some seeds win is too
+    // tight and wants balancing.
+    for (int seed = std::getenv("GS_LEVELS_SEED") ? std::atoi(std::getenv("GS_LEVELS_SEED")) : 1;; ++seed) {
         gs::Random::InitState(std::uint64_t(seed));
         ASSERT_EQ(q(std::string("load ") + GS_LEVEL_SCENE), "ok");
         q("frames 2");
@@ -291,11 +295,13 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     const int rounds0 = rounds();
     float took = playToTheEnd(level);
     RecordProperty("rounds_used", rounds0 - rounds());
-    // GS_LEVELS_REPORT=1 prints what a level cost, for tuning its waves against the magazine
-    if (std::getenv("GS_LEVELS_REPORT"))
-        std::fprintf(stderr, "level %d: %d of %d rounds, %.0f s, %d kills\n", c.level, rounds0 - rounds(), rounds0, took,
-                     level->mi_DoneCount);
     auto* pc = playercontroller::_instance.get();
+    // GS_LEVELS_REPORT=1 prints what a level cost, for tuning its waves against the magazine, and
+    // its exact outcome, which the side-by-side test compares between copies.
+    if (std::getenv("GS_LEVELS_REPORT"))
+        std::fprintf(stderr, "level %d: %d of %d rounds, %.4f s, frame %lld, %d kills, state %d, health %.4f\n", c.level,
+                     rounds0 - rounds(), rounds0, took, gs::Time::frameCount(), level->mi_DoneCount, int(state()),
+                     pc ? pc->mf_PlayerCurrentHealth : -1.0f);
     ASSERT_EQ(state(), GameManager::e_GameState::LC)
         << "civilian lost: " << q("logged Save Others") << ", player died: " << q("logged Player Died")
         << ", after " << took << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size()
@@ -306,6 +312,9 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
     InGameUIHandler* hud = InGameUIHandler::_instance.get();
     ASSERT_NE(hud, nullptr);
     const int hs = hud->_iHeadShots;
+    const LevelReward rules = LevelResults::Compute(c.mode, c.level, level->mi_DoneCount, hs);
+    EXPECT_EQ(StaticVariables::_iTotalCoins() - coins0, rules.totalReward);
+    EXPECT_EQ(hud->_iTotalReward, rules.totalReward);
     if (c.mode == StaticVariables::e_GameMode::Career) {
         EXPECT_EQ(q("active LevelComplete"), "ok true");
         EXPECT_EQ(StaticVariables::_iTotalCoins() - coins0, c.level * 215 + hs * 100);

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/play/PlayHooks.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
-#include "game/zombies/ZombieHooks.h"
 #include "platform/app/Console.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioModule.h"
@@ -125,7 +123,6 @@ TEST_F(SoundManagerTest, FirstManagerSurvivesLoadsAndASecondDestroysItselfSaying
     EXPECT_EQ(gs::Log::countContaining("Object Destroyed"), before + 1);
     EXPECT_EQ(SoundManager::instance.get(), first);
     EXPECT_TRUE(first->Sound_Menu->isPlaying()) << "the survivor keeps its music";
-    ASSERT_TRUE(PlayHooks::StopAllSoundsAndPlayMenuMusic) << "the duplicate leaves the hooks to the survivor";
 }
 
 TEST_F(SoundManagerTest, MasterVolumeFollowsTheStoredSoundSwitch) {
@@ -214,40 +211,39 @@ TEST_F(SoundManagerTest, StopAllStopsTheSingleSourcesAndLeavesTheListsPlaying) {
         for (auto& s : *l) EXPECT_TRUE(s->isPlaying()) << s->name();
 }
 
-TEST_F(SoundManagerTest, PlaySceneHooksReachTheManagerWhileItLives) {
+TEST_F(SoundManagerTest, PlaySceneSoundsReachThePublishedManager) {
     SoundManager* m = make();
     ASSERT_NE(m, nullptr);
     m->PlaySound(m->Sound_UPG);
-    PlayHooks::StopUpgradeMusicAndStartAmbience();
+    SoundManager::instance->StopUpgradeMusicAndStartAmbience();
     EXPECT_FALSE(m->Sound_UPG->isPlaying());
     int ambiences = 0;
     for (auto& s : m->Sound_PlayareaAmbience) ambiences += s->isPlaying();
     EXPECT_EQ(ambiences, 1);
 
     for (auto& s : m->Sound_PlayareaAmbience) s->Play();
-    PlayHooks::StopFirstAmbience();
+    SoundManager::instance->StopFirstAmbience();
     EXPECT_FALSE(m->Sound_PlayareaAmbience[0]->isPlaying());
     EXPECT_TRUE(m->Sound_PlayareaAmbience[1]->isPlaying()) << "level complete stops only the first loop";
 
     m->PlaySound(m->Sound_UPG);
-    PlayHooks::StopAllSoundsAndPlayMenuMusic();
+    SoundManager::instance->StopAllSoundsAndPlayMenuMusic();
     EXPECT_FALSE(m->Sound_UPG->isPlaying());
     EXPECT_TRUE(m->Sound_Menu->isPlaying());
 
     struct Case {
         const char* name;
-        const std::function<void()>& hook;
+        void (SoundManager::*play)();
         std::vector<AudioSource*> heard;
-    } cases[] = {{"pop-up", PlayHooks::PlayPopUpSound, {m->Sound_Popup}},
-                 {"idle", PlayHooks::PlayRandomZombieIdleSound, {m->Sound_Idle.begin(), m->Sound_Idle.end()}},
-                 {"hurt", ZombieHooks::PlayRandomZombieHurtSound, {m->Sound_Hurt.begin(), m->Sound_Hurt.end()}},
-                 {"body fall", ZombieHooks::PlayZombieBodyFallSound, {m->Sound_ZombieBodyFall}},
-                 {"attack", playercontroller::PlayRandomZombieAttackSound,
+    } cases[] = {{"pop-up", &SoundManager::PlayPopupSound, {m->Sound_Popup}},
+                 {"idle", &SoundManager::PlayRandomZombieIdleSound, {m->Sound_Idle.begin(), m->Sound_Idle.end()}},
+                 {"hurt", &SoundManager::PlayRandomZombieHurtSound, {m->Sound_Hurt.begin(), m->Sound_Hurt.end()}},
+                 {"body fall", &SoundManager::PlayZombieBodyFallSound, {m->Sound_ZombieBodyFall}},
+                 {"attack", &SoundManager::PlayRandomZombieAttackSound,
                   {m->Sound_ZombieAttack.begin(), m->Sound_ZombieAttack.end()}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.hook);
-        c.hook();
+        (SoundManager::instance.get()->*c.play)();
         int playing = 0;
         for (AudioSource* s : c.heard) playing += s->isPlaying();
         EXPECT_EQ(playing, 1);
@@ -256,9 +252,6 @@ TEST_F(SoundManagerTest, PlaySceneHooksReachTheManagerWhileItLives) {
     gs::World::get().reset();
     EXPECT_FALSE(SoundManager::instance);
     EXPECT_FALSE(SoundManager::Is_Created);
-    EXPECT_FALSE(PlayHooks::PlayPopUpSound);
-    EXPECT_FALSE(ZombieHooks::PlayZombieBodyFallSound);
-    EXPECT_FALSE(playercontroller::PlayRandomZombieAttackSound);
     EXPECT_NE(make(), nullptr) << "a new world makes a manager of its own";
 }
 

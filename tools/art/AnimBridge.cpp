@@ -98,15 +98,13 @@ void AnimBridge::attach(GameObject* root, const ModelAsset& m) {
         if (!a->runtimeAnimatorController()) a->runtimeAnimatorController(AnimatorController::Find(ctl));
         return;
     }
+    // A weapon's clip player knows its clips by their own names ("fire", "reload"), the names
+    // the weapons ask for; the library keeps them under the model's name. The weapon decides
+    // what plays, so nothing starts by itself.
     auto* a = root->GetComponent<Animation>();
     if (!a) a = root->AddComponent<Animation>();
-    for (auto& [n, c] : m.clips) {
-        auto clip = AnimationClip::Find(m.name + "/" + n);
-        bool have = false;
-        for (auto& existing : a->clips) have = have || existing == clip;
-        if (!have) a->clips.push_back(clip);
-    }
-    if (!a->clip) a->clip = AnimationClip::Find(m.name + "/" + (m.defaultClip.empty() ? m.clips.begin()->first : m.defaultClip));
+    a->playAutomatically = false;
+    for (auto& [n, c] : m.clips) a->AddClip(AnimationClip::Find(m.name + "/" + n), n);
 }
 
 void AnimBridge::registerWeaponClips() {

@@ -82,6 +82,9 @@ struct WeaponParts {
     std::vector<std::pair<std::string, V>> extraPoints;
     MeshBuilder spinner; // minigun barrels
     bool hasSpinner = false;
+    MeshBuilder magazine; // a part of its own, so that a reload can take it out and put it back
+    bool hasMagazine = false;
+    V magazineAt{0};
     bool light = false;
 };
 
@@ -98,10 +101,12 @@ void rifle(WeaponParts& w) {
     m.color(kBlack);
     tubeZ(m, 0, 0.005f, 0.38f, 0.56f, 0.011f);              // barrel
     tubeZ(m, 0, 0.005f, 0.52f, 0.58f, 0.016f, 8);           // flash hider
-    m.color(kDark);
-    m.push(trs({0, -0.1f, 0.1f}, {-12, 0, 0}));
-    m.taperedBox({0, 0, 0}, {0.03f, 0.13f, 0.06f}, {1, 1.1f}, {0, 0.01f}); // magazine
-    m.pop();
+    w.magazine.color(kDark);
+    w.magazine.push(trs({0, 0, 0}, {-12, 0, 0}));
+    w.magazine.taperedBox({0, 0, 0}, {0.03f, 0.13f, 0.06f}, {1, 1.1f}, {0, 0.01f});
+    w.magazine.pop();
+    w.hasMagazine = true;
+    w.magazineAt = {0, -0.1f, 0.1f};
     m.color(kBlack);
     m.push(trs({0, -0.08f, -0.06f}, {18, 0, 0}));
     m.box({0, 0, 0}, {0.035f, 0.1f, 0.045f});              // pistol grip
@@ -157,8 +162,10 @@ void sniper(WeaponParts& w) {
     m.color(kTan);
     m.taperedBox({0, -0.015f, 0.3f}, {0.055f, 0.06f, 0.25f}, {0.9f, 1}, {0, 0});
     m.taperedBox({0, -0.03f, -0.24f}, {0.045f, 0.12f, 0.26f}, {1, 0.9f}, {0, 0.02f});
-    m.color(kBlack);
-    m.box({0, -0.08f, 0.04f}, {0.03f, 0.06f, 0.05f});
+    w.magazine.color(kBlack);
+    w.magazine.box({0, 0, 0}, {0.03f, 0.06f, 0.05f});
+    w.hasMagazine = true;
+    w.magazineAt = {0, -0.08f, 0.04f};
     w.muzzle = {0, 0.005f, 0.9f};
     w.rightGrip = {0, -0.08f, -0.08f};
     w.leftGrip = {0, -0.04f, 0.32f};
@@ -309,17 +316,20 @@ void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
         a.clips[n] = std::make_shared<const ClipData>(std::move(c));
     };
     V down{30, 0, 0}, lowered{0, -0.35f, -0.1f};
-    add(weaponClip("ready", 0.5f, false, {{0, down, lowered}, {0.35f, {-4, 0, 0}, {0, 0.01f, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}}));
-    add(weaponClip("hide", 0.4f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.4f, down, lowered}}));
-    add(weaponClip("idle", 2.0f, true, {{0, {0, 0, 0}, {0, 0, 0}}, {1.0f, {0.8f, 0.5f, 0}, {0, -0.006f, 0}}, {2.0f, {0, 0, 0}, {0, 0, 0}}}));
+    // The torch's clips carry its name, as the torch asks for them ("torch_swing_1"); the guns'
+    // are the plain names every shooter asks for.
+    const std::string pre = type == "torch" ? "torch_" : "";
+    add(weaponClip(pre + "ready", 0.5f, false, {{0, down, lowered}, {0.35f, {-4, 0, 0}, {0, 0.01f, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}}));
+    add(weaponClip(pre + "hide", 0.4f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.4f, down, lowered}}));
+    add(weaponClip(pre + "idle", 2.0f, true, {{0, {0, 0, 0}, {0, 0, 0}}, {1.0f, {0.8f, 0.5f, 0}, {0, -0.006f, 0}}, {2.0f, {0, 0, 0}, {0, 0, 0}}}));
     if (type == "torch") {
-        add(weaponClip("swing1", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-20, 30, 10}, {0.1f, 0.08f, -0.05f}},
+        add(weaponClip("torch_swing_1", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-20, 30, 10}, {0.1f, 0.08f, -0.05f}},
                                                {0.32f, {30, -50, -20}, {-0.15f, -0.05f, 0.15f}}, {0.6f, {0, 0, 0}, {0, 0, 0}}}));
-        add(weaponClip("swing2", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-35, -20, 0}, {-0.05f, 0.12f, -0.05f}},
+        add(weaponClip("torch_swing_2", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-35, -20, 0}, {-0.05f, 0.12f, -0.05f}},
                                                {0.32f, {45, 10, 0}, {0.02f, -0.1f, 0.15f}}, {0.6f, {0, 0, 0}, {0, 0, 0}}}));
-        add(weaponClip("swing3", 0.7f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.2f, {0, 0, 0}, {0, 0, -0.12f}},
+        add(weaponClip("torch_swing_3", 0.7f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.2f, {0, 0, 0}, {0, 0, -0.12f}},
                                                {0.35f, {-5, 0, 0}, {0, 0.02f, 0.22f}}, {0.7f, {0, 0, 0}, {0, 0, 0}}}));
-        a.defaultClip = "idle";
+        a.defaultClip = "torch_idle";
         return;
     }
     if (type == "grenade") {
@@ -334,18 +344,34 @@ void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
     add(weaponClip("fire", len, type == "minigun", {{0, {0, 0, 0}, {0, 0, 0}}, {len * 0.2f, {-kick, 0, 0}, {0, 0.005f, -back}},
                                                     {len, {0, 0, 0}, {0, 0, 0}}},
                    type == "minigun" ? "Barrels" : ""));
-    add(weaponClip("reload", 1.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.3f, {15, 0, 35}, {0, -0.06f, 0}},
-                                           {0.8f, {20, 0, 40}, {0, -0.1f, 0.02f}}, {1.1f, {10, 0, 30}, {0, -0.05f, 0}},
-                                           {1.6f, {0, 0, 0}, {0, 0, 0}}}));
+    // The gun rolls onto its side and comes up and in, so the magazine change happens in view.
+    ClipData reload = weaponClip("reload", 1.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.3f, {-8, 10, 35}, {-0.05f, 0.06f, -0.04f}},
+                                                         {0.8f, {-10, 12, 40}, {-0.06f, 0.07f, -0.05f}}, {1.1f, {-5, 8, 30}, {-0.04f, 0.05f, -0.03f}},
+                                                         {1.6f, {0, 0, 0}, {0, 0, 0}}});
+    if (a.find("Magazine") >= 0) {
+        // The magazine drops out while the gun is tilted, and a fresh one goes in.
+        ClipWriter mag("reload", 1.6f, false);
+        mag.keyPos("Magazine", 0.0f, {0, 0, 0}, {0, 0, 0})
+            .keyPos("Magazine", 0.3f, {0, 0, 0}, {0, 0, 0})
+            .keyPos("Magazine", 0.55f, {-20, 0, 0}, {0, -0.3f, -0.05f})
+            .keyPos("Magazine", 0.8f, {-10, 0, 0}, {0, -0.22f, 0})
+            .keyPos("Magazine", 1.05f, {0, 0, 0}, {0, 0, 0})
+            .keyPos("Magazine", 1.6f, {0, 0, 0}, {0, 0, 0});
+        ClipData moves = mag.done();
+        for (ClipTrack& t : moves.tracks) reload.tracks.push_back(std::move(t));
+    }
+    add(std::move(reload));
     a.defaultClip = "idle";
 }
 
 glm::vec3 PropBuilder::holdPosition(const std::string& type) {
-    if (type == "pistols") return V(0, -0.2f, 0.42f);
-    if (type == "torch") return V(0.22f, -0.24f, 0.45f);
-    if (type == "minigun" || type == "rocket") return V(0.24f, -0.28f, 0.5f);
-    if (type == "grenade") return V(0.2f, -0.22f, 0.4f);
-    return V(0.2f, -0.23f, 0.5f);
+    // Framed for the weapon camera's narrow view (32 degrees high): the gun sits low and to the
+    // right, in view, with its muzzle short of the middle.
+    if (type == "pistols") return V(0, -0.13f, 0.42f);
+    if (type == "torch") return V(0.15f, -0.11f, 0.4f);
+    if (type == "minigun" || type == "rocket") return V(0.17f, -0.16f, 0.5f);
+    if (type == "grenade") return V(0.15f, -0.13f, 0.4f);
+    return V(0.15f, -0.12f, 0.5f);
 }
 
 // Turned in a little so that the muzzle points at the middle of the view.
@@ -400,6 +426,12 @@ std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann:
         sp.mesh = w.spinner.build(name + "_Barrels");
         sp.materials = gun.materials;
         a->nodes.push_back(sp);
+    }
+    if (w.hasMagazine) {
+        PartNode mag = node("Magazine", 0, w.magazineAt);
+        mag.mesh = w.magazine.build(name + "_Magazine");
+        mag.materials = gun.materials;
+        a->nodes.push_back(mag);
     }
     a->nodes.push_back(node("Muzzle", 0, w.muzzle));
     if (type == "flamethrower") {

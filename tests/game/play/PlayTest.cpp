@@ -13,7 +13,6 @@
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/LevelLauncher.h"
-#include "game/play/PlayHooks.h"
 #include "game/play/SurvivalMode.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
@@ -107,7 +106,6 @@ protected:
         gs::Console::installCoreCommands(1.0f / 60.0f);
         gs::Commands::add("kill", killCommand);
         gs::Random::InitState(7);
-        PlayHooks::clear();
         // The remote configuration hears every page; its log line says which.
         ZAROConfigs* remote = gs::GameObject::Create("ZAROConfigs")->AddComponent<ZAROConfigs>();
         remote->enabled(false); // no start-up, no download: only the page actions
@@ -128,7 +126,6 @@ protected:
     }
     void TearDown() override {
         gs::Log::removeSink(sink);
-        PlayHooks::clear();
         gs::World::get().reset();
         gs::Prefs::close();
         std::filesystem::remove_all(dir);

@@ -11,7 +11,6 @@
 #include "game/play/GameManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
-#include "game/play/PlayHooks.h"
 #include "game/play/SurvivalMode.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
@@ -40,7 +39,6 @@ protected:
         gs::Prefs::open(dir);
         gs::Console::installCoreCommands(1.0f / 60.0f);
         gs::Random::InitState(3);
-        PlayHooks::clear();
         gs::Time::timeScale(1);
     }
     void TearDown() override {

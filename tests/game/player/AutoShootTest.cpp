@@ -12,6 +12,7 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         auto* gun = child("Rifle");
+        gun->transform()->position({0.f, 1.5f, 0.f});
         shooter = gun->AddComponent<genericShooter>();
         shooter->enabled(false);
         auto* firerObj = child("RayFirer", gun);
@@ -19,23 +20,20 @@ protected:
         firer->enabled(false);
         ASSERT_EQ(gm->m_WeaponType, GameManager::e_WeaponType::Assault);
 
-        zombieObj = child("Zombie_1");
+        // Each stands in the line of the sights when it is the one shown.
+        zombieObj = box("Zombie_1", {0.f, 1.5f, 5.f}, {1.f, 2.f, 1.f});
         zombieObj->tag("Zombie");
         zombie = zombieObj->AddComponent<ZombieBehavior>();
         zombie->enabled(false);
         zombie->mf_Currenthealth = 100.f;
-        barrel = child("Barrel");
+        barrel = box("Barrel", {0.f, 1.5f, 5.f}, {1.f, 2.f, 1.f});
         barrel->tag("Barrel");
-        wall = child("Wall");
-        PlayerPlatform::RaycastHook = [this](const glm::vec3&, const glm::vec3&, float, int) {
-            RayHit h;
-            h.object = underCrosshair;
-            h.hit = underCrosshair != nullptr;
-            return h;
-        };
+        wall = box("Wall", {0.f, 1.5f, 5.f}, {4.f, 4.f, 1.f});
+        aimAt(nullptr);
     }
+    // Only `o` stands in the sights (nothing at all for null), then the firer takes aim.
     void aimAt(gs::GameObject* o) {
-        underCrosshair = o;
+        for (gs::GameObject* g : {zombieObj, barrel, wall}) g->SetActive(g == o);
         firer->target();
     }
     bool red() const { return hud->CrosshairColor() == glm::vec4(1, 0, 0, 1); }
@@ -46,7 +44,6 @@ protected:
     ZombieBehavior* zombie = nullptr;
     gs::GameObject* barrel = nullptr;
     gs::GameObject* wall = nullptr;
-    gs::GameObject* underCrosshair = nullptr;
 };
 
 TEST_F(AutoShootTest, ZombiePressesFireBarrelKeepsItWallReleasesIt) {

@@ -10,24 +10,28 @@ class FlamethrowerTest : public PlayerFixture {
 protected:
     // The player with the flamethrower as its only weapon; the reload clip lasts 2 s.
     flamethrower* makeRig(float reserve, float tank) {
-        PlayerPlatform::RegisterClipLength("flame_reload", 2.f);
         gs::World::get().beginBuild();
         player = child("Player");
         pc = player->AddComponent<playercontroller>();
         auto* gun = child("Flamer", player);
+        gun->transform()->localPosition({0.f, 1.5f, 0.f});
+        giveClips(gun, {{"flame_reload", 2.f}, {"flame_fire", 0.5f}});
         auto* firerObj = child("RayFirer", gun);
         firer = firerObj->AddComponent<raycastfire>();
         auto* f = gun->AddComponent<flamethrower>();
         f->player = player->transform();
         f->rayfirer = firerObj->transform();
         f->reloadAnim = "flame_reload";
+        f->fireAnim = "flame_fire";
         f->ammo = reserve;
         f->currentammo = tank;
         sel = player->AddComponent<weaponselector>();
         sel->Weapons = {gun};
         gs::World::get().finishBuild({player, gun, firerObj});
         pc->enabled(false);
-        firer->enabled(false); // no crosshair ray: every ray counted below is a shot
+        firer->enabled(false); // no crosshair ray: every hit counted below is a shot
+        f->damage = 1.f; // each burst costs the wall one point: its loss counts the shots
+        wall = target(f->damage);
         seconds(0.55); // the weapon comes out
         EXPECT_TRUE(gun->activeSelf());
         return f;
@@ -36,17 +40,13 @@ protected:
     playercontroller* pc = nullptr;
     weaponselector* sel = nullptr;
     raycastfire* firer = nullptr;
+    Target wall;
 };
 
 TEST_F(FlamethrowerTest, AFullTankBurnsForEightSecondsThenRefillsFromTheReserve) {
     flamethrower* f = makeRig(200.f, 40.f);
     EXPECT_EQ(sel->WeaponsAmmo[0], 200);
     EXPECT_EQ(gm->m_WeaponType, GameManager::e_WeaponType::Flamer);
-    int shots = 0;
-    PlayerPlatform::RaycastHook = [&](const glm::vec3&, const glm::vec3&, float, int) {
-        ++shots;
-        return RayHit{};
-    };
     f->_canShoot = true;
     int burnFrames = 0;
     while (!f->isreloading && burnFrames < 1000) {
@@ -56,7 +56,7 @@ TEST_F(FlamethrowerTest, AFullTankBurnsForEightSecondsThenRefillsFromTheReserve)
     // 5 units a second from 40: the tank crosses 0 after 480 frames, and the reload starts
     // in the frame after.
     EXPECT_NEAR(burnFrames, 481, 1);
-    EXPECT_GT(shots, 400);
+    EXPECT_GT(wall.hits(), 400);
     EXPECT_FALSE(sel->canswitch);
     EXPECT_FALSE(pc->canclimb);
     seconds(0.9);
@@ -102,23 +102,18 @@ TEST_F(FlamethrowerTest, ReloadArithmetic) {
 
 TEST_F(FlamethrowerTest, NoFireWhileRunningAndNoReloadWhenDry) {
     flamethrower* f = makeRig(0.f, 0.f);
-    int shots = 0;
-    PlayerPlatform::RaycastHook = [&](const glm::vec3&, const glm::vec3&, float, int) {
-        ++shots;
-        return RayHit{};
-    };
     f->_canShoot = true;
     seconds(0.5);
-    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(wall.hits(), 0);
     EXPECT_FALSE(f->isreloading);
     f->pickAmmo(80);
     f->currentammo = 40.f;
     frames(2);
-    EXPECT_GT(shots, 0);
-    shots = 0;
+    EXPECT_GT(wall.hits(), 0);
+    wall.clear();
     pc->running = true;
     frames(3);
-    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(wall.hits(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "game/player/AimCommand.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {
@@ -17,7 +18,6 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         gs::Physics::ResetSettings();
-        PlayerPlatform::InstallPlatform();
         level->m_LevelTargets.resize(1);
         // A zombie 10 m ahead: body box tagged "Zombie", head ball tagged "Zombie_Head".
         auto* root = child("Zombie_1");
@@ -62,7 +62,7 @@ TEST_F(PhysicsShotTest, BodyShotTakesTheWeaponDamageAndHeadShotKills) {
 }
 
 TEST_F(PhysicsShotTest, TheConsoleAimPointsTheViewAtTheBody) {
-    glm::vec3 p = PlayerPlatform::AimPoint(zombie->gameObject());
+    glm::vec3 p = AimCommand::AimPoint(zombie->gameObject());
     EXPECT_NEAR(p.x, 0.f, 1e-3f);
     EXPECT_NEAR(p.z, 10.f, 0.3f);
     EXPECT_GT(p.y, 0.4f);

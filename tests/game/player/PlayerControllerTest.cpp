@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
+
+#include "platform/physics/CharacterController.h"
+#include "platform/ui/Image.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {
@@ -9,8 +14,18 @@ protected:
     playercontroller* makePlayer(glm::vec3 pos = {0, 0, 0}) {
         auto* p = child("Player");
         p->transform()->position(pos);
+        auto* body = p->AddComponent<gs::CharacterController>();
+        body->height(2.f);
+        body->radius(0.4f);
+        body->center({0.f, 1.f, 0.f});
         healthText = child("HealthText");
+        healthText->AddComponent<gs::Text>();
+        // On a canvas, as in the play scene: the UI's frame work runs its cross-fade there.
+        auto* hud = child("HUD");
+        hud->AddComponent<gs::Canvas>();
         flash = child("PainFlash");
+        flash->transform()->SetParent(hud->transform(), false);
+        flash->AddComponent<gs::Image>();
         auto* pc = p->AddComponent<playercontroller>();
         pc->healthtext = healthText;
         pc->painflashtexture = flash;
@@ -55,24 +70,25 @@ TEST_F(PlayerControllerTest, ZombieBlowThatEmptiesHealthFailsTheLevelOrEndsSurvi
 }
 
 TEST_F(PlayerControllerTest, HitPointsRegenerateIntoTheTextAndThePainFlashFollows) {
+    gs::UiSystem::install(); // the UI's frame work runs the overlay's cross-fade
     playercontroller* pc = makePlayer();
     frames(1);
-    EXPECT_EQ(PlayerPlatform::GetText(healthText), "100");
+    EXPECT_EQ(shown(healthText), "100");
     EXPECT_NEAR(pc->painFlashAlpha(), 0.f, 1e-4f);
 
     pc->Damage(500.f);
     frames(1);
-    EXPECT_EQ(PlayerPlatform::GetText(healthText), "50");
+    EXPECT_EQ(shown(healthText), "50");
     float alphaSoon = pc->painFlashAlpha();
     EXPECT_GT(alphaSoon, 0.f);
     seconds(1.0);
     // 100 hit points a second: the text climbs by 10 a second.
-    EXPECT_EQ(PlayerPlatform::GetText(healthText), "60");
-    // The flash has crossed most of the way to the lost share (about 0.4 by now).
+    EXPECT_EQ(shown(healthText), "60");
+    // The flash cross-fades toward the lost share over half a second at a time (about 0.4 by now).
     EXPECT_GT(pc->painFlashAlpha(), alphaSoon);
     EXPECT_NEAR(pc->painFlashAlpha(), 1.f - pc->hitpoints / 1000.f, 0.1f);
     seconds(5.0);
-    EXPECT_EQ(PlayerPlatform::GetText(healthText), "100");
+    EXPECT_EQ(shown(healthText), "100");
     EXPECT_LT(pc->hitpoints, 1000.f + 100.f / 60.f + 1e-3f);
 }
 
@@ -122,20 +138,20 @@ TEST_F(PlayerControllerTest, FallDamageOnlyPastTheThreshold) {
 
 TEST_F(PlayerControllerTest, CrouchIsRefusedBothWaysUnderALowCeiling) {
     playercontroller* pc = makePlayer();
-    bool ceiling = false;
-    PlayerPlatform::RaycastHook = [&](const glm::vec3&, const glm::vec3& d, float max, int) {
-        RayHit h;
-        h.hit = ceiling && d.y > 0.9f && max == 2.2f;
-        return h;
-    };
+    // A beam 1.8 above the feet: within the 2.2 a standing player needs.
+    gs::GameObject* ceiling = box("Beam", {0.f, 1.9f, 0.f}, {4.f, 0.2f, 4.f});
+    ceiling->SetActive(false);
     frames(1);
-    ceiling = true;
+    ceiling->SetActive(true);
+    frames(1);
     pc->CrouchCheck();
     EXPECT_FALSE(pc->crouching);
-    ceiling = false;
+    ceiling->SetActive(false);
+    frames(1);
     pc->CrouchCheck();
     EXPECT_TRUE(pc->crouching);
-    ceiling = true;
+    ceiling->SetActive(true);
+    frames(1);
     pc->CrouchCheck();
     EXPECT_TRUE(pc->crouching);
 }

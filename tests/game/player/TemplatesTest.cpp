@@ -50,7 +50,8 @@ TEST_F(PlayerTemplatesTest, PlayerRigHasTheCamerasTheWeaponsAndTheTorch) {
     EXPECT_EQ(pc->mycamera->gameObject()->tag(), "MainCamera");
     EXPECT_NE(pc->mycamera->gameObject()->GetComponent<CameraControllesAssaults>(), nullptr);
     EXPECT_NE(pc->recoilCamera.get(), nullptr);
-    EXPECT_EQ(PlayerPlatform::MainCamera(), pc->mycamera->gameObject());
+    ASSERT_NE(gs::Camera::main(), nullptr);
+    EXPECT_EQ(gs::Camera::main()->gameObject(), pc->mycamera->gameObject());
 
     // The list is the weapon catalogue's: entry k - 1 is weapon k, on the rig's gun of its kind.
     const auto& catalogue = WeaponCatalogue::all();
@@ -86,6 +87,68 @@ TEST_F(PlayerTemplatesTest, PlayerRigHasTheCamerasTheWeaponsAndTheTorch) {
     seconds(0.6);
     EXPECT_FALSE(sel->TorchWeapon->activeSelf());
     EXPECT_TRUE(sel->Weapons[f]->activeSelf());
+}
+
+// Every clip a weapon asks for is one its generated model has, so guns move on ready, fire,
+// reload and hide, and every sound object has a source to be heard from.
+TEST_F(PlayerTemplatesTest, EveryClipAndSoundObjectTheWeaponsNameExists) {
+    gs::GameObject* p = make("Player");
+    ASSERT_NE(p, nullptr);
+    auto* sel = p->GetComponent<weaponselector>();
+    ASSERT_NE(sel, nullptr);
+    std::vector<gs::GameObject*> weapons;
+    for (auto& w : sel->Weapons) weapons.push_back(w.get());
+    weapons.push_back(sel->TorchWeapon.get());
+    for (gs::GameObject* w : weapons) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->name());
+        w->SetActive(true); // the model is built when the weapon first comes out
+        std::vector<std::string> clipNames;
+        std::vector<gs::GameObject*> sources;
+        if (auto* k = w->GetComponent<kitShooter>()) {
+            clipNames = {k->readyAnim, k->hideAnim, k->fireAnim, k->reloadAnim};
+            sources = {k->myAudioSource.get(), k->fireAudioSource.get()};
+        } else if (auto* f = w->GetComponent<flamethrower>()) {
+            clipNames = {f->readyAnim, f->hideAnim, f->fireAnim, f->reloadAnim};
+            sources = {f->myAudioSource.get(), f->fireAudioSource.get()};
+        } else if (auto* t = w->GetComponent<flashlight>()) {
+            clipNames = {t->readyAnim, t->hideAnim, t->idleAnim};
+            clipNames.insert(clipNames.end(), t->fireAnims.begin(), t->fireAnims.end());
+            sources = {t->myAudioSource.get(), t->fireAudioSource.get()};
+        }
+        ASSERT_FALSE(clipNames.empty());
+        auto* clips = w->GetComponent<gs::Animation>();
+        ASSERT_NE(clips, nullptr) << "the weapon's model has no clip player";
+        for (const std::string& c : clipNames) {
+            ASSERT_FALSE(c.empty());
+            EXPECT_GT(clips->state(c)->length(), 0.f) << c;
+        }
+        for (gs::GameObject* s : sources) {
+            ASSERT_NE(s, nullptr);
+            EXPECT_NE(s->GetComponent<gs::AudioSource>(), nullptr) << s->name();
+        }
+        auto* thrower = w->GetComponentInChildren<grenadethrower>(true);
+        ASSERT_NE(thrower, nullptr);
+        thrower->gameObject()->SetActive(true);
+        auto* throwClips = thrower->GetComponent<gs::Animation>();
+        ASSERT_NE(throwClips, nullptr);
+        EXPECT_GT(throwClips->state(thrower->throwAnim)->length(), 0.f);
+        EXPECT_NE(thrower->GetComponent<gs::AudioSource>(), nullptr);
+        thrower->gameObject()->SetActive(false);
+        w->SetActive(false);
+    }
+    // The gun's reload lasts as long as its clip.
+    auto* rifle = sel->Weapons[0]->GetComponent<kitShooter>();
+    ASSERT_NE(rifle, nullptr);
+    sel->Weapons[0]->SetActive(true);
+    frames(40);
+    rifle->currentammo = 1;
+    rifle->reload();
+    const float clip = sel->Weapons[0]->GetComponent<gs::Animation>()->state(rifle->reloadAnim)->length();
+    seconds(clip - 0.1f);
+    EXPECT_TRUE(rifle->isreloading);
+    seconds(0.15);
+    EXPECT_FALSE(rifle->isreloading);
 }
 
 TEST_F(PlayerTemplatesTest, ProjectilesAndEffectsLoad) {

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/player/CameraControllesAssaults.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {
@@ -9,13 +16,19 @@ class TouchCameraTest : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        joystick = child("Joystick_Background");
-        // Everything left of x = 300 is the on-screen joystick.
-        PlayerPlatform::UIRaycastHook = [this](float x, float) {
-            std::vector<gs::GameObject*> out;
-            if (x < 300.f) out.push_back(joystick);
-            return out;
-        };
+        // Everything left of x = 300 on a 1280 x 720 screen is the on-screen joystick.
+        gs::Screen::setSize(1280, 720);
+        gs::UiSystem::install();
+        gs::EventSystem::ResetPointers();
+        child("EventSystem")->AddComponent<gs::EventSystem>();
+        auto* canvas = child("Canvas");
+        canvas->AddComponent<gs::Canvas>();
+        canvas->AddComponent<gs::GraphicRaycaster>();
+        joystick = child("Joystick_Background", canvas);
+        auto* r = joystick->AddComponent<gs::RectTransform>();
+        r->sizeDelta({300.f, 720.f});
+        r->anchoredPosition({-490.f, 0.f});
+        joystick->AddComponent<gs::Image>();
         auto* camObj = child("MainCamera");
         cam = camObj->AddComponent<CameraControllesAssaults>();
         cam->_minYAngle = -30.f;

@@ -19,6 +19,7 @@ protected:
         guns.push_back(makeGun<akimboShooter>("Pistols"));
         guns.push_back(makeGun<sniper>("Sniper"));
         ammoText = child("AmmoText");
+        ammoText->AddComponent<gs::Text>();
         auto* sel = player->AddComponent<weaponselector>();
         sel->Weapons = guns;
         sel->ammotext = ammoText;
@@ -67,16 +68,16 @@ TEST_F(WeaponSelectorTest, AmmunitionText) {
     frames(1);
     sel->currentammo = 17;
     frames(1);
-    EXPECT_EQ(PlayerPlatform::GetText(ammoText), "");
+    EXPECT_EQ(shown(ammoText), "");
     seconds(0.6); // the rifle is out and writes its magazine
     sel->UpdateCurrentWeaponAmmo(200);
     sel->Weapons[0]->GetComponent<genericShooter>()->currentammo = 40;
     frames(1);
-    EXPECT_EQ(PlayerPlatform::GetText(ammoText), "40 / 200");
+    EXPECT_EQ(shown(ammoText), "40 / 200");
     // A change of the reserve alone rewrites the text in the same frame.
     sel->UpdateCurrentWeaponAmmo(170);
     frames(1);
-    EXPECT_EQ(PlayerPlatform::GetText(ammoText), "40 / 170");
+    EXPECT_EQ(shown(ammoText), "40 / 170");
 }
 
 TEST_F(WeaponSelectorTest, TorchOnAndOffWithinHalfASecondEndsWithOneGun) {

@@ -17,6 +17,7 @@ protected:
         auto* player = child("Player");
         pc = player->AddComponent<playercontroller>();
         auto* gunObj = child("Gun", player);
+        gunObj->transform()->localPosition({0.f, 1.5f, 0.f});
         auto* firerObj = child("RayFirer", gunObj);
         firer = firerObj->AddComponent<raycastfire>();
         T* gun = gunObj->AddComponent<T>();
@@ -27,17 +28,15 @@ protected:
         gs::World::get().finishBuild({player, gunObj, firerObj});
         pc->enabled(false);
         firer->enabled(false); // no crosshair ray
-        PlayerPlatform::RaycastHook = [this](const glm::vec3&, const glm::vec3&, float, int) {
-            ++rays;
-            return RayHit{};
-        };
+        wall = target(gun->damage);
         seconds(0.55);
         return gun;
     }
+    int rays() const { return wall.hits(); }
     playercontroller* pc = nullptr;
     weaponselector* sel = nullptr;
     raycastfire* firer = nullptr;
-    int rays = 0;
+    Target wall;
 };
 
 TEST_F(WeaponsKitTest, RifleFiresAtItsRateFromTheMagazineAndTopsItUpOnReload) {
@@ -46,8 +45,8 @@ TEST_F(WeaponsKitTest, RifleFiresAtItsRateFromTheMagazineAndTopsItUpOnReload) {
     gun->_canShoot = true;
     seconds(1.0);
     gun->_canShoot = false;
-    EXPECT_NEAR(rays, 10, 1);
-    EXPECT_EQ(gun->currentammo, 30 - rays);
+    EXPECT_NEAR(rays(), 10, 1);
+    EXPECT_EQ(gun->currentammo, 30 - rays());
     EXPECT_EQ(sel->currentammo, gun->currentammo);
     int left = gun->currentammo;
     gun->reload();
@@ -66,14 +65,14 @@ TEST_F(WeaponsKitTest, EmptyMagazineReloadsByItselfAndRunningRefusesFire) {
     gun->currentammo = 2;
     gun->_canShoot = true;
     seconds(0.5);
-    EXPECT_EQ(rays, 2);
+    EXPECT_EQ(rays(), 2);
     EXPECT_TRUE(gun->isreloading);
     seconds(2.0);
     EXPECT_EQ(gun->currentammo > 25, true); // full again, firing resumed
-    rays = 0;
+    wall.clear();
     pc->running = true;
     seconds(0.5);
-    EXPECT_EQ(rays, 0);
+    EXPECT_EQ(rays(), 0);
 }
 
 TEST_F(WeaponsKitTest, ShotgunFiresPelletsAndReloadsShellByShell) {
@@ -81,7 +80,7 @@ TEST_F(WeaponsKitTest, ShotgunFiresPelletsAndReloadsShellByShell) {
     gun->_canShoot = true;
     frames(1);
     gun->_canShoot = false;
-    EXPECT_EQ(rays, gun->projectilecount);
+    EXPECT_EQ(rays(), gun->projectilecount);
     EXPECT_EQ(gun->currentammo, 7);
     gun->currentammo = 5;
     gun->reload();
@@ -98,10 +97,10 @@ TEST_F(WeaponsKitTest, MinigunSpinsUpBeforeItFires) {
     auto* gun = holdGun<minigun>();
     gun->_canShoot = true;
     seconds(0.5);
-    EXPECT_EQ(rays, 0);
+    EXPECT_EQ(rays(), 0);
     EXPECT_GT(gun->spin, 0.7f);
     seconds(1.0);
-    EXPECT_GT(rays, 14);
+    EXPECT_GT(rays(), 14);
     gun->_canShoot = false;
     seconds(2.0);
     EXPECT_FLOAT_EQ(gun->spin, 0.f);

@@ -12,7 +12,6 @@
 #include "game/state/StaticVariables.h"
 #include "game/zombies/CharBehavior.h"
 #include "game/zombies/ZombieBehavior.h"
-#include "game/zombies/ZombieHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMesh.h"
@@ -27,7 +26,6 @@ protected:
     void SetUp() override {
         gs::World::get().reset();
         gs::Random::InitState(7);
-        ZombieHooks::clear();
         StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
 
         player = gs::GameObject::Create("Player");

@@ -4,7 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Paths.h"
 #include "platform/core/Time.h"
+#include "platform/data/Templates.h"
+#include "shell/SoundManager.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WaypointMover.h"
 #include "platform/nav/WaypointPath.h"
@@ -394,9 +397,16 @@ gs::Rigidbody* addLimb(ZombieBehavior* z, const char* name, glm::vec3 local) {
 }
 
 TEST_F(ZombieBehaviorTest, DeathIsReportedOnceAndTurnsTheBodyIntoAPushedRagdoll) {
-    int hurtSounds = 0, fallSounds = 0;
-    ZombieHooks::PlayRandomZombieHurtSound = [&] { ++hurtSounds; };
-    ZombieHooks::PlayZombieBodyFallSound = [&] { ++fallSounds; };
+    gs::Paths::setContentDir(GS_CONTENT_DIR);
+    gs::GameObject* soundObj = gs::Templates::Instantiate("SoundManager");
+    ASSERT_NE(soundObj, nullptr);
+    SoundManager* sounds = soundObj->GetComponent<SoundManager>();
+    auto hurtSounds = [&] {
+        int n = 0;
+        for (auto& s : sounds->Sound_Hurt) n += s->isPlaying();
+        return n;
+    };
+    auto fallSounds = [&] { return int(sounds->Sound_ZombieBodyFall->isPlaying()); };
     ZombieBehavior* z = makeZombie();
     gs::Rigidbody* chest = addLimb(z, "Chest", {0, 1.2f, 0});
     gs::Rigidbody* leg = addLimb(z, "Leg", {0, 0.4f, 0});
@@ -419,16 +429,16 @@ TEST_F(ZombieBehaviorTest, DeathIsReportedOnceAndTurnsTheBodyIntoAPushedRagdoll)
     EXPECT_FALSE(z->m_Animator->enabled());
     EXPECT_FALSE(z->m_Agent->enabled());
     EXPECT_NE(z->GetComponent<gs::NavMeshObstacle>(), nullptr);
-    EXPECT_EQ(hurtSounds, 1);
+    EXPECT_EQ(hurtSounds(), 1);
 
     // Pushed away from the player, who stands at the origin behind it.
     frames(3);
     EXPECT_GT(chest->velocity().z, 0.0f);
 
     seconds(0.4);
-    EXPECT_EQ(fallSounds, 0);
+    EXPECT_EQ(fallSounds(), 0);
     seconds(0.1);
-    EXPECT_EQ(fallSounds, 1);
+    EXPECT_EQ(fallSounds(), 1);
 }
 
 TEST_F(ZombieBehaviorTest, DeadBodyFlickersAndIsGoneThreeAndAHalfSecondsAfterDeath) {

@@ -222,7 +222,8 @@ TEST(ArtClips, WeaponsHaveTheirLegacyClipsAndEmitterPoints) {
     }
     EXPECT_GE(ArtLibrary::model("Weapon_Flamethrower")->find("FlamePoint"), 0);
     auto torch = ArtLibrary::model("Weapon_Torch");
-    for (const char* clip : {"ready", "hide", "idle", "swing1", "swing2", "swing3"}) EXPECT_TRUE(torch->clips.count(clip)) << clip;
+    for (const char* clip : {"torch_ready", "torch_hide", "torch_idle", "torch_swing_1", "torch_swing_2", "torch_swing_3"})
+        EXPECT_TRUE(torch->clips.count(clip)) << clip;
     EXPECT_TRUE(ArtLibrary::model("Weapon_GrenadeThrower")->clips.count("throwAnim"));
 }
 
