@@ -20,7 +20,6 @@
 
 #include "Floor.h"
 #include <ctime>
-#include "game/player/PlayerPlatform.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Module.h"
@@ -69,7 +68,6 @@ void BM_Career1(benchmark::State& state) {
     if (!std::getenv("GRAVESHIFT_CONTENT")) gs::Paths::setContentDir(GS_CONTENT_DIR); // or an A/B copy
     auto dir = std::filesystem::temp_directory_path() / ("gs-bench-career-" + std::to_string(::getpid()));
     gs::Prefs::open(dir);
-    PlayerPlatform::InstallPlatform();
     gs::Random::InitState(1);
     StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
     StaticVariables::_iCurrentLevel(1);
