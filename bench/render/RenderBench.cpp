@@ -4,8 +4,12 @@
 //
 //   bench_render                      all
 //   bench_render --benchmark_filter=Frame/1280
+//   LP_NUM_THREADS=0 bench_render ...   llvmpipe in one thread: x_floor_cpu then holds under load
 //
 // Frame: simulate particles, draw, and wait for the GPU (glFinish) - 1/time is the frame rate.
+// Each of its frames is followed by a frame of the floor (Floor.h: the same draws and triangles
+// with the plainest program), timed apart, so both see the same load: x_floor is our frame
+// rate over the floor's (the goal is at least 0.9).
 // Submit: the CPU cost of issuing the frame's GL calls only (llvmpipe shades vertices and bins
 // triangles inside these calls, so on it this is not a small number).
 // Reference: the platform notes' measured work, to judge the machine's load during the run.
@@ -13,12 +17,17 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
+
+#include "Floor.h"
+#include <ctime>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Module.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -41,6 +50,14 @@
 using namespace gs;
 
 namespace {
+
+// Process CPU time: with LP_NUM_THREADS=0 llvmpipe draws in the calling thread, and this is then
+// the frame's whole work, much less sensitive to other load on the machine than the wall clock.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 bool gReady = false;
 std::string gError;
@@ -206,21 +223,50 @@ void frame(benchmark::State& state, int width, int height, bool finish) {
     glFinish();
     double submit = 0;
     int calls = 0, tris = 0, particles = 0;
+    benchfloor::Floor floor;
+    const bool withFloor = finish && floor.build(RenderSystem::stats().drawCalls, RenderSystem::stats().triangles, width, height);
+    if (withFloor) {
+        floor.draw();
+        glFinish();
+    }
+    using Clock = std::chrono::steady_clock;
+    double oursS = 0, floorS = 0, oursCpu = 0, floorCpu = 0;
     for (auto _ : state) {
+        auto t0 = Clock::now();
+        double c0 = cpuSeconds();
         RenderSystem::simulateParticles(1.0f / 60.0f);
         RenderSystem::renderFrame(false);
         if (finish) glFinish();
+        auto t1 = Clock::now();
+        oursCpu += cpuSeconds() - c0;
+        oursS += std::chrono::duration<double>(t1 - t0).count();
+        if (withFloor) {
+            state.PauseTiming();
+            auto f0 = Clock::now();
+            double fc0 = cpuSeconds();
+            floor.draw();
+            glFinish();
+            floorS += std::chrono::duration<double>(Clock::now() - f0).count();
+            floorCpu += cpuSeconds() - fc0;
+            state.ResumeTiming();
+        }
         submit += RenderSystem::stats().submitMs;
         calls = RenderSystem::stats().drawCalls;
         tris = RenderSystem::stats().triangles;
         particles = RenderSystem::stats().particles;
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = oursS > 0 ? double(state.iterations()) / oursS : 0.0;
+    if (withFloor) {
+        state.counters["floor_fps"] = double(state.iterations()) / floorS;
+        state.counters["x_floor"] = floorS / oursS; // at least 0.9 meets the goal
+        state.counters["x_floor_cpu"] = floorCpu / oursCpu; // the same in CPU time
+    }
     state.counters["submit_ms"] = submit / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["draw_calls"] = calls;
     state.counters["triangles"] = tris;
     state.counters["particles"] = particles;
     state.counters["renderers"] = double(RenderSystem::renderers().size());
+    state.counters["gpu_MB"] = double(GpuMemory::current().total()) / (1024.0 * 1024.0);
 }
 
 void BM_Frame(benchmark::State& state) { frame(state, int(state.range(0)), int(state.range(1)), true); }

@@ -1,13 +1,22 @@
+// Built in variants (see the renderer): LIGHTS is how many point and spot lights reach the
+// object, CUTOUT marks alpha-tested materials. The shader keeps no `discard` and no light loop
+// it does not need: a software rasteriser (and many phone GPUs) can then reject hidden pixels
+// before shading them, and every loop is unrolled.
 uniform vec4 u_color;
 uniform vec4 u_emission;
 uniform sampler2D u_mainTex;
 uniform sampler2D u_illumTex;
 uniform int u_useIllum;
-uniform int u_lit;
-uniform int u_lightMask;
 uniform float u_gloss;
-uniform float u_cutoff;   // < 0: no alpha test
 uniform int u_additive;
+#ifdef CUTOUT
+uniform float u_cutoff;
+#endif
+#if LIGHTS > 0
+uniform vec4 u_objLightPos[LIGHTS];   // xyz, w: range
+uniform vec4 u_objLightColor[LIGHTS]; // rgb: colour x intensity, w: 1 point, 2 spot
+uniform vec4 u_objLightDir[LIGHTS];   // xyz: spot direction, w: cos of half the spot angle
+#endif
 
 in vec3 v_worldPos;
 in vec3 v_normal;
@@ -25,36 +34,36 @@ vec3 shade(vec3 N, vec3 V, vec3 L, vec3 radiance) {
 
 void main() {
     vec4 albedo = texture(u_mainTex, v_uv) * u_color * v_color;
-    if (u_cutoff >= 0.0 && albedo.a < u_cutoff) discard;
+#ifdef CUTOUT
+    if (albedo.a < u_cutoff) discard;
+#endif
     vec3 c = albedo.rgb;
-    if (u_lit == 1) {
-        vec3 N = normalize(v_normal);
-        if (!gl_FrontFacing) N = -N;
-        vec3 V = normalize(u_cameraPos.xyz - v_worldPos);
-        vec3 light = u_ambient.rgb;
-        if (u_dirDir.w > 0.5) light += shade(N, V, -u_dirDir.xyz, u_dirColor.rgb);
-        for (int i = 0; i < MAX_LIGHTS; ++i) {
-            if (i >= u_lightInfo.x) break;
-            if ((u_lightMask & (1 << i)) == 0) continue;
-            vec3 toLight = u_lightPos[i].xyz - v_worldPos;
-            float dist = length(toLight);
-            float range = u_lightPos[i].w;
-            if (dist >= range) continue;
-            vec3 L = toLight / max(dist, 1e-4);
-            float t = dist / range;
-            // Inverse-square-like falloff that reaches exactly zero at the range.
-            float t2 = t * t;
-            float window = clamp(1.0 - t2 * t2, 0.0, 1.0);
-            float atten = window * window / (1.0 + 10.0 * t2);
-            if (u_lightColor[i].w > 1.5) {
-                float cosOuter = u_lightDir[i].w;
-                float cosInner = mix(cosOuter, 1.0, 0.3);
-                atten *= smoothstep(cosOuter, cosInner, dot(-L, u_lightDir[i].xyz));
-            }
-            light += shade(N, V, L, u_lightColor[i].rgb * atten);
+#ifdef LIT
+    vec3 N = normalize(v_normal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 V = normalize(u_cameraPos.xyz - v_worldPos);
+    vec3 light = u_ambient.rgb;
+    if (u_dirDir.w > 0.5) light += shade(N, V, -u_dirDir.xyz, u_dirColor.rgb);
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 toLight = u_objLightPos[i].xyz - v_worldPos;
+        float dist = length(toLight);
+        vec3 L = toLight / max(dist, 1e-4);
+        float t = dist / u_objLightPos[i].w;
+        // Inverse-square-like falloff that reaches exactly zero at the range (and stays there).
+        float t2 = t * t;
+        float window = clamp(1.0 - t2 * t2, 0.0, 1.0);
+        float atten = window * window / (1.0 + 10.0 * t2);
+        if (u_objLightColor[i].w > 1.5) {
+            float cosOuter = u_objLightDir[i].w;
+            float cosInner = mix(cosOuter, 1.0, 0.3);
+            atten *= smoothstep(cosOuter, cosInner, dot(-L, u_objLightDir[i].xyz));
         }
-        c = albedo.rgb * light;
+        light += shade(N, V, L, u_objLightColor[i].rgb * atten);
     }
+#endif
+    c = albedo.rgb * light;
+#endif
     if (u_useIllum == 1) {
         vec4 il = texture(u_illumTex, v_uv);
         c += il.rgb * il.a * u_emission.rgb;

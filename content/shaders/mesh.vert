@@ -20,6 +20,9 @@ layout(location = 4) in uvec4 a_bones;
 layout(location = 5) in vec4 a_weights;
 #endif
 
+// The depth pre-pass and the shading pass run this same code: their depths must be equal.
+invariant gl_Position;
+
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;

@@ -472,6 +472,7 @@ dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
     // holding them short of their goal; avoidance and collision keep them apart.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     int quality = int(a->avoidance_);
+    if (quality > 1 && a->farAvoidance_) quality = 1;
     if (quality > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = (unsigned char)std::clamp(quality - 1, 0, 3);
@@ -786,6 +787,20 @@ void NavWorld::update(float dt) {
             dtCrowdAgentParams p = paramsOf(a);
             crowd_->updateAgentParameters(a->crowdIndex_, &p);
         }
+        // Far from the goal, the cheapest avoidance: decided from positions alone, so the same
+        // on any machine.
+        const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+        bool far = false;
+        if (farAvoidance_ > 0.0f && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            const float dx = ag->targetPos[0] - ag->npos[0], dz = ag->targetPos[2] - ag->npos[2];
+            far = dx * dx + dz * dz > farAvoidance_ * farAvoidance_;
+        }
+        if (far != a->farAvoidance_ && int(a->avoidance_) > 1) {
+            a->farAvoidance_ = far;
+            dtCrowdAgentParams p = paramsOf(a);
+            crowd_->updateAgentParameters(a->crowdIndex_, &p);
+        }
+        a->farAvoidance_ = far;
         Transform* t = a->transform();
         if (t->version() != a->version_) {
             // Moved by code (not only turned): a teleport.

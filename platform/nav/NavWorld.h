@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ public:
 
     float areaCost(int area) const;
     void areaCost(int area, float cost);
+
+    // Agents farther than this from their goal steer with the cheapest avoidance quality (what
+    // they avoid is far from where anyone looks); nearer, with their own. 0 turns it off.
+    float farAvoidanceDistance() const { return farAvoidance_; }
+    void farAvoidanceDistance(float metres) { farAvoidance_ = std::max(0.0f, metres); }
 
 private:
     NavWorld();
@@ -146,6 +152,7 @@ private:
     bool everBuilt_ = false;
     bool warnedEmpty_ = false;
     long long lastFrame_ = 0;
+    float farAvoidance_ = 20.0f;
 };
 
 inline glm::vec3 toGlm(const float* p) { return {p[0], p[1], p[2]}; }

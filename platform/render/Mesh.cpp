@@ -7,6 +7,7 @@
 
 #include "platform/render/Assets.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GpuMemory.h"
 
 namespace gs {
 
@@ -155,6 +156,7 @@ void Mesh::releaseGpu() {
         glDeleteVertexArrays(1, &gpu_.vao);
         glDeleteBuffers(1, &gpu_.vbo);
         glDeleteBuffers(1, &gpu_.ibo);
+        GpuMemory::buffers(-gpu_.bytes, gpu_.context);
     }
     gpu_ = {};
 }
@@ -211,6 +213,7 @@ bool Mesh::bindForDraw() {
     glBindVertexArray(gpu_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu_.vbo);
 
+    std::int64_t vertexBytes = 0;
     std::vector<glm::vec3> computedNormals;
     const std::vector<glm::vec3>* normals = &normals_;
     if (normals_.size() < vertices_.size()) {
@@ -246,6 +249,7 @@ bool Mesh::bindForDraw() {
             }
         }
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(SkinnedVertex)), data.data(), GL_STATIC_DRAW);
+        vertexBytes = std::int64_t(data.size() * sizeof(SkinnedVertex));
         const GLsizei stride = sizeof(SkinnedVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SkinnedVertex, pos));
@@ -263,6 +267,7 @@ bool Mesh::bindForDraw() {
         std::vector<StaticVertex> data(vertices_.size());
         for (std::size_t i = 0; i < data.size(); ++i) fillCommon(data[i], *this, *normals, i);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(StaticVertex)), data.data(), GL_STATIC_DRAW);
+        vertexBytes = std::int64_t(data.size() * sizeof(StaticVertex));
         const GLsizei stride = sizeof(StaticVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(StaticVertex, pos));
@@ -291,6 +296,9 @@ bool Mesh::bindForDraw() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu_.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    const std::int64_t bytes = vertexBytes + std::int64_t(indices.size() * sizeof(std::uint32_t));
+    GpuMemory::buffers(bytes - gpu_.bytes, gpu_.context);
+    gpu_.bytes = bytes;
     gpu_.version = version_;
     return true;
 }

@@ -9,6 +9,11 @@ RenderSettingsData& RenderSettings::current() {
     return d;
 }
 
+RenderQuality& RenderQuality::current() {
+    static RenderQuality q;
+    return q;
+}
+
 void RenderSettings::resetToDefaults() { current() = RenderSettingsData{}; }
 
 void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {

@@ -21,6 +21,18 @@ struct RenderSettingsData {
     glm::vec4 ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
 };
 
+// How the device draws, whatever the scene (scenes do not reset it): the game's graphics-quality
+// setting writes these.
+struct RenderQuality {
+    // Opaque surfaces write their depth first, so the shading pass shades each pixel once (in
+    // views of up to 40 000 opaque triangles, past which it costs more than it saves).
+    bool depthPrepass = true;
+    // The cameras draw at this fraction of the screen's size (0.25 to 1), scaled up with
+    // filtering before the 2D layers, which stay sharp. Fewer pixels to shade on slow devices.
+    float renderScale = 1.0f;
+    static RenderQuality& current();
+};
+
 class RenderSettings : public Component {
     GS_COMPONENT(RenderSettings, Component)
 public:

@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -66,10 +68,15 @@ struct ParticleVertex {
 
 struct Device {
     bool ready = false;
-    ShaderProgram mesh, meshSkinned, outline, outlineSkinned, particle, ui;
+    ShaderProgram outline, outlineSkinned, depth, depthSkinned, particle, ui;
+    // The mesh program in each variant drawn so far (see meshProgram), built on first use.
+    std::unordered_map<int, std::unique_ptr<ShaderProgram>> meshVariants;
     GLuint frameUbo = 0, boneUbo = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fbW = 0, fbH = 0;
+    // The cameras' target below full size (RenderQuality::renderScale), made when first needed.
+    GLuint sceneFbo = 0, sceneColorRb = 0, sceneDepthRb = 0;
+    int sceneW = 0, sceneH = 0;
     GLuint pVao = 0, pVbo = 0, pIbo = 0;
     std::shared_ptr<Texture2D> particleTex;
     std::unique_ptr<Draw2D> draw2d;
@@ -162,13 +169,13 @@ bool buildPrograms(Device& d, std::string& error) {
         return v;
     };
     const std::vector<std::string> common = {"common.glsl"};
-    if (!d.mesh.build("mesh.vert", "mesh.frag", common, base, error)) return false;
-    if (!d.meshSkinned.build("mesh.vert", "mesh.frag", common, with({"SKINNED 1"}), error)) return false;
     if (!d.outline.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1"}), error)) return false;
     if (!d.outlineSkinned.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1", "SKINNED 1"}), error)) return false;
+    if (!d.depth.build("mesh.vert", "depth.frag", common, base, error)) return false;
+    if (!d.depthSkinned.build("mesh.vert", "depth.frag", common, with({"SKINNED 1"}), error)) return false;
     if (!d.particle.build("particle.vert", "particle.frag", common, base, error)) return false;
     if (!d.ui.build("ui.vert", "ui.frag", {}, {}, error)) return false;
-    for (ShaderProgram* p : {&d.mesh, &d.meshSkinned, &d.outline, &d.outlineSkinned, &d.particle}) {
+    for (ShaderProgram* p : {&d.outline, &d.outlineSkinned, &d.depth, &d.depthSkinned, &d.particle}) {
         p->bindBlock("Frame", kFrameBinding);
         p->bindBlock("Bones", kBoneBinding);
         p->use();
@@ -176,6 +183,39 @@ bool buildPrograms(Device& d, std::string& error) {
         glUniform1i(p->loc("u_illumTex"), 1);
     }
     return true;
+}
+
+// A mesh program for one kind of draw: skinned or not, lit or not, alpha-tested or not, and the
+// number of point and spot lights on the object. Each variant has only the work it needs: no
+// light loop beyond its lights, and no `discard` unless alpha-tested, which lets the rasteriser
+// test depth before shading. Built the first time a draw needs it; null when it fails to build
+// (the error is logged once, and kept in `error` when asked).
+ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int lights, std::string* error = nullptr) {
+    if (!lit) lights = 0;
+    const int key = (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (lights << 3);
+    auto it = d.meshVariants.find(key);
+    if (it != d.meshVariants.end()) return it->second.get();
+    std::vector<std::string> defines = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones),
+                                        "LIGHTS " + std::to_string(lights)};
+    if (skinned) defines.push_back("SKINNED 1");
+    if (lit) defines.push_back("LIT 1");
+    if (cutout) defines.push_back("CUTOUT 1");
+    auto p = std::make_unique<ShaderProgram>();
+    std::string why;
+    if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
+        if (error) *error = why; // the caller reports it
+        else Log::error("render", why);
+        d.meshVariants[key] = nullptr;
+        return nullptr;
+    }
+    p->bindBlock("Frame", kFrameBinding);
+    p->bindBlock("Bones", kBoneBinding);
+    p->use();
+    glUniform1i(p->loc("u_mainTex"), 0);
+    glUniform1i(p->loc("u_illumTex"), 1);
+    ShaderProgram* raw = p.get();
+    d.meshVariants[key] = std::move(p);
+    return raw;
 }
 
 void ensureTarget(Device& d, int w, int h) {
@@ -193,6 +233,25 @@ void ensureTarget(Device& d, int w, int h) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::error("render", "frame target is incomplete");
     d.fbW = w;
     d.fbH = h;
+    GpuMemory::targets(std::int64_t(w) * h * 8 + std::int64_t(d.sceneW) * d.sceneH * 8);
+}
+
+void ensureSceneTarget(Device& d, int w, int h) {
+    if (d.sceneFbo && d.sceneW == w && d.sceneH == h) return;
+    if (!d.sceneFbo) glGenFramebuffers(1, &d.sceneFbo);
+    if (!d.sceneColorRb) glGenRenderbuffers(1, &d.sceneColorRb);
+    if (!d.sceneDepthRb) glGenRenderbuffers(1, &d.sceneDepthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.sceneColorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, d.sceneDepthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.sceneColorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.sceneDepthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::error("render", "scaled scene target is incomplete");
+    d.sceneW = w;
+    d.sceneH = h;
+    GpuMemory::targets(std::int64_t(d.fbW) * d.fbH * 8 + std::int64_t(w) * h * 8);
 }
 
 std::shared_ptr<Texture2D> makeParticleTexture() {
@@ -301,9 +360,8 @@ void setMaterial(ShaderProgram& p, const Material& m) {
     glUniform4f(p.loc("u_color"), c.r, c.g, c.b, c.a);
     glm::vec4 e = m.emissionColor();
     glUniform4f(p.loc("u_emission"), e.r, e.g, e.b, e.a);
-    glUniform1i(p.loc("u_lit"), m.lit ? 1 : 0);
     glUniform1f(p.loc("u_gloss"), m.lit ? m.glossiness() : 0.0f);
-    glUniform1f(p.loc("u_cutoff"), m.renderMode == RenderMode::Cutout ? m.cutoff() : -1.0f);
+    if (m.renderMode == RenderMode::Cutout) glUniform1f(p.loc("u_cutoff"), m.cutoff());
     glUniform1i(p.loc("u_additive"), m.isAdditive() ? 1 : 0);
     glUniform4f(p.loc("u_mainST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     (m.mainTexture() ? m.mainTexture() : Texture2D::white())->bind(0);
@@ -315,13 +373,26 @@ void setMaterial(ShaderProgram& p, const Material& m) {
     }
 }
 
-// Sets the per-object uniforms and bones; returns the program used (skinned or not).
-ShaderProgram* prepareObject(Device& d, Renderer* r, bool outline, ShaderProgram* current) {
-    GLintptr offset = -1;
+GLintptr boneOffset(const Device& d, Renderer* r) {
     if (r->skinned())
-        if (auto it = d.boneOffsets.find(r); it != d.boneOffsets.end()) offset = it->second;
+        if (auto it = d.boneOffsets.find(r); it != d.boneOffsets.end()) return it->second;
+    return -1;
+}
+
+void setObject(Device& d, ShaderProgram& p, Renderer* r, GLintptr bones) {
+    if (bones >= 0) glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, bones, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
+    glm::mat4 model = r->transform()->localToWorldMatrix();
+    glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    glm::mat3 nm = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix3fv(p.loc("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+}
+
+// Sets the per-object uniforms and bones of an outline; returns the program used.
+ShaderProgram* prepareObject(Device& d, Renderer* r, bool outline, ShaderProgram* current) {
+    (void)outline;
+    GLintptr offset = boneOffset(d, r);
     const bool bones = offset >= 0;
-    ShaderProgram* p = outline ? (bones ? &d.outlineSkinned : &d.outline) : (bones ? &d.meshSkinned : &d.mesh);
+    ShaderProgram* p = bones ? &d.outlineSkinned : &d.outline;
     if (p != current) p->use();
     if (bones) glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, offset, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
     glm::mat4 model = r->transform()->localToWorldMatrix();
@@ -355,18 +426,54 @@ void uploadBones(Device& d, const std::vector<Renderer*>& renderers) {
     glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(data.size()), data.data(), GL_STREAM_DRAW);
 }
 
-void drawItems(Device& d, std::vector<DrawItem>& items, bool transparent, RenderStats& stats) {
+// Light counts come in a few program sizes (0, 1, 2, 4, 8): every variant the driver compiles
+// costs it memory, and a scene has objects under every count.
+int lightSlots(int lights) { return lights <= 2 ? lights : lights <= 4 ? 4 : Light::kMaxLightsPerObject; }
+
+// The object's lights, in the camera's order, as the uniforms of its program; the slots beyond
+// them hold black lights, which add exactly nothing.
+void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
+    glm::vec4 pos[Light::kMaxLightsPerObject], color[Light::kMaxLightsPerObject], dir[Light::kMaxLightsPerObject];
+    int n = 0;
+    for (int i = 0; i < cl.count && n < Light::kMaxLightsPerObject; ++i) {
+        if ((mask & (1 << i)) == 0) continue;
+        pos[n] = cl.block.lightPos[i];
+        color[n] = cl.block.lightColor[i];
+        dir[n] = cl.block.lightDir[i];
+        ++n;
+    }
+    const int slots = lightSlots(n);
+    for (; n < slots; ++n) {
+        pos[n] = {0, 0, 0, 1};
+        color[n] = {0, 0, 0, 1};
+        dir[n] = {0, 0, 1, 0};
+    }
+    if (n == 0) return;
+    glUniform4fv(p.loc("u_objLightPos"), n, glm::value_ptr(pos[0]));
+    glUniform4fv(p.loc("u_objLightColor"), n, glm::value_ptr(color[0]));
+    glUniform4fv(p.loc("u_objLightDir"), n, glm::value_ptr(dir[0]));
+}
+
+void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, bool transparent, RenderStats& stats) {
     ShaderProgram* current = nullptr;
     Renderer* lastRenderer = nullptr;
     Material* lastMaterial = nullptr;
     int lastCull = -1;
     for (auto& it : items) {
-        if (it.renderer != lastRenderer) {
-            ShaderProgram* p = prepareObject(d, it.renderer, false, current);
-            if (p != current) lastMaterial = nullptr;
+        const GLintptr bones = boneOffset(d, it.renderer);
+        const bool cutout = it.material->renderMode == RenderMode::Cutout;
+        ShaderProgram* p = meshProgram(d, bones >= 0, it.material->lit, cutout, lightSlots(std::popcount(unsigned(it.lightMask))));
+        if (!p) continue;
+        if (p != current) {
+            p->use();
             current = p;
+            lastRenderer = nullptr; // uniforms belong to the program: set them again
+            lastMaterial = nullptr;
+        }
+        if (it.renderer != lastRenderer) {
+            setObject(d, *p, it.renderer, bones);
+            if (it.material->lit) setObjectLights(*p, cl, it.lightMask);
             lastRenderer = it.renderer;
-            glUniform1i(current->loc("u_lightMask"), it.lightMask);
             if (!it.mesh->bindForDraw()) continue;
         } else {
             it.mesh->bindForDraw();
@@ -393,6 +500,46 @@ void drawItems(Device& d, std::vector<DrawItem>& items, bool transparent, Render
         stats.triangles += count / 3;
     }
     glEnable(GL_CULL_FACE);
+}
+
+// Writes the depth of the opaque draws that are not alpha-tested, colour untouched. The shading
+// pass after it then shades only the front surface of each pixel: with a costly fragment
+// program and a scene drawn only roughly front to back, that is worth the second vertex pass.
+void depthPrepass(Device& d, const std::vector<DrawItem>& items, RenderStats& stats) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    ShaderProgram* current = nullptr;
+    Renderer* lastRenderer = nullptr;
+    int lastCull = -1;
+    bool bound = false;
+    for (const auto& it : items) {
+        if (it.material->renderMode == RenderMode::Cutout) continue;
+        const GLintptr bones = boneOffset(d, it.renderer);
+        ShaderProgram* p = bones >= 0 ? &d.depthSkinned : &d.depth;
+        if (p != current) {
+            p->use();
+            current = p;
+            lastRenderer = nullptr;
+        }
+        if (it.renderer != lastRenderer) {
+            setObject(d, *p, it.renderer, bones);
+            lastRenderer = it.renderer;
+            bound = it.mesh->bindForDraw();
+        }
+        if (!bound) continue;
+        int cull = it.material->doubleSided ? 0 : 1;
+        if (cull != lastCull) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            lastCull = cull;
+        }
+        int first = 0, count = 0;
+        it.mesh->submeshRange(it.submesh, first, count);
+        if (count <= 0) continue;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, (void*)(std::size_t(first) * sizeof(std::uint32_t)));
+        ++stats.prepassDrawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void drawOutlines(Device& d, const Camera& cam, const Frustum& fr, RenderStats& stats) {
@@ -539,8 +686,9 @@ void drawParticles(Device& d, const Camera& cam, RenderStats& stats) {
     glEnable(GL_CULL_FACE);
 }
 
-void drawCamera(Device& d, Camera& cam, RenderStats& stats) {
-    glm::vec4 pr = cam.pixelRect();
+// `scale`: the target's size against the screen's (below 1 with a render scale).
+void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
+    glm::vec4 pr = cam.pixelRect() * glm::vec4(scale, scale);
     GLint vx = GLint(pr.x), vy = GLint(pr.y);
     GLsizei vw = GLsizei(pr.z), vh = GLsizei(pr.w);
     glViewport(vx, vy, vw, vh);
@@ -612,11 +760,21 @@ void drawCamera(Device& d, Camera& cam, RenderStats& stats) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // left-handed meshes wind clockwise
     glDisable(GL_BLEND);
-    drawItems(d, opaque, false, stats);
+    // Past some tens of thousands of triangles the second vertex pass costs more than the
+    // shading it saves (a software rasteriser transforms vertices on one thread).
+    constexpr int kPrepassMaxTriangles = 40000;
+    int opaqueTriangles = 0;
+    for (const auto& it : opaque) {
+        int first = 0, count = 0;
+        it.mesh->submeshRange(it.submesh, first, count);
+        opaqueTriangles += count / 3;
+    }
+    if (RenderQuality::current().depthPrepass && opaqueTriangles <= kPrepassMaxTriangles) depthPrepass(d, opaque, stats);
+    drawItems(d, cl, opaque, false, stats);
     drawOutlines(d, cam, fr, stats);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawItems(d, transparent, true, stats);
+    drawItems(d, cl, transparent, true, stats);
     drawParticles(d, cam, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -695,9 +853,12 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
         if (error) *error = why;
         return false;
     }
-    if (!buildPrograms(d, why)) {
+    // The plain mesh variants are built now: a broken mesh shader stops the start here.
+    const bool built = buildPrograms(d, why) && meshProgram(d, false, true, false, 0, &why) && meshProgram(d, true, true, false, 0, &why);
+    if (!built) {
         Log::error("render", why);
         if (error) *error = why;
+        d.meshVariants.clear();
         Window::close();
         return false;
     }
@@ -721,10 +882,11 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
 void RenderSystem::destroyContext() {
     Device& d = st().dev;
     if (!d.ready) return;
-    d.mesh.release();
-    d.meshSkinned.release();
+    d.meshVariants.clear();
     d.outline.release();
     d.outlineSkinned.release();
+    d.depth.release();
+    d.depthSkinned.release();
     d.particle.release();
     d.ui.release();
     d.draw2d.reset();
@@ -733,6 +895,11 @@ void RenderSystem::destroyContext() {
     if (d.fbo) glDeleteFramebuffers(1, &d.fbo);
     if (d.colorRb) glDeleteRenderbuffers(1, &d.colorRb);
     if (d.depthRb) glDeleteRenderbuffers(1, &d.depthRb);
+    if (d.sceneFbo) glDeleteFramebuffers(1, &d.sceneFbo);
+    if (d.sceneColorRb) glDeleteRenderbuffers(1, &d.sceneColorRb);
+    if (d.sceneDepthRb) glDeleteRenderbuffers(1, &d.sceneDepthRb);
+    d.sceneFbo = d.sceneColorRb = d.sceneDepthRb = 0;
+    d.sceneW = d.sceneH = 0;
     if (d.pVao) {
         glDeleteVertexArrays(1, &d.pVao);
         glDeleteBuffers(1, &d.pVbo);
@@ -742,6 +909,7 @@ void RenderSystem::destroyContext() {
     Window::close();
     d.frameUbo = d.boneUbo = d.fbo = d.colorRb = d.depthRb = d.pVao = d.pVbo = d.pIbo = 0;
     d.fbW = d.fbH = 0;
+    GpuMemory::contextGone();
     d.ready = false;
     d.drewFrame = false;
 }
@@ -777,8 +945,24 @@ void RenderSystem::renderFrame(bool present) {
     for (Camera* c : s.cameras)
         if (c->enabled() && c->gameObject()->activeInHierarchy()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (!g_camerasCovered)
-        for (Camera* c : cams) drawCamera(d, *c, stats);
+    if (!g_camerasCovered) {
+        const float scale = std::clamp(RenderQuality::current().renderScale, 0.25f, 1.0f);
+        const int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+        const bool scaled = sw < w || sh < h;
+        if (scaled) {
+            ensureSceneTarget(d, sw, sh);
+            glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+            glViewport(0, 0, sw, sh);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (Camera* c : cams) drawCamera(d, *c, glm::vec2(float(sw) / float(w), float(sh) / float(h)), stats);
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fbo);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+        }
+    }
 
     glViewport(0, 0, w, h);
     d.draw2d->begin(w, h);

@@ -25,8 +25,9 @@ class Draw2D;
 struct AppConfig;
 
 struct RenderStats {
-    int drawCalls = 0;
+    int drawCalls = 0; // shading draws (the depth pre-pass is counted apart)
     int triangles = 0;
+    int prepassDrawCalls = 0;
     int visibleRenderers = 0;
     int particles = 0;
     int cameras = 0;

@@ -7,6 +7,7 @@
 #include "platform/io/PictureDecoder.h"
 #include "platform/render/Assets.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GpuMemory.h"
 
 namespace gs {
 
@@ -15,7 +16,10 @@ Texture2D::Texture2D(int width, int height, std::string name)
       pixels_(std::size_t(width_) * std::size_t(height_) * 4, 0) {}
 
 Texture2D::~Texture2D() {
-    if (glId_ && gl::current() && glContext_ == gl::generation()) glDeleteTextures(1, &glId_);
+    if (glId_ && gl::current() && glContext_ == gl::generation()) {
+        glDeleteTextures(1, &glId_);
+        GpuMemory::textures(-glBytes_, glContext_);
+    }
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromImage(const RgbaImage& image, std::string name) {
@@ -104,7 +108,10 @@ void Texture2D::Fill(const glm::vec4& c) {
 void Texture2D::bind(int unit) {
     if (!gl::current()) return;
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    if (glId_ && glContext_ != gl::generation()) glId_ = 0;
+    if (glId_ && glContext_ != gl::generation()) {
+        glId_ = 0;
+        glBytes_ = 0;
+    }
     bool upload = !glId_ || glVersion_ != version_;
     if (!glId_) {
         glGenTextures(1, &glId_);
@@ -116,6 +123,10 @@ void Texture2D::bind(int unit) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         glVersion_ = version_;
+        std::int64_t bytes = std::int64_t(width_) * height_ * 4;
+        if (mipmaps) bytes += bytes / 3;
+        GpuMemory::textures(bytes - glBytes_, glContext_);
+        glBytes_ = bytes;
     }
     if (upload || glFilter_ != filterMode || glWrap_ != wrapMode) {
         GLint mag = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;

@@ -72,6 +72,7 @@ private:
     bool placeholder_ = false;
     unsigned version_ = 1;
     unsigned glId_ = 0, glVersion_ = 0, glContext_ = 0;
+    std::int64_t glBytes_ = 0; // what the GPU copy takes, mipmaps included
     FilterMode glFilter_ = FilterMode::Bilinear;
     TextureWrapMode glWrap_ = TextureWrapMode::Repeat;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/platform/nav/NavFixture.h"
 
@@ -122,6 +123,54 @@ TEST_F(NavFixture, TwentyAgentsGoRoundPillarsAndStopAroundOneTarget) {
         }
     }
     EXPECT_GE(stopped, 12);
+}
+
+// The avoidance type Detour steers an agent with, or -1 when it is not in the crowd.
+int avoidanceTypeOf(const NavMeshAgent* a) {
+    dtCrowd* crowd = NavWorld::get().crowd();
+    for (int i = 0; crowd && i < crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd->getAgent(i);
+        if (ag->active && ag->params.userData == a) return ag->params.obstacleAvoidanceType;
+    }
+    return -1;
+}
+
+// Far from its goal an agent steers with the cheapest avoidance and with its own once near; the
+// switch depends on positions only, so two runs of the same crowd walk the same paths.
+TEST_F(NavFixture, FarAgentsSteerCheaplyAndTheSameRunGivesTheSamePaths) {
+    floor("Square", {0, 0, 0}, {60, 70});
+    ASSERT_TRUE(NavMesh::Build());
+    auto run = [&](std::vector<int>& kinds) {
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 6; ++i) {
+            NavMeshAgent* a = agent("Zombie_" + std::to_string(i), {float(i) * 1.2f - 3.0f, 0, -28.0f}, 5.0f);
+            a->obstacleAvoidanceType(ObstacleAvoidanceType::HighQualityObstacleAvoidance);
+            a->stoppingDistance = 2.0f;
+            agents.push_back(a);
+        }
+        for (auto* a : agents) EXPECT_TRUE(a->SetDestination({0, 0, 28}));
+        frames(2);
+        kinds.push_back(avoidanceTypeOf(agents[0]));
+        runUntil(20.0f, [&] { return flat(agents[0]->transform()->position(), {0, 0, 28}) < 10.0f; });
+        frames(2);
+        kinds.push_back(avoidanceTypeOf(agents[0]));
+        std::vector<glm::vec3> out;
+        for (auto* a : agents) {
+            out.push_back(a->transform()->position());
+            Destroy(a->gameObject());
+        }
+        frames(1);
+        return out;
+    };
+    std::vector<int> kinds;
+    const std::vector<glm::vec3> first = run(kinds);
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], 0) << "56 m from the goal: the cheapest quality";
+    EXPECT_EQ(kinds[1], 3) << "near the goal: its own (high) quality";
+    std::vector<int> again;
+    const std::vector<glm::vec3> second = run(again);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "agent " << i;
 }
 
 TEST_F(YardFixture, ACarvingObstacleAddedOnTheWayIsWalkedAround) {

@@ -17,6 +17,7 @@
 #include "platform/io/PictureDecoder.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -255,6 +256,110 @@ TEST_F(RenderTest, PointAndSpotLightsReachOnlyTheirRangeAndCone) {
     lamp->enabled(false);
     render();
     EXPECT_LE(atWorld({-2.5f, 0, -0.05f}).r, 1) << "a disabled light gives nothing";
+}
+
+// Overlapping lit and unlit shapes reached by different numbers of lamps (so drawn by different
+// program variants), and an alpha-tested leaf in front of a wall: the depth pre-pass
+// must leave every pixel as the plain pass draws it, and the leaf's holes open on the wall.
+TEST_F(RenderTest, DepthPrepassLeavesTheFrameAsItWasAndCutoutHolesOpen) {
+    auto* wall = box("Wall", {0, 0, 2}, material({0.9f, 0.9f, 0.9f, 1}));
+    wall->transform()->localScale({12, 7, 0.1f});
+    box("Far", {1.2f, 0.3f, 1}, material({0.2f, 0.8f, 0.3f, 1}));
+    auto* nearBox = box("Near", {0.6f, 0, 0}, material({0.8f, 0.3f, 0.2f, 1}), PrimitiveType::Sphere);
+    nearBox->transform()->localScale({1.5f, 1.5f, 1.5f});
+    box("Unlit", {-0.4f, -0.8f, 0.5f}, material({0.2f, 0.2f, 0.9f, 1}, false));
+    for (int i = 0; i < 3; ++i) {
+        auto* l = GameObject::Create("Lamp")->AddComponent<Light>();
+        l->lightType = i == 2 ? LightType::Spot : LightType::Point;
+        l->range = 3.0f + float(i);
+        l->intensity = 1.5f;
+        l->spotAngle = 50.0f;
+        l->transform()->position({float(i) * 1.5f - 1.0f, 0.5f, -1.5f});
+    }
+    sunAlongView()->intensity = 0.3f;
+    auto leafTex = std::make_shared<Texture2D>(8, 8, "leaf");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) leafTex->SetPixel(x, y, {0.1f, 0.6f, 0.1f, x < 4 ? 1.0f : 0.0f});
+    leafTex->filterMode = FilterMode::Point;
+    auto leafMat = material({1, 1, 1, 1});
+    leafMat->renderMode = RenderMode::Cutout;
+    leafMat->mainTexture(leafTex);
+    auto* leaf = box("Leaf", {-2.2f, 0, -0.5f}, leafMat, PrimitiveType::Quad);
+    leaf->transform()->localScale({2, 2, 1});
+
+    RenderQuality::current().depthPrepass = false;
+    render();
+    const std::vector<std::uint8_t> plain = px;
+    const Rgb wallBehindHole = atWorld({-1.7f, 0.0f, -0.5f});
+    RenderQuality::current().depthPrepass = true;
+    render();
+    EXPECT_GT(RenderSystem::stats().prepassDrawCalls, 0);
+    ASSERT_EQ(px.size(), plain.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < px.size(); ++i) differ += px[i] != plain[i];
+    EXPECT_EQ(differ, 0u) << "bytes that differ with the pre-pass";
+    expectNear(atWorld({-1.7f, 0.0f, -0.5f}), wallBehindHole, 0, "through the leaf's hole");
+    EXPECT_GT(wallBehindHole.r, 60) << "the wall shows through the hole, not the background";
+    Rgb leafSolid = atWorld({-2.7f, 0.0f, -0.5f});
+    EXPECT_GT(leafSolid.g, leafSolid.r + 20) << "the leaf's solid half";
+}
+
+// The GPU ledger follows each texture and mesh through upload, re-upload at another size and
+// release, so the benchmark's GPU figure is what the renderer holds.
+TEST_F(RenderTest, GpuMemoryFollowsUploadsResizesAndReleases) {
+    const GpuBytes start = GpuMemory::current();
+    {
+        auto plain = std::make_shared<Texture2D>(16, 8, "plain");
+        plain->mipmaps = false;
+        auto mipped = std::make_shared<Texture2D>(16, 16, "mipped");
+        plain->bind(0);
+        mipped->bind(0);
+        EXPECT_EQ(GpuMemory::current().textures - start.textures, 16 * 8 * 4 + (16 * 16 * 4) * 4 / 3);
+        plain->Resize(32, 8);
+        plain->bind(0);
+        plain->bind(0); // nothing changed: no new upload
+        EXPECT_EQ(GpuMemory::current().textures - start.textures, 32 * 8 * 4 + (16 * 16 * 4) * 4 / 3);
+
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+        mesh->triangles({0, 1, 2});
+        ASSERT_TRUE(mesh->bindForDraw());
+        const std::int64_t one = GpuMemory::current().buffers - start.buffers;
+        EXPECT_GT(one, 3 * 4);
+        mesh->triangles({0, 1, 2, 2, 1, 3});
+        ASSERT_TRUE(mesh->bindForDraw());
+        EXPECT_EQ(GpuMemory::current().buffers - start.buffers, one + 3 * 4) << "three more indices";
+    }
+    EXPECT_EQ(GpuMemory::current().textures, start.textures) << "released with their owners";
+    EXPECT_EQ(GpuMemory::current().buffers, start.buffers);
+}
+
+// At half render scale the cameras still fill the frame (the picture scaled up), while the 2D
+// layers keep their full-size pixels.
+TEST_F(RenderTest, RenderScaleDrawsTheCamerasSmallerAndTheOverlaySharp) {
+    sunAlongView();
+    auto* wall = box("Wall", {0, 0, 1}, material({0.8f, 0.4f, 0.2f, 1}));
+    wall->transform()->localScale({20, 12, 0.1f});
+    auto* square = uiElement<Image>("Square", canvas(), {0, 0}, {15, 15}, {30, 30});
+    square->color({0, 1, 0, 1});
+    auto squareEdge = [&] {
+        int x = 0;
+        while (x < kW && at(x, 2).g == 255 && at(x, 2).r == 0) ++x;
+        return x;
+    };
+    render();
+    const Rgb full = at(kW / 2, kH / 2), corner = at(kW - 3, kH - 4);
+    const int edge = squareEdge();
+    ASSERT_GT(edge, 2);
+    RenderQuality::current().renderScale = 0.5f;
+    render();
+    RenderQuality::current().renderScale = 1.0f;
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    expectNear(at(kW / 2, kH / 2), full, 3, "the wall in the middle");
+    expectNear(at(kW - 3, kH - 4), corner, 3, "the wall reaches the far corner");
+    EXPECT_EQ(squareEdge(), edge) << "the image's edge stays where it was, not blurred";
+    expectNear(at(edge, 2), full, 3, "the wall right beside the image");
 }
 
 TEST_F(RenderTest, HiddenRenderersAndFadedMaterialsDrawNothing) {

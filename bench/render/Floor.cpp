@@ -1,0 +1,172 @@
+#include "Floor.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace benchfloor {
+namespace {
+
+const char* kVert = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_nrm;
+uniform mat4 u_mvp;
+uniform vec3 u_offset;
+out vec3 v_col;
+void main() {
+    float ndl = max(dot(a_nrm, normalize(vec3(0.4, 0.8, -0.3))), 0.0);
+    v_col = vec3(0.1) + vec3(0.6, 0.55, 0.5) * ndl;
+    gl_Position = u_mvp * vec4(a_pos + u_offset, 1.0);
+}
+)";
+const char* kFrag = R"(#version 330 core
+in vec3 v_col;
+out vec4 o_color;
+void main() { o_color = vec4(v_col, 1.0); }
+)";
+
+unsigned compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "floor shader: %s\n", log);
+    }
+    return s;
+}
+
+} // namespace
+
+bool Floor::build(int draws, int triangles, int width, int height) {
+    destroy();
+    width_ = width;
+    height_ = height;
+    draws_ = std::max(2, draws);
+    // One sphere mesh for every draw but the last; the quad behind them is the last.
+    const int perDraw = std::max(8, (triangles - 2) / (draws_ - 1));
+    // A latitude-longitude sphere of s segments and r rings has 2 s (r - 1) triangles.
+    const int rings = std::max(3, int(std::sqrt(float(perDraw) / 4.0f)) + 1);
+    const int segs = std::max(3, perDraw / (2 * (rings - 1)));
+    std::vector<float> v;
+    std::vector<unsigned> idx;
+    for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s <= segs; ++s) {
+            float th = float(r) / float(rings) * 3.14159265f, ph = float(s) / float(segs) * 6.2831853f;
+            glm::vec3 n(std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph));
+            glm::vec3 p = n * 0.5f;
+            v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segs; ++s) {
+            unsigned a = unsigned(r * (segs + 1) + s), b = a + unsigned(segs + 1);
+            if (r != 0) idx.insert(idx.end(), {a, b, a + 1});
+            if (r != rings - 1) idx.insert(idx.end(), {a + 1, b, b + 1});
+        }
+    indexCount_ = int(idx.size());
+    quadFirst_ = int(idx.size());
+    unsigned base = unsigned(v.size() / 6);
+    for (glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+        v.insert(v.end(), {c.x * 200.0f, c.y * 200.0f, 0.0f, 0, 0, -1});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    tris_ = (draws_ - 1) * indexCount_ / 3 + 2;
+
+    program_ = glCreateProgram();
+    GLuint vs = compile(GL_VERTEX_SHADER, kVert), fs = compile(GL_FRAGMENT_SHADER, kFrag);
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) return false;
+    mvp_ = glGetUniformLocation(program_, "u_mvp");
+    offset_ = glGetUniformLocation(program_, "u_offset");
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(unsigned)), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), (void*)(3 * sizeof(float)));
+    glBindVertexArray(0);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return complete;
+}
+
+void Floor::draw() {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.07f, 0.08f, 0.11f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    glm::mat4 proj = glm::perspective(glm::radians(60.0f), float(width_) / float(height_), 0.3f, 300.0f);
+    glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+    glm::mat4 mvp = proj * view;
+    glUniformMatrix4fv(mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+    // A grid of spheres filling the view, nearest row first.
+    const int n = draws_ - 1;
+    const int cols = std::max(1, int(std::ceil(std::sqrt(float(n) * 1.8f))));
+    for (int i = 0; i < n; ++i) {
+        int row = i / cols, col = i % cols;
+        float z = -6.0f - float(row) * 0.5f;
+        float x = (float(col) + 0.5f - float(cols) * 0.5f) * 0.9f;
+        float y = (float(row % 4) - 1.5f) * 0.9f;
+        glUniform3f(offset_, x, y, z);
+        glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    }
+    glUniform3f(offset_, 0, 0, -150.0f);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, (void*)(std::size_t(quadFirst_) * sizeof(unsigned)));
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+void Floor::destroy() {
+    if (program_) glDeleteProgram(program_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    program_ = vao_ = vbo_ = ibo_ = fbo_ = color_ = depth_ = 0;
+}
+
+} // namespace benchfloor

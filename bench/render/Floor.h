@@ -1,0 +1,26 @@
+#pragma once
+// The floor a frame of ours is judged against: the same number of draws and triangles on the
+// same GL, drawn with the plainest program there is (a vertex-lit colour, no textures, no fog),
+// front to back, with one screen-filling quad behind so every pixel is shaded about once. It
+// measures what the renderer (llvmpipe here) costs for the geometry alone.
+
+namespace benchfloor {
+
+class Floor {
+public:
+    // Builds the scene for `draws` draw calls holding `triangles` triangles in all.
+    bool build(int draws, int triangles, int width, int height);
+    void draw(); // one frame into its own target of the same size, not waiting for the GPU
+    void destroy();
+    int triangles() const { return tris_; }
+    int draws() const { return draws_; }
+    ~Floor() { destroy(); }
+
+private:
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
+    int mvp_ = -1, offset_ = -1;
+    int indexCount_ = 0, quadFirst_ = 0, draws_ = 0, tris_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+} // namespace benchfloor

@@ -1,0 +1,28 @@
+#pragma once
+// What the renderer holds on the GPU, in bytes, for the benchmarks and the memory budget:
+// textures (with their mipmaps), mesh buffers, and the frame's own targets. Counts belong to
+// the current GL context; a new context starts from zero.
+
+#include <cstdint>
+
+namespace gs {
+
+struct GpuBytes {
+    std::int64_t textures = 0;
+    std::int64_t buffers = 0; // vertex and index buffers
+    std::int64_t targets = 0; // the frame's colour and depth
+    std::int64_t total() const { return textures + buffers + targets; }
+};
+
+class GpuMemory {
+public:
+    static GpuBytes current();
+    // The renderer's objects report their changes; `generation` is the GL context generation
+    // the bytes belong to (bytes of a context that is gone are not taken off the new one).
+    static void textures(std::int64_t delta, unsigned generation);
+    static void buffers(std::int64_t delta, unsigned generation);
+    static void targets(std::int64_t bytes); // the current size of the frame's targets
+    static void contextGone();
+};
+
+} // namespace gs
