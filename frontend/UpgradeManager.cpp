@@ -133,7 +133,7 @@ void UpgradeManager::Awake() {
     ms_UpgradeNames.clear();
     mf_Rifle.clear(), mf_Accuracy.clear(), mf_FireRate.clear(), mf_Damage.clear(), mf_Stability.clear();
     mi_UpgradeCost.clear();
-    for (const WeaponSpec& w : cat) {
+    for (const WeaponEntry& w : cat) {
         ms_UpgradeNames.push_back(w.name);
         mf_Rifle.push_back(WeaponCatalogue::magazineBar(w));
         mf_Accuracy.push_back(WeaponCatalogue::accuracyBar(w));

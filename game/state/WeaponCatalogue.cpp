@@ -10,11 +10,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 
-GS_REGISTER_STRUCT(WeaponSpec)
+GS_REGISTER_STRUCT(WeaponEntry)
 GS_REGISTER_STRUCT(WeaponCatalogueData)
 
-void WeaponSpec::Reflect(gs::TypeBuilder<WeaponSpec>& t) {
-    using W = WeaponSpec;
+void WeaponEntry::Reflect(gs::TypeBuilder<WeaponEntry>& t) {
+    using W = WeaponEntry;
     t.field("id", &W::id).field("name", &W::name).field("kind", &W::kind).field("damage", &W::damage)
         .field("fireRate", &W::fireRate).field("magazine", &W::magazine).field("reserve", &W::reserve)
         .field("spread", &W::spread).field("recoil", &W::recoil).field("pellets", &W::pellets)
@@ -37,8 +37,8 @@ constexpr Kind kKinds[] = {{"Assault", 1, "genericShooter"}, {"DoublePistol", 2,
                            {"ShotGun", 4, "shotgun"},        {"Flamer", 5, "flamethrower"},       {"MachineGun", 6, "minigun"},
                            {"RPG", 7, "RPG"},                {"Slugger", 8, "slugger"}};
 
-std::optional<std::vector<WeaponSpec>>& loaded() {
-    static std::optional<std::vector<WeaponSpec>> l;
+std::optional<std::vector<WeaponEntry>>& loaded() {
+    static std::optional<std::vector<WeaponEntry>> l;
     return l;
 }
 
@@ -64,8 +64,8 @@ float bar(float v, Range r, bool invert) {
     return 0.1f + 0.9f * std::clamp(t, 0.f, 1.f);
 }
 
-float power(const WeaponSpec& w) { return w.damage * float(std::max(1, w.pellets)); }
-float shotsPerSecond(const WeaponSpec& w) { return 1.f / std::max(0.01f, w.fireRate); }
+float power(const WeaponEntry& w) { return w.damage * float(std::max(1, w.pellets)); }
+float shotsPerSecond(const WeaponEntry& w) { return 1.f / std::max(0.01f, w.fireRate); }
 
 bool setField(gs::Component* c, const char* field, const gs::Value& v) {
     const gs::FieldInfo* f = c->type().findField(field);
@@ -86,7 +86,7 @@ std::string WeaponCatalogue::validate(const WeaponCatalogueData& data) {
     if (data.weapons.empty()) return "no weapons";
     if (int(data.weapons.size()) > kMaxWeapons) return "more than " + std::to_string(kMaxWeapons) + " weapons";
     for (std::size_t i = 0; i < data.weapons.size(); ++i) {
-        const WeaponSpec& w = data.weapons[i];
+        const WeaponEntry& w = data.weapons[i];
         const std::string at = "weapon " + std::to_string(i + 1);
         if (w.id != int(i) + 1) return at + ": id " + std::to_string(w.id) + " out of order";
         if (kindValue(w.kind) == 0) return at + ": kind '" + w.kind + "' is not a shooter kind";
@@ -100,7 +100,7 @@ std::string WeaponCatalogue::validate(const WeaponCatalogueData& data) {
     return {};
 }
 
-const std::vector<WeaponSpec>& WeaponCatalogue::all() {
+const std::vector<WeaponEntry>& WeaponCatalogue::all() {
     auto& l = loaded();
     if (!l) {
         WeaponCatalogueData data;
@@ -117,7 +117,7 @@ const std::vector<WeaponSpec>& WeaponCatalogue::all() {
     return *l;
 }
 
-const WeaponSpec* WeaponCatalogue::find(int id) {
+const WeaponEntry* WeaponCatalogue::find(int id) {
     const auto& a = all();
     if (id < 1 || id > int(a.size())) return nullptr;
     return &a[std::size_t(id - 1)];
@@ -137,19 +137,19 @@ const char* WeaponCatalogue::shooterType(int kindValue) {
     return "";
 }
 
-float WeaponCatalogue::powerBar(const WeaponSpec& w) { return bar(power(w), rangeOf(power), false); }
-float WeaponCatalogue::accuracyBar(const WeaponSpec& w) {
-    return bar(w.spread, rangeOf([](const WeaponSpec& s) { return s.spread; }), true);
+float WeaponCatalogue::powerBar(const WeaponEntry& w) { return bar(power(w), rangeOf(power), false); }
+float WeaponCatalogue::accuracyBar(const WeaponEntry& w) {
+    return bar(w.spread, rangeOf([](const WeaponEntry& s) { return s.spread; }), true);
 }
-float WeaponCatalogue::fireRateBar(const WeaponSpec& w) { return bar(shotsPerSecond(w), rangeOf(shotsPerSecond), false); }
-float WeaponCatalogue::magazineBar(const WeaponSpec& w) {
-    return bar(float(w.magazine), rangeOf([](const WeaponSpec& s) { return float(s.magazine); }), false);
+float WeaponCatalogue::fireRateBar(const WeaponEntry& w) { return bar(shotsPerSecond(w), rangeOf(shotsPerSecond), false); }
+float WeaponCatalogue::magazineBar(const WeaponEntry& w) {
+    return bar(float(w.magazine), rangeOf([](const WeaponEntry& s) { return float(s.magazine); }), false);
 }
-float WeaponCatalogue::stabilityBar(const WeaponSpec& w) {
-    return bar(w.recoil, rangeOf([](const WeaponSpec& s) { return s.recoil; }), true);
+float WeaponCatalogue::stabilityBar(const WeaponEntry& w) {
+    return bar(w.recoil, rangeOf([](const WeaponEntry& s) { return s.recoil; }), true);
 }
 
-void WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponSpec& w) {
+void WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponEntry& w) {
     gs::Component* s = gun ? shooterOn(gun) : nullptr;
     if (!s) return;
     // The flamethrower keeps its fuel as floats; the guns count rounds.
@@ -172,7 +172,7 @@ void WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponSpec& w) {
     setField(s, "inaccuracy", w.spread);
 }
 
-void WeaponCatalogue::ApplyLook(gs::GameObject* gun, const WeaponSpec& w) {
+void WeaponCatalogue::ApplyLook(gs::GameObject* gun, const WeaponEntry& w) {
     if (!gun) return;
     // Building adds components (an animated model gets its clip player): pick the models first.
     std::vector<gs::Ref<gs::Component>> models;
@@ -212,15 +212,15 @@ void WeaponCatalogue::BuildWeaponsList(std::vector<gs::Ref<gs::GameObject>>& wea
     }
     // Only a full rig (a gun of every kind the catalogue names) plays the catalogue; a rig made
     // for one gun (a test bench, a tool) keeps its own list.
-    for (const WeaponSpec& w : cat)
+    for (const WeaponEntry& w : cat)
         if (!byKind[std::size_t(kindValue(w.kind))]) {
             gs::Log::info("weapons", "the rig has no " + w.kind + " gun; its weapon list stays as the scene has it");
             return;
         }
     std::vector<gs::Ref<gs::GameObject>> list;
-    for (const WeaponSpec& w : cat) list.push_back(byKind[std::size_t(kindValue(w.kind))]);
+    for (const WeaponEntry& w : cat) list.push_back(byKind[std::size_t(kindValue(w.kind))]);
     weapons = std::move(list);
-    if (const WeaponSpec* sel = find(selectedId)) {
+    if (const WeaponEntry* sel = find(selectedId)) {
         gs::GameObject* gun = weapons[std::size_t(selectedId - 1)].get();
         ApplyStats(gun, *sel);
         ApplyLook(gun, *sel);

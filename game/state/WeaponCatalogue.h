@@ -17,8 +17,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 
-struct WeaponSpec {
-    GS_STRUCT(WeaponSpec)
+struct WeaponEntry {
+    GS_STRUCT(WeaponEntry)
     int id = 0;
     std::string name;
     // The shooter kind by the play scene's weapon-type names: Assault, DoublePistol, Sniper,
@@ -42,7 +42,7 @@ struct WeaponSpec {
 
 struct WeaponCatalogueData {
     GS_STRUCT(WeaponCatalogueData)
-    std::vector<WeaponSpec> weapons;
+    std::vector<WeaponEntry> weapons;
 };
 
 class WeaponCatalogue {
@@ -52,8 +52,8 @@ public:
 
     // The catalogue, read and checked on first use. A file that fails its checks logs the
     // reason once and leaves an empty catalogue (nothing can be bought, weapon lists stay).
-    static const std::vector<WeaponSpec>& all();
-    static const WeaponSpec* find(int id);
+    static const std::vector<WeaponEntry>& all();
+    static const WeaponEntry* find(int id);
     static int count() { return int(all().size()); }
     // The check of a catalogue: ids 1..n in order, n <= 20, known kinds, sane stats. Empty when
     // the catalogue is sound, else the first fault, naming the weapon and field.
@@ -69,11 +69,11 @@ public:
     // Stat bars: the weapon's value over the catalogue's range, 0.1 .. 1 (0 for no catalogue).
     // Power (damage x pellets), accuracy (low spread), fire rate (shots per second), magazine
     // ("rifle" bar), stability (low recoil).
-    static float powerBar(const WeaponSpec& w);
-    static float accuracyBar(const WeaponSpec& w);
-    static float fireRateBar(const WeaponSpec& w);
-    static float magazineBar(const WeaponSpec& w);
-    static float stabilityBar(const WeaponSpec& w);
+    static float powerBar(const WeaponEntry& w);
+    static float accuracyBar(const WeaponEntry& w);
+    static float fireRateBar(const WeaponEntry& w);
+    static float magazineBar(const WeaponEntry& w);
+    static float stabilityBar(const WeaponEntry& w);
 
     // The play scene's side: `weapons` holds the rig's gun objects (one per kind, any order);
     // it becomes the catalogue's list and the selected weapon's object gets its stats and look.
@@ -81,7 +81,7 @@ public:
     // as the scene has it.
     static void BuildWeaponsList(std::vector<gs::Ref<gs::GameObject>>& weapons, int selectedId);
     // Stats onto a gun object's shooter, by field name.
-    static void ApplyStats(gs::GameObject* gun, const WeaponSpec& w);
+    static void ApplyStats(gs::GameObject* gun, const WeaponEntry& w);
     // Builds the object's generated model if needed, then tints and shapes it.
-    static void ApplyLook(gs::GameObject* gun, const WeaponSpec& w);
+    static void ApplyLook(gs::GameObject* gun, const WeaponEntry& w);
 };

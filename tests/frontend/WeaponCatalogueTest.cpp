@@ -33,7 +33,7 @@ TEST_F(WeaponCatalogueTest, TheFileIsSoundAndGoldIdsArePricedInGold) {
     ASSERT_EQ(data.weapons.size(), 20u);
     // Gold prices are small numbers (head shots pay 25 gold), coin prices grow with the id.
     int lastCoins = -1;
-    for (const WeaponSpec& w : data.weapons) {
+    for (const WeaponEntry& w : data.weapons) {
         const bool gold = std::find(StaticVariables::_iGoldUnlockUpgrades.begin(), StaticVariables::_iGoldUnlockUpgrades.end(), w.id) !=
                           StaticVariables::_iGoldUnlockUpgrades.end();
         if (gold) {
@@ -62,7 +62,7 @@ TEST_F(WeaponCatalogueTest, EveryIdPlaysAsItsKindWithItsStats) {
     const auto& cat = WeaponCatalogue::all();
     ASSERT_EQ(cat.size(), 20u);
     StaticVariables::_iCurrentLevel(1);
-    for (const WeaponSpec& w : cat) {
+    for (const WeaponEntry& w : cat) {
         SCOPED_TRACE(w.name);
         StaticVariables::_iSelectedWeapon(w.id);
         ASSERT_EQ(q("load Theme_1"), "ok");

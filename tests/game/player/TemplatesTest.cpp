@@ -33,7 +33,7 @@ protected:
 TEST_F(PlayerTemplatesTest, PlayerRigHasTheCamerasTheWeaponsAndTheTorch) {
     // The catalogue's flamethrower is the weapon chosen in the shop.
     int flamer = 0;
-    for (const WeaponSpec& w : WeaponCatalogue::all())
+    for (const WeaponEntry& w : WeaponCatalogue::all())
         if (w.kind == "Flamer" && flamer == 0) flamer = w.id;
     ASSERT_GT(flamer, 0);
     const std::size_t f = std::size_t(flamer - 1);
