@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -112,6 +113,7 @@ float GameSettings::lookScaleY() { return invertLook() ? -sensitivity() : sensit
 
 float GameSettings::particleShare(Quality q) { return q == Quality::Low ? 0.35f : q == Quality::Medium ? 0.7f : 1.f; }
 float GameSettings::farPlaneCap(Quality q) { return q == Quality::Low ? 70.f : q == Quality::Medium ? 140.f : 1000.f; }
+float GameSettings::renderScale(Quality q) { return q == Quality::Low ? 0.5f : q == Quality::Medium ? 0.75f : 1.f; }
 
 void GameSettings::reload() {
     cache().loaded = false;
@@ -132,6 +134,8 @@ void GameSettings::applyQuality() {
     load();
     const Quality q = quality();
     gs::ParticleSystem::emissionShare = particleShare(q);
+    // Fewer pixels to shade is what a slow phone needs most; the HUD stays sharp.
+    gs::RenderQuality::current().renderScale = renderScale(q);
     for (gs::Camera* cam : gs::Camera::allCameras()) {
         // The scene's own far plane is kept for high quality; lower levels draw less far.
         cam->farClipPlane = std::min(cam->farClipPlane, farPlaneCap(q));

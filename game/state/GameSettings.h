@@ -39,6 +39,7 @@ public:
     // What a quality level sets: the share of particles emitted and the camera's far plane cap.
     static float particleShare(Quality q);
     static float farPlaneCap(Quality q);
+    static float renderScale(Quality q);
 
     // Applies the quality and the HUD side to the scene just loaded (runs after every load).
     static void applyToScene();

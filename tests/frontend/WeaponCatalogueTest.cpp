@@ -8,6 +8,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/data/DataFile.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/frontend/MenuFixture.h"
 
@@ -106,10 +107,13 @@ TEST_F(WeaponCatalogueTest, SettingsReachThePlayScene) {
     EXPECT_GT(shoot->anchoredPosition().x, 0.f);
     EXPECT_FLOAT_EQ(stick->anchorMin().x, 1.f) << "the stick moves to the right";
     EXPECT_FLOAT_EQ(gs::ParticleSystem::emissionShare, GameSettings::particleShare(GameSettings::Quality::Low));
+    EXPECT_FLOAT_EQ(gs::RenderQuality::current().renderScale, 0.5f) << "low quality shades half the pixels";
     // A quality change leaves the controls where they are; turning the left-handed HUD off in
     // the same scene puts them back.
     GameSettings::quality(GameSettings::Quality::Medium);
     EXPECT_FLOAT_EQ(shoot->anchorMin().x, 0.f);
+    EXPECT_FLOAT_EQ(gs::RenderQuality::current().renderScale, 0.75f);
+    gs::RenderQuality::current().renderScale = 1.0f; // later tests of this binary draw at full size
     GameSettings::leftHanded(false);
     EXPECT_FLOAT_EQ(shoot->anchorMin().x, 1.f);
     // Stored values outside their range read as the nearest sound one.
