@@ -11,6 +11,11 @@ endfunction()
 
 if(GS_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang 14's function-type check cannot compile our coroutines ("Cannot represent a difference
+    # across sections"); the other checks stay on.
+    add_compile_options(-fno-sanitize=function)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 
