@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/levels/LevelConsoleTest.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -72,42 +74,12 @@ std::vector<Case> scenarioCases() {
     return out;
 }
 
-class LevelScenario : public ::testing::TestWithParam<Case> {
+class LevelScenario : public LevelConsoleTest<Case> {
 protected:
-    std::filesystem::path dir;
+    LevelScenario() : LevelConsoleTest<Case>("gs-levels") {}
     void SetUp() override {
-        gs::World::get().reset();
-        gs::Log::setEcho(false);
-        gs::Paths::setContentDir(GS_CONTENT_DIR);
-        dir = std::filesystem::temp_directory_path() / ("gs-levels-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        gs::Prefs::open(dir);
-        gs::Console::installCoreCommands(kFrame);
-        // what the game's player module does at start-up: the play-time "aim"
-        AimCommand::Register();
+        LevelConsoleTest<Case>::SetUp();
         gs::Random::InitState(7);
-        gs::Time::timeScale(1);
-    }
-    void TearDown() override {
-        gs::World::get().reset();
-        gs::Prefs::close();
-        std::filesystem::remove_all(dir);
-    }
-    std::string q(const std::string& cmd) {
-        std::istringstream in(cmd + "\n");
-        std::ostringstream out;
-        gs::Console::run(in, out);
-        std::string line = out.str();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        return line;
-    }
-    static GameManager::e_GameState state() {
-        GameManager* gm = GameManager::_instance.get();
-        return gm ? gm->m_GameState : GameManager::e_GameState::None;
-    }
-    static bool over() {
-        return state() == GameManager::e_GameState::LC || state() == GameManager::e_GameState::LF;
     }
     static std::vector<ZombieBehavior*> liveZombies(LevelInfo* level) {
         std::vector<ZombieBehavior*> out;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/levels/LevelConsoleTest.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -94,41 +96,9 @@ struct Hand {
     }
 };
 
-class NewPlayer : public ::testing::TestWithParam<Case> {
+class NewPlayer : public LevelConsoleTest<Case> {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        gs::World::get().reset();
-        gs::Log::setEcho(false);
-        gs::Paths::setContentDir(GS_CONTENT_DIR);
-        dir = std::filesystem::temp_directory_path() / ("gs-newplayer-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        gs::Prefs::open(dir);
-        gs::Console::installCoreCommands(kFrame);
-        AimCommand::Register();
-        gs::Time::timeScale(1);
-    }
-    void TearDown() override {
-        gs::World::get().reset();
-        gs::Prefs::close();
-        std::filesystem::remove_all(dir);
-    }
-    std::string q(const std::string& cmd) {
-        std::istringstream in(cmd + "\n");
-        std::ostringstream out;
-        gs::Console::run(in, out);
-        std::string line = out.str();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        return line;
-    }
-    static GameManager::e_GameState state() {
-        GameManager* gm = GameManager::_instance.get();
-        return gm ? gm->m_GameState : GameManager::e_GameState::None;
-    }
-    static bool over() {
-        return state() == GameManager::e_GameState::LC || state() == GameManager::e_GameState::LF;
-    }
+    NewPlayer() : LevelConsoleTest<Case>("gs-newplayer") {}
     static std::vector<ZombieBehavior*> live() {
         std::vector<ZombieBehavior*> out;
         std::vector<gs::Ref<ZombieBehavior>>* list = nullptr;
