@@ -218,40 +218,40 @@ ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int l
     return raw;
 }
 
+// A colour and depth frame target of w x h, made or resized in place.
+void allocateTarget(GLuint& fbo, GLuint& colorRb, GLuint& depthRb, int w, int h, const char* what) {
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!colorRb) glGenRenderbuffers(1, &colorRb);
+    if (!depthRb) glGenRenderbuffers(1, &depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::error("render", std::string(what) + " is incomplete");
+}
+
+void countTargets(const Device& d) {
+    GpuMemory::targets(std::int64_t(d.fbW) * d.fbH * 8 + std::int64_t(d.sceneW) * d.sceneH * 8);
+}
+
 void ensureTarget(Device& d, int w, int h) {
     if (d.fbo && d.fbW == w && d.fbH == h) return;
-    if (!d.fbo) glGenFramebuffers(1, &d.fbo);
-    if (!d.colorRb) glGenRenderbuffers(1, &d.colorRb);
-    if (!d.depthRb) glGenRenderbuffers(1, &d.depthRb);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.colorRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.depthRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.colorRb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.depthRb);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::error("render", "frame target is incomplete");
+    allocateTarget(d.fbo, d.colorRb, d.depthRb, w, h, "frame target");
     d.fbW = w;
     d.fbH = h;
-    GpuMemory::targets(std::int64_t(w) * h * 8 + std::int64_t(d.sceneW) * d.sceneH * 8);
+    countTargets(d);
 }
 
 void ensureSceneTarget(Device& d, int w, int h) {
     if (d.sceneFbo && d.sceneW == w && d.sceneH == h) return;
-    if (!d.sceneFbo) glGenFramebuffers(1, &d.sceneFbo);
-    if (!d.sceneColorRb) glGenRenderbuffers(1, &d.sceneColorRb);
-    if (!d.sceneDepthRb) glGenRenderbuffers(1, &d.sceneDepthRb);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.sceneColorRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, d.sceneDepthRb);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d.sceneColorRb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d.sceneDepthRb);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::error("render", "scaled scene target is incomplete");
+    allocateTarget(d.sceneFbo, d.sceneColorRb, d.sceneDepthRb, w, h, "scaled scene target");
     d.sceneW = w;
     d.sceneH = h;
-    GpuMemory::targets(std::int64_t(d.fbW) * d.fbH * 8 + std::int64_t(w) * h * 8);
+    countTargets(d);
 }
 
 std::shared_ptr<Texture2D> makeParticleTexture() {
