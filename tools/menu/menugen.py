@@ -23,8 +23,8 @@ WEAPONS = os.path.join(ROOT, "content", "weapons.json")
 # The game's dark style (the start-up canvas uses the same colours).
 BG = [0.02, 0.02, 0.025, 1]
 DIM = [0, 0, 0, 0.78]
-PANEL = [0.11, 0.11, 0.13, 0.97]
-PANEL2 = [0.16, 0.15, 0.17, 1]
+PANEL = [0.8, 0.8, 0.86, 0.97]  # tints the dark panel picture, as on the start-up pages
+PANEL2 = [1.0, 0.97, 1.0, 1]  # rows on a panel: a shade lighter than the panel
 TEXT = [0.95, 0.92, 0.85, 1]
 MUTED = [0.62, 0.62, 0.6, 1]
 RED = [0.8, 0.08, 0.06, 1]
