@@ -17,6 +17,9 @@ if(GS_SANITIZE)
     add_compile_options(-fno-sanitize=function)
   endif()
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a sanitizer report needs; full debug info made every whole-linked test
+  # binary ~300 MB and a sanitized build 17 GB on disk.
+  add_compile_options(-g1)
 endif()
 
 # gs_add_library(NAME SOURCES a.cpp b.cpp DEPS gs_core ... [PRIVATE_DEPS ...])
