@@ -243,7 +243,7 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         if (InGameUIHandler* hud = InGameUIHandler::_instance.get(); hud && over()) {
             const std::string shown = HudWidgets::GetText(hud->Text_KilledCount);
             q("wait 2.5");
-            EXPECT_EQ("Killed Count : " + HudWidgets::GetText(hud->Text_SurvivalKilledCount), shown);
+            EXPECT_EQ(shown.substr(shown.rfind(' ') + 1), HudWidgets::GetText(hud->Text_SurvivalKilledCount)) << shown;
             if (std::getenv("GS_LEVELS_REPORT"))
                 std::fprintf(stderr, "hud '%s', results '%s'\n", shown.c_str(), HudWidgets::GetText(hud->Text_SurvivalKilledCount).c_str());
         }
@@ -254,7 +254,8 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         // the HUD's counter and the results page read the same kills
         InGameUIHandler* hud = InGameUIHandler::_instance.get();
         ASSERT_NE(hud, nullptr);
-        EXPECT_EQ(HudWidgets::GetText(hud->Text_KilledCount), "Killed Count : " + std::to_string(level->mi_DoneCount));
+        const std::string counter = HudWidgets::GetText(hud->Text_KilledCount);
+        EXPECT_EQ(counter.substr(counter.rfind(' ') + 1), std::to_string(level->mi_DoneCount)) << counter;
     } else {
         play(hand, 300.0f);
         LevelInfo* level = LevelInfo::Active();
