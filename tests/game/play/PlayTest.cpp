@@ -584,9 +584,9 @@ TEST_F(PlayTest, WarningAutoShootReviveAndHeadShots) {
 }
 
 TEST_F(PlayTest, LevelWarningsShowForThreeSeconds) {
-    const std::pair<int, const char*> cases[] = {
+    const std::pair<int, std::string> cases[] = {
         {3, "Be Alert...\nPowerful Zombie Attacks will be there"},
-        {4, "Take Down Zombies Before they Attacking Others"},
+        {4, gs::Localisation::instance().text(168)}, // the civilian's level, in the player's language
         {5, "Be Alert...\nPowerful Zombie Attacks will be there"}};
     for (auto [level, warning] : cases) {
         gs::World::get().reset();
