@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/SceneManager.h"
+#include "platform/services/Localisation.h"
 #include "platform/tween/Tween.h"
 #include "remote/ZAROConfigs.h"
 #include "remote/ZAROMoreGames.h"
@@ -131,6 +132,8 @@ void runActions(ZAROConfigs::Pagetype page, int level, int score) {
     if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(page, level, score);
 }
 
+constexpr int kProtectTheCivilianWord = 168; // "PROTECT THE CIVILIAN"
+
 int doneCount() {
     LevelInfo* level = LevelInfo::Active();
     return level ? level->mi_DoneCount : 0;
@@ -159,8 +162,10 @@ void InGameUIHandler::Start() {
 
     int level = StaticVariables::_iCurrentLevel();
     std::string warning;
+    // Level 4 is the first with a civilian to keep alive: the text table says so in every language.
+    // The brute's warning has no words of its own there yet and stays in English.
     if (level == 3 || level == 5) warning = "Be Alert...\nPowerful Zombie Attacks will be there";
-    else if (level == 4) warning = "Take Down Zombies Before they Attacking Others";
+    else if (level == 4) warning = gs::Localisation::instance().text(kProtectTheCivilianWord);
     if (!warning.empty()) {
         HudWidgets::SetText(Text_Warn, warning);
         setActive(mg_WarningObj, true);

@@ -6,6 +6,7 @@
 #include "game/play/HudWidgets.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/PlayerMovement.h"
+#include "game/play/SurvivalMode.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
@@ -47,6 +48,14 @@ void LevelInfo::Start() {
     for (auto& wave : m_LevelTargets)
         if (wave.mg_ZombieObj) mi_Totaltargets += wave.mg_ZombieObj->transform()->childCount();
     if (InGameUIHandler* hud = InGameUIHandler::_instance.get()) hud->Update_TargetText(0);
+}
+
+void LevelInfo::CountKill() {
+    const bool survival = StaticVariables::m_GameMode == StaticVariables::e_GameMode::Survival;
+    if (survival && GameManager::InState(GameManager::e_GameState::LC)) return;
+    ++mi_DoneCount;
+    if (InGameUIHandler* hud = InGameUIHandler::_instance.get()) hud->Update_TargetText(mi_DoneCount);
+    if (survival && SurvivalMode::_instance) SurvivalMode::_instance->Show_KilledCount(mi_DoneCount);
 }
 
 void LevelInfo::Set_CurrectWave() {

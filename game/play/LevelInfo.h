@@ -47,6 +47,11 @@ public:
 
     // The wave in play, or null once the index has moved past the last wave.
     LevelData* CurrentWave();
+    // One zombie killed: the level's count, the only one the HUD's counters and every results
+    // page read. In Survival the run ends with the player's death: a kill after it (the gun still
+    // firing in the dead player's hand, a grenade still rolling) no longer counts, or the HUD's
+    // counter would run past the figure the results page has already shown and paid.
+    void CountKill();
     // Takes a dead zombie out of the current wave's list (no-op when it is not there).
     void RemoveFromCurrentWave(ZombieBehavior* zombie);
     // Whether slow motion would start now: not running, and the current wave has a living zombie.

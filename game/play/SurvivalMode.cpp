@@ -6,8 +6,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/Templates.h"
+#include "platform/services/Localisation.h"
 
 GS_REGISTER_COMPONENT(SurvivalMode)
+
+namespace {
+constexpr int kKillsWord = 69; // "KILLS"
+}
 
 void SurvivalMode::Reflect(gs::TypeBuilder<SurvivalMode>& t) {
     t.field("_iZombieCount", &SurvivalMode::_iZombieCount)
@@ -16,7 +21,8 @@ void SurvivalMode::Reflect(gs::TypeBuilder<SurvivalMode>& t) {
         .field("ZombiePos", &SurvivalMode::ZombiePos)
         .field("_iKilledCount", &SurvivalMode::_iKilledCount)
         .method("Set_SurvivalModeProperties", &SurvivalMode::Set_SurvivalModeProperties)
-        .method("Check_ZombieCount", &SurvivalMode::Check_ZombieCount);
+        .method("Check_ZombieCount", &SurvivalMode::Check_ZombieCount)
+        .method("Show_KilledCount", &SurvivalMode::Show_KilledCount);
 }
 
 void SurvivalMode::Awake() { _instance.reset(this); }
@@ -45,10 +51,16 @@ void SurvivalMode::Set_SurvivalModeProperties() {
     }
 }
 
-void SurvivalMode::Check_ZombieCount() {
-    ++_iKilledCount;
+void SurvivalMode::Start() { Show_KilledCount(_iKilledCount); }
+
+void SurvivalMode::Show_KilledCount(int kills) {
+    _iKilledCount = kills;
     if (InGameUIHandler* hud = InGameUIHandler::_instance.get())
-        HudWidgets::SetText(hud->Text_KilledCount, "Killed Count : " + std::to_string(_iKilledCount));
+        HudWidgets::SetText(hud->Text_KilledCount,
+                            gs::Localisation::instance().text(kKillsWord) + " : " + std::to_string(kills));
+}
+
+void SurvivalMode::Check_ZombieCount() {
     std::erase_if(mlist_Zombies, [](const gs::Ref<ZombieBehavior>& z) { return !z; });
     if (mlist_Zombies.empty()) Set_SurvivalModeProperties();
 }

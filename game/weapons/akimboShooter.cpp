@@ -27,6 +27,11 @@ gs::GameObject* akimboShooter::muzzle() {
     return m ? m->gameObject() : nullptr;
 }
 
+void akimboShooter::seatFlashes() {
+    seatFlash(muzzleflash.get(), "Muzzle");
+    seatFlash(muzzleflash2.get(), "MuzzleLeft");
+}
+
 void akimboShooter::shoot() {
     // Hide the other hand's flash so that only the gun that fired shows one.
     gs::Transform* other = nextHand == 0 ? muzzleflash2.get() : muzzleflash.get();

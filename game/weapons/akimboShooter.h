@@ -15,5 +15,6 @@ public:
 
 protected:
     void shoot() override;
+    void seatFlashes() override;
     gs::GameObject* muzzle() override;
 };

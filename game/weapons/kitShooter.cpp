@@ -105,7 +105,21 @@ void kitShooter::Start() {
     nextField = normalFOV;
     weaponnextfield = weaponnormalFOV;
     weaponkit::stop(anim_.get());
+    seatFlashes();
     initialise();
+}
+
+void kitShooter::seatFlashes() { seatFlash(muzzleflash.get(), "Muzzle"); }
+
+void kitShooter::seatFlash(gs::Transform* flash, std::string_view point) {
+    // The model's parts hang under its root node ("Weapon/Muzzle"); the grenade arm's model
+    // below the gun has its own and must not be taken.
+    gs::Transform* root = transform()->Find("Weapon");
+    gs::Transform* at = root ? root->Find(point) : nullptr;
+    if (!flash || !at || flash->parent() == at) return;
+    flash->SetParent(at, false);
+    flash->localPosition(glm::vec3(0.f));
+    flash->localRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
 }
 
 void kitShooter::initialise() {

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <string>
+#include <string_view>
 
 #include "game/player/PlayerTypes.h"
 #include "platform/core/Reflection.h"
@@ -86,6 +87,11 @@ protected:
     virtual void onFireHeld(bool /*held*/) {}
     // Where the shot leaves from (the muzzle flash shown).
     virtual gs::GameObject* muzzle();
+    // Puts each flash on the point of the gun's model where its barrel ends, so the flame sits at
+    // the muzzle of whatever model the gun wears and follows the kick and the reload tilt. A gun
+    // without a generated model (a test rig) keeps the flash where its data put it.
+    virtual void seatFlashes();
+    void seatFlash(gs::Transform* flash, std::string_view point);
     void initialise();
     void fireThroughFirer();
     void showMuzzle();

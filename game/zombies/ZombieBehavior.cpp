@@ -351,10 +351,7 @@ void ZombieBehavior::ApplyDamage(float _val, int _shotnum) {
     SetAnimState(e_AnimState::Died);
     InGameUIHandler* hud = InGameUIHandler::_instance.get();
     if (_shotnum == 0 && hud) hud->Show_ShotName(0);
-    if (LevelInfo* level = LevelInfo::Active()) {
-        level->mi_DoneCount++;
-        if (hud) hud->Update_TargetText(level->mi_DoneCount);
-    }
+    if (LevelInfo* level = LevelInfo::Active()) level->CountKill();
     if (auto* marker = gameObject()->GetComponentInChildren<gs::MinimapMarker>(true)) marker->Hide();
     _canFade = true;
     turnIntoRagdoll();

@@ -63,24 +63,12 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 std::vector<Case> cases() {
     std::vector<Case> out;
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         out.push_back({"Theme_1", Mode::Career, 1, seed});
         out.push_back({"Theme_3", Mode::Career, 2, seed});
+        out.push_back({"Theme_3", Mode::Career, 3, seed});
+        out.push_back({"Theme_1", Mode::Survival, 1, seed});
     }
-    out.push_back({"Theme_3", Mode::Career, 3, 2});
-    out.push_back({"Theme_3", Mode::Career, 3, 3});
-    out.push_back({"Theme_1", Mode::Survival, 1, 1});
-    out.push_back({"Theme_1", Mode::Survival, 1, 2});
-    return out;
-}
-
-// Not yet won by this bot: on seed 1 level 3's brute (its last wave, alone) reaches the player,
-// and Survival's seed 3 ends at 48 s; a newcomer needs a second try there. Run them with
-// --gtest_also_run_disabled_tests while balancing.
-std::vector<Case> notYet() {
-    std::vector<Case> out;
-    out.push_back({"Theme_3", Mode::Career, 3, 1});
-    out.push_back({"Theme_1", Mode::Survival, 1, 3});
     return out;
 }
 
@@ -217,8 +205,9 @@ protected:
                 firstKill_ = gs::Time::time() - start;
             if (std::getenv("GS_DEBUG_BOT") && target) {
                 glm::vec3 a = target->transform()->position();
-                std::fprintf(stderr, "t %.1f target (%.1f %.1f) hp %.0f firing %d ammo %s\n", now, a.x, a.z,
-                             target->mf_Currenthealth, int(firing), q("get genericShooter currentammo").c_str());
+                std::fprintf(stderr, "t %.1f target (%.1f %.1f) hp %.0f firing %d ammo %s / %s\n", now, a.x, a.z,
+                             target->mf_Currenthealth, int(firing), q("get genericShooter currentammo").c_str(),
+                             q("get genericShooter ammo").c_str());
             }
         }
         fire(false);
@@ -254,7 +243,7 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         if (InGameUIHandler* hud = InGameUIHandler::_instance.get(); hud && over()) {
             const std::string shown = HudWidgets::GetText(hud->Text_KilledCount);
             q("wait 2.5");
-            EXPECT_EQ("Killed Count : " + HudWidgets::GetText(hud->Text_SurvivalKilledCount), shown);
+            EXPECT_EQ(shown.substr(shown.rfind(' ') + 1), HudWidgets::GetText(hud->Text_SurvivalKilledCount)) << shown;
             if (std::getenv("GS_LEVELS_REPORT"))
                 std::fprintf(stderr, "hud '%s', results '%s'\n", shown.c_str(), HudWidgets::GetText(hud->Text_SurvivalKilledCount).c_str());
         }
@@ -265,7 +254,8 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         // the HUD's counter and the results page read the same kills
         InGameUIHandler* hud = InGameUIHandler::_instance.get();
         ASSERT_NE(hud, nullptr);
-        EXPECT_EQ(HudWidgets::GetText(hud->Text_KilledCount), "Killed Count : " + std::to_string(level->mi_DoneCount));
+        const std::string counter = HudWidgets::GetText(hud->Text_KilledCount);
+        EXPECT_EQ(counter.substr(counter.rfind(' ') + 1), std::to_string(level->mi_DoneCount)) << counter;
     } else {
         play(hand, 300.0f);
         LevelInfo* level = LevelInfo::Active();
@@ -288,6 +278,5 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NewPlayer, ::testing::ValuesIn(cases()), caseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotYet, NewPlayer, ::testing::ValuesIn(notYet()), caseName);
 
 } // namespace

@@ -210,6 +210,49 @@ Canvas icon(const std::string& kind) {
     return c;
 }
 
+// The move stick's base: a see-through well with a light rim and four arrows, so the thumb finds
+// it on a dark street without it hiding the street.
+Canvas stickBase() {
+    const int S = 256;
+    Canvas c(S, S, {1, 1, 1, 0});
+    c.each([&](int, int, float u, float v, vec4& p) {
+        float r = std::hypot(u - 0.5f, v - 0.5f) * float(S);
+        auto band = [&](float a, float b) { return glm::clamp(r - a + 0.5f, 0.0f, 1.0f) * glm::clamp(b - r + 0.5f, 0.0f, 1.0f); };
+        float rim = band(112, 124), inner = band(105, 112), well = glm::clamp(105.0f - r + 0.5f, 0.0f, 1.0f);
+        glm::vec3 wellCol = glm::mix(glm::vec3(0.03f, 0.03f, 0.05f), glm::vec3(0.16f, 0.16f, 0.2f), v);
+        glm::vec3 col = rim > 0 ? glm::vec3(0.92f, 0.92f, 0.9f) : inner > 0 ? glm::vec3(0.0f) : wellCol;
+        float a = rim * 0.8f + inner * 0.45f + well * 0.32f;
+        p = vec4(col, glm::clamp(a, 0.0f, 1.0f));
+    });
+    const vec4 arrow = rgb(0.92f, 0.92f, 0.9f, 0.7f);
+    for (int i = 0; i < 4; ++i) {
+        float a = float(i) * kPi / 2;
+        vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+        vec2 tip = vec2(128) + d * 96.0f, back = vec2(128) + d * 80.0f;
+        c.polygon({tip, back + n * 12.0f, back - n * 12.0f}, arrow);
+    }
+    return c;
+}
+
+// The knob under the thumb: a lit dome with a darker rim.
+Canvas stickKnob() {
+    const int S = 128;
+    Canvas c(S, S, {1, 1, 1, 0});
+    c.each([&](int, int, float u, float v, vec4& p) {
+        float x = u - 0.5f, y = v - 0.5f;
+        float r = std::hypot(x, y) * float(S);
+        float body = glm::clamp(60.0f - r + 0.5f, 0.0f, 1.0f);
+        if (body <= 0) return;
+        float rim = glm::clamp(r - 53.0f + 0.5f, 0.0f, 1.0f);
+        // light from above: brighter towards the top, a soft highlight up and left
+        float shade = 0.62f + 0.3f * v;
+        float hi = std::exp(-((x + 0.14f) * (x + 0.14f) + (y - 0.18f) * (y - 0.18f)) * 40.0f) * 0.25f;
+        glm::vec3 col = glm::mix(glm::vec3(shade + hi), glm::vec3(0.35f, 0.35f, 0.38f), rim);
+        p = vec4(col, body * 0.92f);
+    });
+    return c;
+}
+
 Canvas bar(bool fill) {
     Canvas c(64, 16, {0, 0, 0, 0});
     if (fill) {
@@ -329,6 +372,8 @@ const std::map<std::string, Entry>& entries() {
         {"button_round", {[] { return icon("round"); }, {}}},
         {"muzzle_flash", {[] { return icon("flash"); }, {}}},
         {"crosshair", {[] { return icon("crosshair"); }, {}}},
+        {"stick_base", {stickBase, {}}},
+        {"stick_knob", {stickKnob, {}}},
     };
     return e;
 }

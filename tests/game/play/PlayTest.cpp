@@ -26,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
 #include "remote/ZAROConfigs.h"
 
@@ -75,9 +76,7 @@ gs::CommandReply killCommand(const std::vector<std::string>& a) {
         LevelInfo::Active()->Check_LC();
     }
     if (a.size() > 1 && a[1] == "head") InGameUIHandler::_instance->Show_ShotName(0);
-    LevelInfo* level = LevelInfo::Active();
-    ++level->mi_DoneCount;
-    InGameUIHandler::_instance->Update_TargetText(level->mi_DoneCount);
+    LevelInfo::Active()->CountKill();
     gs::Destroy(obj);
     return gs::CommandReply::Ok();
 }
@@ -406,7 +405,8 @@ TEST_F(PlayTest, SurvivalBatchesOnDistinctPointsWithAContinuingKillCount) {
             obj->name("Dying"); // every batch's zombies share their template names
             ASSERT_TRUE(killCommand({"Dying"}).ok);
             q("frames 1");
-            EXPECT_EQ(text("HUD/SurvivalUI/KilledCount"), "ok Killed Count : " + std::to_string(batch * 5 + int(i) + 1));
+            EXPECT_EQ(text("HUD/SurvivalUI/KilledCount"),
+                      "ok " + gs::Localisation::instance().text(69) + " : " + std::to_string(batch * 5 + int(i) + 1));
         }
     }
     EXPECT_EQ(SurvivalMode::_instance->mlist_Zombies.size(), 5u);
@@ -584,9 +584,9 @@ TEST_F(PlayTest, WarningAutoShootReviveAndHeadShots) {
 }
 
 TEST_F(PlayTest, LevelWarningsShowForThreeSeconds) {
-    const std::pair<int, const char*> cases[] = {
+    const std::pair<int, std::string> cases[] = {
         {3, "Be Alert...\nPowerful Zombie Attacks will be there"},
-        {4, "Take Down Zombies Before they Attacking Others"},
+        {4, gs::Localisation::instance().text(168)}, // the civilian's level, in the player's language
         {5, "Be Alert...\nPowerful Zombie Attacks will be there"}};
     for (auto [level, warning] : cases) {
         gs::World::get().reset();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/play/GameManager.h"
+#include "game/play/HudWidgets.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/SurvivalMode.h"
@@ -149,6 +150,43 @@ TEST_F(Theme1Test, SurvivalRunsBatchAfterBatchUntilThePlayerDies) {
     q("wait 2.1");
     EXPECT_EQ(q("active SurvivalResults"), "ok true");
     EXPECT_EQ(StaticVariables::_iTotalCoins(), kills * 50);
+}
+
+// The gun goes on firing in a dead player's hand and grenades go on rolling: the HUD's counter
+// once ran on to 3 over a results page that had shown and paid 1. The run ends with the death,
+// for the counter and the results alike.
+TEST_F(Theme1Test, SurvivalKillsAfterThePlayersDeathCountOnNeitherCounter) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Survival;
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    SurvivalMode* s = SurvivalMode::_instance.get();
+    InGameUIHandler* hud = InGameUIHandler::_instance.get();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(hud, nullptr);
+    q("frames 2");
+    std::vector<gs::Ref<ZombieBehavior>> batch = s->mlist_Zombies;
+    ASSERT_EQ(batch.size(), 3u);
+    auto counter = [&] {
+        const std::string t = HudWidgets::GetText(hud->Text_KilledCount);
+        return t.substr(t.rfind(' ') + 1);
+    };
+    EXPECT_EQ(counter(), "0");
+
+    batch[0]->ApplyDamage(1000.0f, 10);
+    EXPECT_EQ(counter(), "1");
+    q("call playercontroller ApplyDamage 1000");
+    ASSERT_EQ(q("get GameManager m_GameState"), "ok LC");
+    q("wait 1");
+    batch[1]->ApplyDamage(1000.0f, 10); // between the death and the results page
+    q("wait 1.1");
+    ASSERT_EQ(q("active SurvivalResults"), "ok true");
+    batch[2]->ApplyDamage(1000.0f, 10); // with the results page up
+    q("frames 1");
+
+    EXPECT_EQ(batch[2]->mf_Currenthealth, 0.0f) << "the zombies still die";
+    EXPECT_EQ(counter(), "1");
+    EXPECT_EQ(HudWidgets::GetText(hud->Text_SurvivalKilledCount), "1");
+    EXPECT_EQ(LevelInfo::Active()->mi_DoneCount, 1);
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), 50);
 }
 
 // The HUD shows no ammunition until the gun has told its rounds, and none while the torch is out.

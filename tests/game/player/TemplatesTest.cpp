@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/flamethrower.h"
 #include "game/player/flashlight.h"
 #include "game/state/WeaponCatalogue.h"
+#include "game/weapons/akimboShooter.h"
 #include "game/weapons/grenade.h"
 #include "game/weapons/grenadethrower.h"
 #include "game/weapons/kitShooter.h"
@@ -149,6 +152,36 @@ TEST_F(PlayerTemplatesTest, EveryClipAndSoundObjectTheWeaponsNameExists) {
     EXPECT_TRUE(rifle->isreloading);
     seconds(0.15);
     EXPECT_FALSE(rifle->isreloading);
+}
+
+// Every gun's flame comes out of its model's barrel end, and stays there while the gun kicks.
+TEST_F(PlayerTemplatesTest, EveryMuzzleFlashSitsAtItsModelsMuzzle) {
+    gs::GameObject* p = make("Player");
+    ASSERT_NE(p, nullptr);
+    auto* sel = p->GetComponent<weaponselector>();
+    ASSERT_NE(sel, nullptr);
+    std::set<gs::GameObject*> guns;
+    for (auto& w : sel->Weapons) guns.insert(w.get());
+    int seated = 0;
+    for (gs::GameObject* w : guns) {
+        auto* k = w ? w->GetComponent<kitShooter>() : nullptr;
+        if (!k || !k->muzzleflash) continue; // the flamethrower has a flame of its own
+        SCOPED_TRACE(w->name());
+        std::vector<std::pair<gs::Transform*, const char*>> flashes{{k->muzzleflash.get(), "Muzzle"}};
+        if (auto* a = w->GetComponent<akimboShooter>()) flashes.push_back({a->muzzleflash2.get(), "MuzzleLeft"});
+        w->SetActive(true);
+        frames(2);
+        for (auto [flash, point] : flashes) {
+            ASSERT_NE(flash, nullptr);
+            gs::Transform* muzzle = w->transform()->Find(std::string("Weapon/") + point);
+            ASSERT_NE(muzzle, nullptr) << "the model has no " << point;
+            EXPECT_LT(glm::length(flash->position() - muzzle->position()), 1e-4f) << point;
+            EXPECT_EQ(flash->parent(), muzzle) << point << ": the flash must follow the gun's kick";
+            ++seated;
+        }
+        w->SetActive(false);
+    }
+    EXPECT_EQ(seated, 8); // seven guns, the pistols with two
 }
 
 TEST_F(PlayerTemplatesTest, ProjectilesAndEffectsLoad) {
