@@ -196,7 +196,14 @@ gs::Coroutine kitShooter::setThrowGrenade() { return weaponkit::throwGrenade(obj
 
 gs::Coroutine kitShooter::meleeRoutine() { return weaponkit::strikeMelee(objOf(meleeweapon), retract, canaim); }
 
-bool kitShooter::wantsFire() const { return _canShoot || gs::Input::GetKey(gs::KeyCode::F); }
+// The fire button can stay held when the HUD goes away under the finger (the player dies, the
+// level ends): the gun only answers it while the level is being played. A gun shown outside a
+// play scene (the shop) has no controller and keeps answering.
+static bool handsFree() {
+    return !GameManager::_instance || GameManager::InState(GameManager::e_GameState::GamePlay);
+}
+
+bool kitShooter::wantsFire() const { return handsFree() && (_canShoot || gs::Input::GetKey(gs::KeyCode::F)); }
 
 bool kitShooter::readyToFire() const { return gs::Time::time() >= nextFire_; }
 
@@ -250,11 +257,11 @@ void kitShooter::Update() {
     if (selector_) selector_->currentammo = currentammo;
 
     float now = gs::Time::timeSinceLevelLoad();
-    if (gs::Input::GetButton("ThrowGrenade") && !retract && selector_ && now > selector_->lastGrenade + 1.f) {
+    if (handsFree() && gs::Input::GetButton("ThrowGrenade") && !retract && selector_ && now > selector_->lastGrenade + 1.f) {
         selector_->lastGrenade = now;
         StartCoroutine(setThrowGrenade());
     }
-    if (gs::Input::GetButton("Melee") && !retract) StartCoroutine(meleeRoutine());
+    if (handsFree() && gs::Input::GetButton("Melee") && !retract) StartCoroutine(meleeRoutine());
 
     // Poses, with the kick of the last shots pushing the gun back.
     float step = speed * dt;

@@ -189,6 +189,25 @@ TEST_F(Theme1Test, SurvivalKillsAfterThePlayersDeathCountOnNeitherCounter) {
     EXPECT_EQ(StaticVariables::_iTotalCoins(), 50);
 }
 
+// A fire button still held when the player dies (the HUD leaves under the finger) must not
+// keep the gun shooting: the dead player's rounds stay where they were.
+TEST_F(Theme1Test, HeldFireStopsWithThePlayersDeath) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Survival;
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 2");
+    const std::string full = q("get weaponselector currentammo");
+    q("call InGameUIHandler Btn_Shoot true"); // the finger on FIRE, never lifted
+    q("wait 0.5");
+    const std::string firing = q("get weaponselector currentammo");
+    EXPECT_NE(firing, full) << "the held key fires while playing";
+    q("call playercontroller ApplyDamage 1000");
+    ASSERT_EQ(q("get GameManager m_GameState"), "ok LC");
+    q("frames 1");
+    const std::string atDeath = q("get weaponselector currentammo");
+    q("wait 1");
+    EXPECT_EQ(q("get weaponselector currentammo"), atDeath);
+}
+
 // The HUD shows no ammunition until the gun has told its rounds, and none while the torch is out.
 TEST_F(Theme1Test, AmmunitionRowFollowsTheGun) {
     StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
