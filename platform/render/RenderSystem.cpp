@@ -185,21 +185,50 @@ bool buildPrograms(Device& d, std::string& error) {
     return true;
 }
 
-// A mesh program for one kind of draw: skinned or not, lit or not, alpha-tested or not, and the
-// number of point and spot lights on the object. Each variant has only the work it needs: no
-// light loop beyond its lights, and no `discard` unless alpha-tested, which lets the rasteriser
-// test depth before shading. Built the first time a draw needs it; null when it fails to build
-// (the error is logged once, and kept in `error` when asked).
-ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int lights, std::string* error = nullptr) {
-    if (!lit) lights = 0;
-    const int key = (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (lights << 3);
+// What sets a mesh program apart: each variant has only the work its draws need.
+struct MeshVariant {
+    bool skinned = false, lit = true, cutout = false;
+    int lights = 0;
+    bool sun = false, gloss = false, illum = false, additive = false;
+    int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp squared
+
+    int key() const {
+        return (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (sun ? 8 : 0) | (gloss ? 16 : 0) | (illum ? 32 : 0) |
+               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9);
+    }
+};
+
+// The variant of one material drawn in a frame with that fog and sun, under `lights` lights.
+MeshVariant variantFor(const Material& m, bool skinned, int lights, int fogMode, bool sun) {
+    MeshVariant v;
+    v.skinned = skinned;
+    v.lit = m.lit;
+    v.cutout = m.renderMode == RenderMode::Cutout;
+    v.lights = m.lit ? lights : 0;
+    v.sun = m.lit && sun;
+    v.gloss = m.lit && m.glossiness() > 0.0f && (v.sun || v.lights > 0);
+    v.illum = m.illumTexture() != nullptr;
+    v.additive = m.isAdditive();
+    v.fogMode = fogMode;
+    return v;
+}
+
+// A mesh program for one kind of draw. No light loop beyond its lights, and no `discard` unless
+// alpha-tested, which lets the rasteriser test depth before shading. Built the first time a draw
+// needs it; null when it fails to build (the error is logged once, and kept in `error` when asked).
+ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error = nullptr) {
+    const int key = v.key();
     auto it = d.meshVariants.find(key);
     if (it != d.meshVariants.end()) return it->second.get();
     std::vector<std::string> defines = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones),
-                                        "LIGHTS " + std::to_string(lights)};
-    if (skinned) defines.push_back("SKINNED 1");
-    if (lit) defines.push_back("LIT 1");
-    if (cutout) defines.push_back("CUTOUT 1");
+                                        "LIGHTS " + std::to_string(v.lit ? v.lights : 0), "FOG_MODE " + std::to_string(v.fogMode)};
+    if (v.skinned) defines.push_back("SKINNED 1");
+    if (v.lit) defines.push_back("LIT 1");
+    if (v.cutout) defines.push_back("CUTOUT 1");
+    if (v.sun) defines.push_back("SUN 1");
+    if (v.gloss) defines.push_back("GLOSS 1");
+    if (v.illum) defines.push_back("ILLUM 1");
+    if (v.additive) defines.push_back("ADDITIVE 1");
     auto p = std::make_unique<ShaderProgram>();
     std::string why;
     if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
@@ -281,6 +310,8 @@ struct DrawItem {
 
 struct CameraLights {
     FrameBlock block{};
+    int fogMode = 0;
+    bool sun = false;
     int count = 0;
     glm::vec3 pos[kMaxLights];
     float range[kMaxLights];
@@ -293,6 +324,7 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
     b.ambient = glm::vec4(glm::vec3(rs.ambientLight), 1.0f);
     b.fogColor = glm::vec4(glm::vec3(rs.fogColor), rs.fog ? float(int(rs.fogMode)) : 0.0f);
     b.fogParams = {rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance, 0.0f};
+    out.fogMode = rs.fog ? std::clamp(int(rs.fogMode), 0, 3) : 0;
     b.dirDir = {0, -1, 0, 0};
     b.dirColor = glm::vec4(0.0f);
     float bestDir = -1.0f;
@@ -318,6 +350,7 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
         if (!fr.visible(p, l->range)) continue;
         cands.push_back({l, std::max(0.0f, glm::length(p - camPos) - l->range)});
     }
+    out.sun = bestDir >= 0.0f;
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& c) { return a.key < c.key; });
     out.count = std::min<int>(int(cands.size()), kMaxLights);
     for (int i = 0; i < out.count; ++i) {
@@ -362,15 +395,9 @@ void setMaterial(ShaderProgram& p, const Material& m) {
     glUniform4f(p.loc("u_emission"), e.r, e.g, e.b, e.a);
     glUniform1f(p.loc("u_gloss"), m.lit ? m.glossiness() : 0.0f);
     if (m.renderMode == RenderMode::Cutout) glUniform1f(p.loc("u_cutoff"), m.cutoff());
-    glUniform1i(p.loc("u_additive"), m.isAdditive() ? 1 : 0);
     glUniform4f(p.loc("u_mainST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     (m.mainTexture() ? m.mainTexture() : Texture2D::white())->bind(0);
-    if (m.illumTexture()) {
-        m.illumTexture()->bind(1);
-        glUniform1i(p.loc("u_useIllum"), 1);
-    } else {
-        glUniform1i(p.loc("u_useIllum"), 0);
-    }
+    if (m.illumTexture()) m.illumTexture()->bind(1);
 }
 
 GLintptr boneOffset(const Device& d, Renderer* r) {
@@ -461,8 +488,8 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     int lastCull = -1;
     for (auto& it : items) {
         const GLintptr bones = boneOffset(d, it.renderer);
-        const bool cutout = it.material->renderMode == RenderMode::Cutout;
-        ShaderProgram* p = meshProgram(d, bones >= 0, it.material->lit, cutout, lightSlots(std::popcount(unsigned(it.lightMask))));
+        const int lights = lightSlots(std::popcount(unsigned(it.lightMask)));
+        ShaderProgram* p = meshProgram(d, variantFor(*it.material, bones >= 0, lights, cl.fogMode, cl.sun));
         if (!p) continue;
         if (p != current) {
             p->use();
@@ -854,7 +881,9 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
         return false;
     }
     // The plain mesh variants are built now: a broken mesh shader stops the start here.
-    const bool built = buildPrograms(d, why) && meshProgram(d, false, true, false, 0, &why) && meshProgram(d, true, true, false, 0, &why);
+    MeshVariant plain, skinned;
+    skinned.skinned = true;
+    const bool built = buildPrograms(d, why) && meshProgram(d, plain, &why) && meshProgram(d, skinned, &why);
     if (!built) {
         Log::error("render", why);
         if (error) *error = why;
