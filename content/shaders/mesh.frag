@@ -1,7 +1,8 @@
 // Built in variants (see the renderer): LIGHTS is how many point and spot lights reach the
 // object, CUTOUT marks alpha-tested materials, SUN a scene with a directional light, GLOSS a
 // material with a highlight, ILLUM one with a self-lit texture, ADDITIVE one added onto the
-// frame, FOG_MODE the scene's fog curve. The shader keeps no `discard` and no light loop it does
+// frame, FOG_MODE the scene's fog curve, BAKED static geometry whose lamps, moon and ambient
+// come from its vertices (see mesh.vert), with only the moving lights per pixel. The shader keeps no `discard` and no light loop it does
 // not need: a software rasteriser (and many phone GPUs) can then reject hidden pixels before
 // shading them, and every loop is unrolled. None of these is a branch on a uniform: llvmpipe
 // runs both sides of one for every pixel, so an unused texture read or highlight still costs.
@@ -23,6 +24,9 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef BAKED
+in vec3 v_light;
+#endif
 
 out vec4 o_color;
 
@@ -51,9 +55,13 @@ void main() {
 #else
     vec3 V = vec3(0.0);
 #endif
+#ifdef BAKED
+    vec3 light = v_light;
+#else
     vec3 light = u_ambient.rgb;
 #ifdef SUN
     light += shade(N, V, -u_dirDir.xyz, u_dirColor.rgb);
+#endif
 #endif
 #if LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {

@@ -189,24 +189,27 @@ bool buildPrograms(Device& d, std::string& error) {
 struct MeshVariant {
     bool skinned = false, lit = true, cutout = false;
     int lights = 0;
-    bool sun = false, gloss = false, illum = false, additive = false;
+    bool sun = false, gloss = false, illum = false, additive = false, baked = false;
     int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp squared
 
     int key() const {
         return (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (sun ? 8 : 0) | (gloss ? 16 : 0) | (illum ? 32 : 0) |
-               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9);
+               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0);
     }
 };
 
 // The variant of one material drawn in a frame with that fog and sun, under `lights` lights.
-MeshVariant variantFor(const Material& m, bool skinned, int lights, int fogMode, bool sun) {
+// Baked geometry takes its light without a highlight: on the kits' dull surfaces at night it
+// never showed.
+MeshVariant variantFor(const Material& m, bool skinned, bool baked, int lights, int fogMode, bool sun) {
     MeshVariant v;
     v.skinned = skinned;
     v.lit = m.lit;
+    v.baked = m.lit && baked && !skinned;
     v.cutout = m.renderMode == RenderMode::Cutout;
     v.lights = m.lit ? lights : 0;
     v.sun = m.lit && sun;
-    v.gloss = m.lit && m.glossiness() > 0.0f && (v.sun || v.lights > 0);
+    v.gloss = m.lit && !v.baked && m.glossiness() > 0.0f && (v.sun || v.lights > 0);
     v.illum = m.illumTexture() != nullptr;
     v.additive = m.isAdditive();
     v.fogMode = fogMode;
@@ -229,6 +232,7 @@ ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error =
     if (v.gloss) defines.push_back("GLOSS 1");
     if (v.illum) defines.push_back("ILLUM 1");
     if (v.additive) defines.push_back("ADDITIVE 1");
+    if (v.baked) defines.push_back("BAKED 1");
     auto p = std::make_unique<ShaderProgram>();
     std::string why;
     if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
@@ -315,6 +319,7 @@ struct CameraLights {
     int count = 0;
     glm::vec3 pos[kMaxLights];
     float range[kMaxLights];
+    const std::string* bakedInto[kMaxLights] = {};
 };
 
 void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
@@ -358,6 +363,7 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
         glm::vec3 p = l->transform()->position();
         out.pos[i] = p;
         out.range[i] = l->range;
+        out.bakedInto[i] = &l->bakedInto;
         b.lightPos[i] = glm::vec4(p, l->range);
         b.lightColor[i] = glm::vec4(glm::vec3(l->color) * l->intensity, l->lightType == LightType::Spot ? 2.0f : 1.0f);
         float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
@@ -366,8 +372,9 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
     b.lightInfo = {out.count, 0, 0, 0};
 }
 
-// The lights that reach the box, nearest first, as a bit mask over the camera's lights.
-int lightMaskFor(const CameraLights& cl, const Bounds& bounds) {
+// The lights that reach the box, nearest first, as a bit mask over the camera's lights; those
+// already baked into the mesh (`bakedFrom`: Mesh::lightBakedFrom, null for none) are left out.
+int lightMaskFor(const CameraLights& cl, const Bounds& bounds, const std::string* bakedFrom) {
     if (cl.count == 0) return 0;
     struct Hit {
         int i;
@@ -375,6 +382,7 @@ int lightMaskFor(const CameraLights& cl, const Bounds& bounds) {
     } hits[kMaxLights];
     int n = 0;
     for (int i = 0; i < cl.count; ++i) {
+        if (bakedFrom && !cl.bakedInto[i]->empty() && *cl.bakedInto[i] == *bakedFrom) continue;
         glm::vec3 q = glm::clamp(cl.pos[i], bounds.min(), bounds.max());
         float d = glm::length(q - cl.pos[i]);
         if (d <= cl.range[i]) hits[n++] = {i, d};
@@ -489,7 +497,7 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     for (auto& it : items) {
         const GLintptr bones = boneOffset(d, it.renderer);
         const int lights = lightSlots(std::popcount(unsigned(it.lightMask)));
-        ShaderProgram* p = meshProgram(d, variantFor(*it.material, bones >= 0, lights, cl.fogMode, cl.sun));
+        ShaderProgram* p = meshProgram(d, variantFor(*it.material, bones >= 0, it.mesh->hasBakedLight(), lights, cl.fogMode, cl.sun));
         if (!p) continue;
         if (p != current) {
             p->use();
@@ -761,7 +769,8 @@ void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
         r->visible_ = true;
         ++stats.visibleRenderers;
         Mesh* mesh = r->drawMesh();
-        int mask = lightMaskFor(cl, b);
+        const bool baked = mesh->hasBakedLight();
+        int mask = lightMaskFor(cl, b, baked ? &mesh->lightBakedFrom() : nullptr);
         float dist = glm::length(b.center - camPos);
         const auto& mats = r->sharedMaterials();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {

@@ -8,9 +8,11 @@
 #include <map>
 #include <vector>
 
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
+#include "tools/art/LightBaker.h"
 #include "tools/art/MeshBuilder.h"
 #include "tools/art/ProcTexture.h"
 #include "tools/art/PropBuilder.h"
@@ -21,134 +23,9 @@ namespace {
 using V = glm::vec3;
 constexpr float kPi = 3.14159265f;
 
-// ---- cutting the kit into cells ----
-
-struct CutVertex {
-    glm::vec3 pos, nrm;
-    glm::vec2 uv;
-    glm::vec4 col;
-};
-
-bool before(const CutVertex& a, const CutVertex& b) {
-    if (a.pos.x != b.pos.x) return a.pos.x < b.pos.x;
-    if (a.pos.y != b.pos.y) return a.pos.y < b.pos.y;
-    return a.pos.z < b.pos.z;
-}
-
-// Where the edge a-b crosses the plane axis = at. The two triangles that share an edge cross it
-// in opposite directions: taking the ends in one fixed order gives both the very same point, so
-// the cut leaves no crack.
-CutVertex crossing(CutVertex a, CutVertex b, int axis, float at) {
-    if (before(b, a)) std::swap(a, b);
-    const float t = (at - a.pos[axis]) / (b.pos[axis] - a.pos[axis]);
-    CutVertex v;
-    v.pos = glm::mix(a.pos, b.pos, t);
-    v.pos[axis] = at;
-    v.nrm = glm::mix(a.nrm, b.nrm, t);
-    v.uv = glm::mix(a.uv, b.uv, t);
-    v.col = glm::mix(a.col, b.col, t);
-    return v;
-}
-
-using Polygon = std::vector<CutVertex>;
-
-// The parts of a convex polygon below and above the plane axis = at.
-void cut(const Polygon& poly, int axis, float at, Polygon& below, Polygon& above) {
-    below.clear();
-    above.clear();
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const CutVertex& a = poly[i];
-        const CutVertex& b = poly[(i + 1) % poly.size()];
-        const bool aBelow = a.pos[axis] <= at, bBelow = b.pos[axis] <= at;
-        (aBelow ? below : above).push_back(a);
-        if (aBelow != bBelow && a.pos[axis] != at && b.pos[axis] != at) {
-            CutVertex x = crossing(a, b, axis, at);
-            below.push_back(x);
-            above.push_back(x);
-        }
-    }
-}
-
-// A kit mesh spans the whole level, so every lamp of the level reached every pixel of it. Cut
-// into cells of `size` metres, each cell is lit only by the lamps near it: the same picture for a
-// fraction of the per-pixel light work. The cells are keyed by column and row, in order, so the
-// kit comes out the same on every run.
-std::map<std::pair<int, int>, std::shared_ptr<Mesh>> cutIntoCells(const Mesh& mesh, float size, const std::string& name) {
-    std::map<std::pair<int, int>, std::shared_ptr<Mesh>> out;
-    if (mesh.subMeshCount() != 1) return out;
-    const auto& pos = mesh.vertices();
-    const auto& nrm = mesh.normals();
-    const auto& uv = mesh.uv();
-    const auto& col = mesh.colors();
-    auto vertexAt = [&](std::uint32_t i) {
-        CutVertex v;
-        v.pos = pos[i];
-        v.nrm = i < nrm.size() ? nrm[i] : glm::vec3(0, 1, 0);
-        v.uv = i < uv.size() ? uv[i] : glm::vec2(0);
-        v.col = i < col.size() ? col[i] : glm::vec4(1);
-        return v;
-    };
-    struct Cell {
-        std::vector<glm::vec3> pos, nrm;
-        std::vector<glm::vec2> uv;
-        std::vector<glm::vec4> col;
-        std::vector<std::uint32_t> idx;
-    };
-    std::map<std::pair<int, int>, Cell> cells;
-    auto cellOf = [&](float x) { return int(std::floor(x / size)); };
-    auto emit = [&](const Polygon& p) {
-        if (p.size() < 3) return;
-        glm::vec3 c(0);
-        for (const auto& v : p) c += v.pos;
-        c /= float(p.size());
-        Cell& cell = cells[{cellOf(c.x), cellOf(c.z)}];
-        const auto base = std::uint32_t(cell.pos.size());
-        for (const auto& v : p) {
-            cell.pos.push_back(v.pos);
-            cell.nrm.push_back(v.nrm);
-            cell.uv.push_back(v.uv);
-            cell.col.push_back(v.col);
-        }
-        for (std::uint32_t k = 1; k + 1 < p.size(); ++k) cell.idx.insert(cell.idx.end(), {base, base + k, base + k + 1});
-    };
-    const auto& tris = mesh.GetTriangles(0);
-    Polygon below, above;
-    for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-        std::vector<Polygon> pieces{{vertexAt(tris[t]), vertexAt(tris[t + 1]), vertexAt(tris[t + 2])}};
-        for (int axis : {0, 2}) {
-            std::vector<Polygon> next;
-            for (auto& piece : pieces) {
-                float lo = piece[0].pos[axis], hi = lo;
-                for (const auto& v : piece) {
-                    lo = std::min(lo, v.pos[axis]);
-                    hi = std::max(hi, v.pos[axis]);
-                }
-                Polygon rest = piece;
-                for (int line = cellOf(lo) + 1; float(line) * size < hi; ++line) {
-                    cut(rest, axis, float(line) * size, below, above);
-                    if (below.size() >= 3) next.push_back(below);
-                    rest = above;
-                }
-                if (rest.size() >= 3) next.push_back(rest);
-            }
-            pieces = std::move(next);
-        }
-        for (const auto& piece : pieces) emit(piece);
-    }
-    for (auto& [key, c] : cells) {
-        auto m = std::make_shared<Mesh>(name + "_" + std::to_string(key.first) + "_" + std::to_string(key.second));
-        m->vertices(std::move(c.pos));
-        m->normals(std::move(c.nrm));
-        m->uv(std::move(c.uv));
-        if (!col.empty()) m->colors(std::move(c.col));
-        m->triangles(std::move(c.idx));
-        m->RecalculateBounds();
-        out[key] = std::move(m);
-    }
-    return out;
-}
-
-constexpr float kCell = 10.0f;
+constexpr float kCell = 20.0f;
+constexpr float kBakeCell = 2.0f; // divides kCell exactly
+static_assert(kCell / kBakeCell == float(int(kCell / kBakeCell)));
 
 struct Kit {
     std::string name;
@@ -175,6 +52,12 @@ struct Kit {
     }
     std::shared_ptr<ModelAsset> done() {
         auto a = std::make_shared<ModelAsset>();
+        std::vector<const PartNode*> lamps;
+        for (auto& e : extra)
+            if (e.hasLight && e.light.type != int(LightType::Directional) && e.light.range > 0.0f && e.light.intensity > 0.0f) {
+                e.light.baked = true;
+                lamps.push_back(&e);
+            }
         a->kind = "kit";
         PartNode col;
         col.name = "Colliders";
@@ -183,13 +66,14 @@ struct Kit {
         for (auto& k : order) {
             auto it = mesh.find(k);
             if (it == mesh.end() || it->second.vertexCount() == 0) continue;
-            auto mesh = it->second.build(name + "_" + k);
+            auto built = it->second.build(name + "_" + k);
             // Unlit surfaces (the lamps' glow) take no light, so there is nothing to gain.
-            auto cells = mats[k]->lit ? cutIntoCells(*mesh, kCell, name + "_" + k) : decltype(cutIntoCells(*mesh, kCell, ""))();
+            std::map<std::pair<int, int>, std::shared_ptr<Mesh>> cells;
+            if (mats[k]->lit) cells = LightBaker::cutIntoCells(*built, kCell, name + "_" + k, lamps, kBakeCell, name);
             if (cells.empty()) {
                 PartNode n;
                 n.name = k;
-                n.mesh = mesh;
+                n.mesh = built;
                 n.materials = {mats[k]};
                 a->nodes.push_back(n);
                 continue;
