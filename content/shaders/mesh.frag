@@ -26,6 +26,7 @@ in vec2 v_uv;
 in vec4 v_color;
 #ifdef BAKED
 in vec3 v_light;
+in float v_fog;
 #endif
 
 out vec4 o_color;
@@ -88,7 +89,11 @@ void main() {
     c += il.rgb * il.a * u_emission.rgb;
 #endif
 #if FOG_MODE != 0
+#ifdef BAKED
+    float f = v_fog;
+#else
     float f = fogFactor(length(u_cameraPos.xyz - v_worldPos));
+#endif
 #ifdef ADDITIVE
     c *= f; // added light fades into the fog by losing brightness
 #else

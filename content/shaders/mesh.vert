@@ -22,6 +22,7 @@ layout(location = 5) in vec4 a_weights;
 #ifdef BAKED
 layout(location = 6) in vec3 a_light; // the kit's lamps, baked when the kit was built
 out vec3 v_light;
+out float v_fog;
 #endif
 
 // The depth pre-pass and the shading pass run this same code: their depths must be equal.
@@ -54,6 +55,9 @@ void main() {
     light += u_dirColor.rgb * max(dot(v_normal, -u_dirDir.xyz), 0.0);
 #endif
     v_light = light;
+    // Baked geometry is cut into pieces of a couple of metres: across one, the distance to the
+    // eye is as good as linear wherever the fog shows, and the fog per vertex is the fog per pixel.
+    v_fog = fogFactor(length(u_cameraPos.xyz - world.xyz));
 #endif
     vec4 clip = u_proj * (u_view * world);
 #ifdef OUTLINE

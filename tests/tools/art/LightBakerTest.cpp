@@ -266,9 +266,18 @@ protected:
     std::shared_ptr<Material> mat;
 };
 
-TEST_F(LightBakerDrawTest, BakedLampLooksLikeTheLampDrawnPerPixelAndCountsOnce) {
+TEST_F(LightBakerDrawTest, BakedLampAndFogLookLikeTheirPerPixelFormsAndTheLampCountsOnce) {
     const PartNode l = lamp({0.5f, 0.5f, -2.0f}, 6.0f, 1.5f);
     std::vector<const PartNode*> lamps{&l};
+    auto fog = [] { // baked surfaces take the fog per vertex
+        auto& rs = RenderSettings::current();
+        rs.fog = true;
+        rs.fogMode = FogMode::Linear;
+        rs.fogStartDistance = 2;
+        rs.fogEndDistance = 12;
+        rs.fogColor = {0.3f, 0.1f, 0.2f, 1};
+    };
+    fog();
     // Corners of the 1 m pieces, where Gouraud and per-pixel light meet exactly.
     const glm::vec3 points[] = {{0, 0, 0}, {1, 1, 0}, {-2, 1, 0}, {2, -3, 0}, {3, 3, 0}};
     std::vector<float> perPixel, baked;
@@ -277,6 +286,7 @@ TEST_F(LightBakerDrawTest, BakedLampLooksLikeTheLampDrawnPerPixelAndCountsOnce) 
     for (glm::vec3 p : points) perPixel.push_back(greyAt(p));
     World::get().reset();
     SetUp();
+    fog();
     wall(lamps, true);
     light(l, "TestKit"); // the kit's own lamp: in the vertices, and so not again per pixel
     for (glm::vec3 p : points) baked.push_back(greyAt(p));
