@@ -4,6 +4,7 @@
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -42,6 +43,7 @@ CutVertex crossing(CutVertex a, CutVertex b, int axis, float at) {
 }
 
 using Polygon = std::vector<CutVertex>;
+using VertexKey = std::array<float, 12>;
 
 // The parts of a convex polygon below and above the plane axis = at; a corner on the plane
 // belongs to both.
@@ -135,20 +137,30 @@ std::map<std::pair<int, int>, std::shared_ptr<Mesh>> LightBaker::cutIntoCells(co
         std::vector<glm::vec2> uv;
         std::vector<glm::vec4> col;
         std::vector<std::uint32_t> idx;
+        std::map<VertexKey, std::uint32_t> index;
     };
     std::map<std::pair<int, int>, Cell> cells;
     auto cellOf = [&](float x) { return int(std::floor(x / size)); };
     const bool bake = !lamps.empty();
+    // Neighbouring pieces share their corners: one vertex each (the same bits in every field),
+    // or the cut kit would hold several times the vertices it needs.
     auto emit = [&](Cell& cell, const Polygon& p) {
-        const auto base = std::uint32_t(cell.pos.size());
-        for (const auto& v : p) {
-            cell.pos.push_back(v.pos);
-            cell.nrm.push_back(v.nrm);
-            cell.uv.push_back(v.uv);
-            cell.col.push_back(v.col);
-            if (bake) cell.light.push_back(lampLight(lamps, v.pos, v.nrm));
+        std::uint32_t at[16];
+        const std::size_t n = std::min<std::size_t>(p.size(), 16);
+        for (std::size_t i = 0; i < n; ++i) {
+            const CutVertex& v = p[i];
+            const VertexKey key{v.pos.x, v.pos.y, v.pos.z, v.nrm.x, v.nrm.y, v.nrm.z, v.uv.x, v.uv.y, v.col.r, v.col.g, v.col.b, v.col.a};
+            auto [it, fresh] = cell.index.try_emplace(key, std::uint32_t(cell.pos.size()));
+            if (fresh) {
+                cell.pos.push_back(v.pos);
+                cell.nrm.push_back(v.nrm);
+                cell.uv.push_back(v.uv);
+                cell.col.push_back(v.col);
+                if (bake) cell.light.push_back(lampLight(lamps, v.pos, v.nrm));
+            }
+            at[i] = it->second;
         }
-        for (std::uint32_t k = 1; k + 1 < p.size(); ++k) cell.idx.insert(cell.idx.end(), {base, base + k, base + k + 1});
+        for (std::size_t k = 1; k + 1 < n; ++k) cell.idx.insert(cell.idx.end(), {at[0], at[k], at[k + 1]});
     };
     const auto& tris = mesh.GetTriangles(0);
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
