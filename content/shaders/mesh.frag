@@ -1,11 +1,12 @@
 // Built in variants (see the renderer): LIGHTS is how many point and spot lights reach the
 // object, CUTOUT marks alpha-tested materials, SUN a scene with a directional light, GLOSS a
 // material with a highlight, ILLUM one with a self-lit texture, ADDITIVE one added onto the
-// frame, FOG_MODE the scene's fog curve, BAKED static geometry whose lamps, moon and ambient
-// come from its vertices (see mesh.vert), with only the moving lights per pixel. The shader keeps no `discard` and no light loop it does
-// not need: a software rasteriser (and many phone GPUs) can then reject hidden pixels before
-// shading them, and every loop is unrolled. None of these is a branch on a uniform: llvmpipe
-// runs both sides of one for every pixel, so an unused texture read or highlight still costs.
+// frame, FOG_MODE the scene's fog curve, BAKED static geometry whose lamps, moon, ambient and fog
+// come from its vertices (see mesh.vert), with only the moving lights per pixel. The shader
+// keeps no `discard` and no light loop it does not need: a software rasteriser (and many phone
+// GPUs) can then reject hidden pixels before shading them, and every loop is unrolled. None of
+// these is a branch on a uniform: llvmpipe runs both sides of one for every pixel, so an unused
+// texture read or highlight still costs.
 uniform vec4 u_color;
 uniform vec4 u_emission;
 uniform sampler2D u_mainTex;
