@@ -548,6 +548,9 @@ void depthPrepass(Device& d, const std::vector<DrawItem>& items, RenderStats& st
     bool bound = false;
     for (const auto& it : items) {
         if (it.material->renderMode == RenderMode::Cutout) continue;
+        // Baked geometry costs little more to shade than to lay down its depth: drawn near to
+        // far, it hides what is behind it in the shading pass all the same.
+        if (it.material->lit && it.mesh->hasBakedLight()) continue;
         const GLintptr bones = boneOffset(d, it.renderer);
         ShaderProgram* p = bones >= 0 ? &d.depthSkinned : &d.depth;
         if (p != current) {
