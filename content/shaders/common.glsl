@@ -15,10 +15,26 @@ layout(std140) uniform Frame {
     vec4 u_viewport;               // x, y, width, height in pixels
 };
 
+// FOG_MODE, when a program is built for one, fixes the curve at compile time: a software
+// rasteriser evaluates every side of a branch, even one on a uniform, so the three curves of the
+// run-time form cost every pixel all three.
 float fogFactor(float dist) {
+#ifdef FOG_MODE
+#if FOG_MODE == 1
+    return clamp((u_fogParams.z - dist) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return clamp(exp(-u_fogParams.x * dist), 0.0, 1.0);
+#elif FOG_MODE == 3
+    float d = u_fogParams.x * dist;
+    return clamp(exp(-d * d), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+#else
     int mode = int(u_fogColor.a + 0.5);
     if (mode == 1) return clamp((u_fogParams.z - dist) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
     if (mode == 2) return clamp(exp(-u_fogParams.x * dist), 0.0, 1.0);
     if (mode == 3) { float d = u_fogParams.x * dist; return clamp(exp(-d * d), 0.0, 1.0); }
     return 1.0;
+#endif
 }

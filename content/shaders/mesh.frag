@@ -1,14 +1,17 @@
 // Built in variants (see the renderer): LIGHTS is how many point and spot lights reach the
-// object, CUTOUT marks alpha-tested materials. The shader keeps no `discard` and no light loop
-// it does not need: a software rasteriser (and many phone GPUs) can then reject hidden pixels
-// before shading them, and every loop is unrolled.
+// object, CUTOUT marks alpha-tested materials, SUN a scene with a directional light, GLOSS a
+// material with a highlight, ILLUM one with a self-lit texture, ADDITIVE one added onto the
+// frame, FOG_MODE the scene's fog curve, BAKED static geometry whose lamps, moon, ambient and fog
+// come from its vertices (see mesh.vert), with only the moving lights per pixel. The shader
+// keeps no `discard` and no light loop it does not need: a software rasteriser (and many phone
+// GPUs) can then reject hidden pixels before shading them, and every loop is unrolled. None of
+// these is a branch on a uniform: llvmpipe runs both sides of one for every pixel, so an unused
+// texture read or highlight still costs.
 uniform vec4 u_color;
 uniform vec4 u_emission;
 uniform sampler2D u_mainTex;
 uniform sampler2D u_illumTex;
-uniform int u_useIllum;
 uniform float u_gloss;
-uniform int u_additive;
 #ifdef CUTOUT
 uniform float u_cutoff;
 #endif
@@ -22,14 +25,22 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+#ifdef BAKED
+in vec3 v_light;
+in float v_fog;
+#endif
 
 out vec4 o_color;
 
 vec3 shade(vec3 N, vec3 V, vec3 L, vec3 radiance) {
     float ndl = max(dot(N, L), 0.0);
+#ifdef GLOSS
     vec3 H = normalize(L + V);
-    float specular = u_gloss > 0.0 ? pow(max(dot(N, H), 0.0), mix(8.0, 96.0, u_gloss)) * u_gloss * ndl : 0.0;
-    return radiance * ndl + radiance * specular;
+    float specular = pow(max(dot(N, H), 0.0), mix(8.0, 96.0, u_gloss)) * u_gloss * ndl;
+    return radiance * (ndl + specular);
+#else
+    return radiance * ndl;
+#endif
 }
 
 void main() {
@@ -41,9 +52,19 @@ void main() {
 #ifdef LIT
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
+#ifdef GLOSS
     vec3 V = normalize(u_cameraPos.xyz - v_worldPos);
+#else
+    vec3 V = vec3(0.0);
+#endif
+#ifdef BAKED
+    vec3 light = v_light;
+#else
     vec3 light = u_ambient.rgb;
-    if (u_dirDir.w > 0.5) light += shade(N, V, -u_dirDir.xyz, u_dirColor.rgb);
+#ifdef SUN
+    light += shade(N, V, -u_dirDir.xyz, u_dirColor.rgb);
+#endif
+#endif
 #if LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = u_objLightPos[i].xyz - v_worldPos;
@@ -64,11 +85,21 @@ void main() {
 #endif
     c = albedo.rgb * light;
 #endif
-    if (u_useIllum == 1) {
-        vec4 il = texture(u_illumTex, v_uv);
-        c += il.rgb * il.a * u_emission.rgb;
-    }
+#ifdef ILLUM
+    vec4 il = texture(u_illumTex, v_uv);
+    c += il.rgb * il.a * u_emission.rgb;
+#endif
+#if FOG_MODE != 0
+#ifdef BAKED
+    float f = v_fog;
+#else
     float f = fogFactor(length(u_cameraPos.xyz - v_worldPos));
-    c = mix(u_additive == 1 ? vec3(0.0) : u_fogColor.rgb, c, f);
+#endif
+#ifdef ADDITIVE
+    c *= f; // added light fades into the fog by losing brightness
+#else
+    c = mix(u_fogColor.rgb, c, f);
+#endif
+#endif
     o_color = vec4(c, albedo.a);
 }

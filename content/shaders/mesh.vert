@@ -19,6 +19,11 @@ layout(location = 3) in vec4 a_color;
 layout(location = 4) in uvec4 a_bones;
 layout(location = 5) in vec4 a_weights;
 #endif
+#ifdef BAKED
+layout(location = 6) in vec3 a_light; // the kit's lamps, baked when the kit was built
+out vec3 v_light;
+out float v_fog;
+#endif
 
 // The depth pre-pass and the shading pass run this same code: their depths must be equal.
 invariant gl_Position;
@@ -42,6 +47,18 @@ void main() {
     v_normal = normalize(u_normalMatrix * nrm);
     v_uv = a_uv * u_mainST.xy + u_mainST.zw;
     v_color = a_color;
+#ifdef BAKED
+    // The moon and the ambient are the scene's, so they are added here and not baked: on the
+    // kit's flat faces their light at the corners is their light everywhere on the face.
+    vec3 light = u_ambient.rgb + a_light;
+#ifdef SUN
+    light += u_dirColor.rgb * max(dot(v_normal, -u_dirDir.xyz), 0.0);
+#endif
+    v_light = light;
+    // Baked geometry is cut into pieces of a couple of metres: across one, the distance to the
+    // eye is as good as linear wherever the fog shows, and the fog per vertex is the fog per pixel.
+    v_fog = fogFactor(length(u_cameraPos.xyz - world.xyz));
+#endif
     vec4 clip = u_proj * (u_view * world);
 #ifdef OUTLINE
     // Push the hull out along the normal by a fixed number of pixels, whatever the distance.

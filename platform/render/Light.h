@@ -5,6 +5,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <string>
+
 #include "platform/core/Reflection.h"
 
 namespace gs {
@@ -24,6 +26,9 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 30.0f; // full cone angle, degrees
+    // A level kit's lamp is already in the kit's vertices (Mesh::bakedLight): it lights the
+    // meshes baked from that kit through them, and everything else (zombies, props) per pixel.
+    std::string bakedInto;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -40,6 +40,11 @@ void Mesh::bindposes(std::vector<glm::mat4> v) {
     bindposes_ = std::move(v);
     changed();
 }
+void Mesh::bakedLight(std::vector<glm::vec3> v, std::string from) {
+    bakedLight_ = std::move(v);
+    bakedFrom_ = std::move(from);
+    changed();
+}
 
 std::vector<std::uint32_t> Mesh::triangles() const {
     std::vector<std::uint32_t> all;
@@ -78,6 +83,8 @@ void Mesh::Clear() {
     colors_.clear();
     boneWeights_.clear();
     bindposes_.clear();
+    bakedLight_.clear();
+    bakedFrom_.clear();
     subMeshes_.assign(1, {});
     bounds_ = {};
     changed();
@@ -167,6 +174,13 @@ struct StaticVertex {
     float normal[3];
     float uv[2];
     std::uint8_t color[4];
+};
+struct BakedVertex {
+    float pos[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+    float light[3]; // above 1 under a lamp: not a colour
 };
 struct SkinnedVertex {
     float pos[3];
@@ -263,6 +277,31 @@ bool Mesh::bindForDraw() {
         glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, stride, (void*)offsetof(SkinnedVertex, bones));
         glEnableVertexAttribArray(5);
         glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SkinnedVertex, weights));
+        glDisableVertexAttribArray(6);
+        glVertexAttrib3f(6, 0, 0, 0);
+    } else if (hasBakedLight()) {
+        std::vector<BakedVertex> data(vertices_.size());
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            fillCommon(data[i], *this, *normals, i);
+            for (int k = 0; k < 3; ++k) data[i].light[k] = bakedLight_[i][k];
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(BakedVertex)), data.data(), GL_STATIC_DRAW);
+        vertexBytes = std::int64_t(data.size() * sizeof(BakedVertex));
+        const GLsizei stride = sizeof(BakedVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BakedVertex, pos));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BakedVertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BakedVertex, uv));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(BakedVertex, color));
+        glDisableVertexAttribArray(4);
+        glDisableVertexAttribArray(5);
+        glVertexAttribI4ui(4, 0, 0, 0, 0);
+        glVertexAttrib4f(5, 1, 0, 0, 0);
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(BakedVertex, light));
     } else {
         std::vector<StaticVertex> data(vertices_.size());
         for (std::size_t i = 0; i < data.size(); ++i) fillCommon(data[i], *this, *normals, i);
@@ -281,6 +320,8 @@ bool Mesh::bindForDraw() {
         glDisableVertexAttribArray(5);
         glVertexAttribI4ui(4, 0, 0, 0, 0);
         glVertexAttrib4f(5, 1, 0, 0, 0);
+        glDisableVertexAttribArray(6);
+        glVertexAttrib3f(6, 0, 0, 0);
     }
 
     std::vector<std::uint32_t> indices;

@@ -49,6 +49,12 @@ public:
     void boneWeights(std::vector<BoneWeight> v);
     const std::vector<glm::mat4>& bindposes() const { return bindposes_; }
     void bindposes(std::vector<glm::mat4> v);
+    // Light that static geometry took at build time from the lamps of `from` (a level kit), per
+    // vertex; those lamps then light the mesh through this and not per pixel. Empty: none.
+    const std::vector<glm::vec3>& bakedLight() const { return bakedLight_; }
+    const std::string& lightBakedFrom() const { return bakedFrom_; }
+    void bakedLight(std::vector<glm::vec3> v, std::string from);
+    bool hasBakedLight() const { return !bakedLight_.empty() && bakedLight_.size() == vertices_.size() && !isSkinned(); }
 
     // All triangles of every submesh, in order (three indices each).
     std::vector<std::uint32_t> triangles() const;
@@ -89,6 +95,8 @@ private:
     std::vector<glm::vec4> colors_;
     std::vector<BoneWeight> boneWeights_;
     std::vector<glm::mat4> bindposes_;
+    std::vector<glm::vec3> bakedLight_;
+    std::string bakedFrom_;
     std::vector<std::vector<std::uint32_t>> subMeshes_{1};
     Bounds bounds_;
     unsigned version_ = 1;

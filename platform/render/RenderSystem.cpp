@@ -185,21 +185,54 @@ bool buildPrograms(Device& d, std::string& error) {
     return true;
 }
 
-// A mesh program for one kind of draw: skinned or not, lit or not, alpha-tested or not, and the
-// number of point and spot lights on the object. Each variant has only the work it needs: no
-// light loop beyond its lights, and no `discard` unless alpha-tested, which lets the rasteriser
-// test depth before shading. Built the first time a draw needs it; null when it fails to build
-// (the error is logged once, and kept in `error` when asked).
-ShaderProgram* meshProgram(Device& d, bool skinned, bool lit, bool cutout, int lights, std::string* error = nullptr) {
-    if (!lit) lights = 0;
-    const int key = (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (lights << 3);
+// What sets a mesh program apart: each variant has only the work its draws need.
+struct MeshVariant {
+    bool skinned = false, lit = true, cutout = false;
+    int lights = 0;
+    bool sun = false, gloss = false, illum = false, additive = false, baked = false;
+    int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp squared
+
+    int key() const {
+        return (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (sun ? 8 : 0) | (gloss ? 16 : 0) | (illum ? 32 : 0) |
+               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0);
+    }
+};
+
+// The variant of one material drawn in a frame with that fog and sun, under `lights` lights.
+// Baked geometry takes its light without a highlight: on the kits' dull surfaces at night it
+// never showed.
+MeshVariant variantFor(const Material& m, bool skinned, bool baked, int lights, int fogMode, bool sun) {
+    MeshVariant v;
+    v.skinned = skinned;
+    v.lit = m.lit;
+    v.baked = m.lit && baked && !skinned;
+    v.cutout = m.renderMode == RenderMode::Cutout;
+    v.lights = m.lit ? lights : 0;
+    v.sun = m.lit && sun;
+    v.gloss = m.lit && !v.baked && m.glossiness() > 0.0f && (v.sun || v.lights > 0);
+    v.illum = m.illumTexture() != nullptr;
+    v.additive = m.isAdditive();
+    v.fogMode = fogMode;
+    return v;
+}
+
+// A mesh program for one kind of draw. No light loop beyond its lights, and no `discard` unless
+// alpha-tested, which lets the rasteriser test depth before shading. Built the first time a draw
+// needs it; null when it fails to build (the error is logged once, and kept in `error` when asked).
+ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error = nullptr) {
+    const int key = v.key();
     auto it = d.meshVariants.find(key);
     if (it != d.meshVariants.end()) return it->second.get();
     std::vector<std::string> defines = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones),
-                                        "LIGHTS " + std::to_string(lights)};
-    if (skinned) defines.push_back("SKINNED 1");
-    if (lit) defines.push_back("LIT 1");
-    if (cutout) defines.push_back("CUTOUT 1");
+                                        "LIGHTS " + std::to_string(v.lit ? v.lights : 0), "FOG_MODE " + std::to_string(v.fogMode)};
+    if (v.skinned) defines.push_back("SKINNED 1");
+    if (v.lit) defines.push_back("LIT 1");
+    if (v.cutout) defines.push_back("CUTOUT 1");
+    if (v.sun) defines.push_back("SUN 1");
+    if (v.gloss) defines.push_back("GLOSS 1");
+    if (v.illum) defines.push_back("ILLUM 1");
+    if (v.additive) defines.push_back("ADDITIVE 1");
+    if (v.baked) defines.push_back("BAKED 1");
     auto p = std::make_unique<ShaderProgram>();
     std::string why;
     if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
@@ -281,9 +314,12 @@ struct DrawItem {
 
 struct CameraLights {
     FrameBlock block{};
+    int fogMode = 0;
+    bool sun = false;
     int count = 0;
     glm::vec3 pos[kMaxLights];
     float range[kMaxLights];
+    const std::string* bakedInto[kMaxLights] = {};
 };
 
 void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
@@ -293,6 +329,7 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
     b.ambient = glm::vec4(glm::vec3(rs.ambientLight), 1.0f);
     b.fogColor = glm::vec4(glm::vec3(rs.fogColor), rs.fog ? float(int(rs.fogMode)) : 0.0f);
     b.fogParams = {rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance, 0.0f};
+    out.fogMode = rs.fog ? std::clamp(int(rs.fogMode), 0, 3) : 0;
     b.dirDir = {0, -1, 0, 0};
     b.dirColor = glm::vec4(0.0f);
     float bestDir = -1.0f;
@@ -318,6 +355,7 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
         if (!fr.visible(p, l->range)) continue;
         cands.push_back({l, std::max(0.0f, glm::length(p - camPos) - l->range)});
     }
+    out.sun = bestDir >= 0.0f;
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& c) { return a.key < c.key; });
     out.count = std::min<int>(int(cands.size()), kMaxLights);
     for (int i = 0; i < out.count; ++i) {
@@ -325,6 +363,7 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
         glm::vec3 p = l->transform()->position();
         out.pos[i] = p;
         out.range[i] = l->range;
+        out.bakedInto[i] = &l->bakedInto;
         b.lightPos[i] = glm::vec4(p, l->range);
         b.lightColor[i] = glm::vec4(glm::vec3(l->color) * l->intensity, l->lightType == LightType::Spot ? 2.0f : 1.0f);
         float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
@@ -333,8 +372,9 @@ void gatherLights(const Camera& cam, const Frustum& fr, CameraLights& out) {
     b.lightInfo = {out.count, 0, 0, 0};
 }
 
-// The lights that reach the box, nearest first, as a bit mask over the camera's lights.
-int lightMaskFor(const CameraLights& cl, const Bounds& bounds) {
+// The lights that reach the box, nearest first, as a bit mask over the camera's lights; those
+// already baked into the mesh (`bakedFrom`: Mesh::lightBakedFrom, null for none) are left out.
+int lightMaskFor(const CameraLights& cl, const Bounds& bounds, const std::string* bakedFrom) {
     if (cl.count == 0) return 0;
     struct Hit {
         int i;
@@ -342,6 +382,7 @@ int lightMaskFor(const CameraLights& cl, const Bounds& bounds) {
     } hits[kMaxLights];
     int n = 0;
     for (int i = 0; i < cl.count; ++i) {
+        if (bakedFrom && !cl.bakedInto[i]->empty() && *cl.bakedInto[i] == *bakedFrom) continue;
         glm::vec3 q = glm::clamp(cl.pos[i], bounds.min(), bounds.max());
         float d = glm::length(q - cl.pos[i]);
         if (d <= cl.range[i]) hits[n++] = {i, d};
@@ -362,15 +403,9 @@ void setMaterial(ShaderProgram& p, const Material& m) {
     glUniform4f(p.loc("u_emission"), e.r, e.g, e.b, e.a);
     glUniform1f(p.loc("u_gloss"), m.lit ? m.glossiness() : 0.0f);
     if (m.renderMode == RenderMode::Cutout) glUniform1f(p.loc("u_cutoff"), m.cutoff());
-    glUniform1i(p.loc("u_additive"), m.isAdditive() ? 1 : 0);
     glUniform4f(p.loc("u_mainST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
     (m.mainTexture() ? m.mainTexture() : Texture2D::white())->bind(0);
-    if (m.illumTexture()) {
-        m.illumTexture()->bind(1);
-        glUniform1i(p.loc("u_useIllum"), 1);
-    } else {
-        glUniform1i(p.loc("u_useIllum"), 0);
-    }
+    if (m.illumTexture()) m.illumTexture()->bind(1);
 }
 
 GLintptr boneOffset(const Device& d, Renderer* r) {
@@ -461,8 +496,8 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     int lastCull = -1;
     for (auto& it : items) {
         const GLintptr bones = boneOffset(d, it.renderer);
-        const bool cutout = it.material->renderMode == RenderMode::Cutout;
-        ShaderProgram* p = meshProgram(d, bones >= 0, it.material->lit, cutout, lightSlots(std::popcount(unsigned(it.lightMask))));
+        const int lights = lightSlots(std::popcount(unsigned(it.lightMask)));
+        ShaderProgram* p = meshProgram(d, variantFor(*it.material, bones >= 0, it.mesh->hasBakedLight(), lights, cl.fogMode, cl.sun));
         if (!p) continue;
         if (p != current) {
             p->use();
@@ -513,6 +548,9 @@ void depthPrepass(Device& d, const std::vector<DrawItem>& items, RenderStats& st
     bool bound = false;
     for (const auto& it : items) {
         if (it.material->renderMode == RenderMode::Cutout) continue;
+        // Baked geometry costs little more to shade than to lay down its depth: drawn near to
+        // far, it hides what is behind it in the shading pass all the same.
+        if (it.material->lit && it.mesh->hasBakedLight()) continue;
         const GLintptr bones = boneOffset(d, it.renderer);
         ShaderProgram* p = bones >= 0 ? &d.depthSkinned : &d.depth;
         if (p != current) {
@@ -734,7 +772,8 @@ void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
         r->visible_ = true;
         ++stats.visibleRenderers;
         Mesh* mesh = r->drawMesh();
-        int mask = lightMaskFor(cl, b);
+        const bool baked = mesh->hasBakedLight();
+        int mask = lightMaskFor(cl, b, baked ? &mesh->lightBakedFrom() : nullptr);
         float dist = glm::length(b.center - camPos);
         const auto& mats = r->sharedMaterials();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -854,7 +893,9 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
         return false;
     }
     // The plain mesh variants are built now: a broken mesh shader stops the start here.
-    const bool built = buildPrograms(d, why) && meshProgram(d, false, true, false, 0, &why) && meshProgram(d, true, true, false, 0, &why);
+    MeshVariant plain, skinned;
+    skinned.skinned = true;
+    const bool built = buildPrograms(d, why) && meshProgram(d, plain, &why) && meshProgram(d, skinned, &why);
     if (!built) {
         Log::error("render", why);
         if (error) *error = why;

@@ -82,6 +82,7 @@ bool GeneratedModel::Build() {
             l->intensity = n.light.intensity;
             l->range = n.light.range;
             l->spotAngle = n.light.spotAngle;
+            if (n.light.baked) l->bakedInto = model; // the meshes name the same model (Mesh::lightBakedFrom)
         }
         if (!physics) continue;
         for (const PartCollider& c : n.colliders) {

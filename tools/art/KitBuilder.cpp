@@ -2,12 +2,17 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <vector>
 
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
+#include "tools/art/LightBaker.h"
 #include "tools/art/MeshBuilder.h"
 #include "tools/art/ProcTexture.h"
 #include "tools/art/PropBuilder.h"
@@ -17,6 +22,10 @@ namespace gs::art {
 namespace {
 using V = glm::vec3;
 constexpr float kPi = 3.14159265f;
+
+constexpr float kCell = 20.0f;
+constexpr float kBakeCell = 2.0f; // divides kCell exactly
+static_assert(kCell / kBakeCell == float(int(kCell / kBakeCell)));
 
 struct Kit {
     std::string name;
@@ -43,6 +52,12 @@ struct Kit {
     }
     std::shared_ptr<ModelAsset> done() {
         auto a = std::make_shared<ModelAsset>();
+        std::vector<const PartNode*> lamps;
+        for (auto& e : extra)
+            if (e.hasLight && e.light.type != int(LightType::Directional) && e.light.range > 0.0f && e.light.intensity > 0.0f) {
+                e.light.baked = true;
+                lamps.push_back(&e);
+            }
         a->kind = "kit";
         PartNode col;
         col.name = "Colliders";
@@ -51,11 +66,25 @@ struct Kit {
         for (auto& k : order) {
             auto it = mesh.find(k);
             if (it == mesh.end() || it->second.vertexCount() == 0) continue;
-            PartNode n;
-            n.name = k;
-            n.mesh = it->second.build(name + "_" + k);
-            n.materials = {mats[k]};
-            a->nodes.push_back(n);
+            auto built = it->second.build(name + "_" + k);
+            // Unlit surfaces (the lamps' glow) take no light, so there is nothing to gain.
+            std::map<std::pair<int, int>, std::shared_ptr<Mesh>> cells;
+            if (mats[k]->lit) cells = LightBaker::cutIntoCells(*built, kCell, name + "_" + k, lamps, kBakeCell, name);
+            if (cells.empty()) {
+                PartNode n;
+                n.name = k;
+                n.mesh = built;
+                n.materials = {mats[k]};
+                a->nodes.push_back(n);
+                continue;
+            }
+            for (auto& [key, cellMesh] : cells) {
+                PartNode n;
+                n.name = k + "_" + std::to_string(key.first) + "_" + std::to_string(key.second);
+                n.mesh = cellMesh;
+                n.materials = {mats[k]};
+                a->nodes.push_back(n);
+            }
         }
         for (auto& e : extra) a->nodes.push_back(e);
         return a;

@@ -60,6 +60,7 @@ struct PartLight {
     float intensity = 1.0f;
     float range = 10.0f;
     float spotAngle = 30.0f;
+    bool baked = false; // already in the model's static meshes (Mesh::bakedLight)
 };
 
 struct PartNode {

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,36 @@ TEST_F(RenderTest, FogBlendsDistantObjectsIntoTheFogColour) {
     expectNear(atWorld({-1, 0, -0.5f}), rgb(0.5f + 0.5f * f, 0.5f + 0.5f * f, 0.5f + 0.5f * f), 3, "fogged near box");
     expectNear(atWorld({1, 0, 14.5f}), rgb(0.5f, 0.5f, 0.5f), 2, "beyond the fog's end");
     expectNear(at(320, 350), rgb(0.5f, 0.5f, 0.5f), 2, "sky in fog colour");
+}
+
+// Each fog curve is its own program: switching the curve between frames must switch the program
+// (a program kept from the last curve would draw the old fog), and each must follow its formula.
+TEST_F(RenderTest, EveryFogCurveFollowsItsFormulaFrameAfterFrame) {
+    auto& rs = RenderSettings::current();
+    rs.fogColor = {0.5f, 0.5f, 0.5f, 1};
+    rs.fogDensity = 0.15f;
+    rs.fogStartDistance = 0;
+    rs.fogEndDistance = 10;
+    box("Near", {0, 0, 0}, material({1, 1, 1, 1}, false)); // front face 4.5 from the camera
+    const float d = 4.5f, k = 0.15f * d;
+    struct Case {
+        const char* name;
+        bool fog;
+        FogMode mode;
+        float factor;
+    } cases[] = {{"linear", true, FogMode::Linear, (10 - d) / 10},
+                 {"exponential", true, FogMode::Exponential, std::exp(-k)},
+                 {"exponential squared", true, FogMode::ExponentialSquared, std::exp(-k * k)},
+                 {"off", false, FogMode::Linear, 1.0f},
+                 {"linear again", true, FogMode::Linear, (10 - d) / 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rs.fog = c.fog;
+        rs.fogMode = c.mode;
+        render();
+        const float v = 0.5f + 0.5f * c.factor;
+        expectNear(atWorld({0, 0, -0.5f}), rgb(v, v, v), 3, c.name);
+    }
 }
 
 TEST_F(RenderTest, PointAndSpotLightsReachOnlyTheirRangeAndCone) {
