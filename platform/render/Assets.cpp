@@ -69,7 +69,18 @@ std::shared_ptr<Texture2D> loadTexture(std::string_view name) {
             if (!readFile(path, bytes)) continue;
             std::string reason;
             auto img = PictureDecoder::decode(bytes, path.string(), &reason);
-            if (img) return Texture2D::FromImage(*img, std::string(name));
+            if (img) {
+                auto t = Texture2D::FromImage(*img, std::string(name));
+                // The file is still there to decode again: only the GPU keeps the picture.
+                t->releasePixelsAfterUpload([path] {
+                    std::string again;
+                    if (!readFile(path, again)) return std::vector<std::uint8_t>();
+                    auto re = PictureDecoder::decode(again, path.string(), nullptr);
+                    if (!re) return std::vector<std::uint8_t>();
+                    return std::move(Texture2D::FromImage(*re, {})->mutablePixels());
+                });
+                return t;
+            }
             Log::error("render", "texture " + std::string(name) + " could not be decoded (" + reason + "); drawing a placeholder");
             return Texture2D::Placeholder(std::string(name));
         }

@@ -10,6 +10,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Mesh.h"
+#include "tools/art/ArtTextures.h"
 #include "tools/art/HumanoidBuilder.h"
 #include "tools/art/PropBuilder.h"
 #include "tools/art/KitBuilder.h"
@@ -80,6 +81,7 @@ void ArtLibrary::clear() {
     s.descs.clear();
     s.models.clear();
     s.loaded = false;
+    ArtTextures::clear();
 }
 
 void ArtLibrary::addBuilder(const std::string& builder, Builder b) {
