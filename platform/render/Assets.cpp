@@ -71,7 +71,9 @@ std::shared_ptr<Texture2D> loadTexture(std::string_view name) {
             auto img = PictureDecoder::decode(bytes, path.string(), &reason);
             if (img) {
                 auto t = Texture2D::FromImage(*img, std::string(name));
-                // The file is still there to decode again: only the GPU keeps the picture.
+                // The file is still there to decode again: only the GPU keeps the picture, and
+                // nothing keeps it until it is first drawn (a menu names twenty level pictures
+                // and shows them on one page).
                 t->releasePixelsAfterUpload([path] {
                     std::string again;
                     if (!readFile(path, again)) return std::vector<std::uint8_t>();
@@ -79,6 +81,7 @@ std::shared_ptr<Texture2D> loadTexture(std::string_view name) {
                     if (!re) return std::vector<std::uint8_t>();
                     return std::move(Texture2D::FromImage(*re, {})->mutablePixels());
                 });
+                t->releasePixelsNow();
                 return t;
             }
             Log::error("render", "texture " + std::string(name) + " could not be decoded (" + reason + "); drawing a placeholder");

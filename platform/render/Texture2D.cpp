@@ -82,6 +82,10 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string_view what) {
 
 void Texture2D::releasePixelsAfterUpload(Refill refill) { refill_ = std::move(refill); }
 
+void Texture2D::releasePixelsNow() {
+    if (refill_) std::vector<std::uint8_t>().swap(pixels_);
+}
+
 void Texture2D::ensurePixels() const {
     if (!pixels_.empty() || !refill_) return;
     pixels_ = refill_();
@@ -178,7 +182,7 @@ void Texture2D::bind(int unit) {
         glFilter_ = filterMode;
         glWrap_ = wrapMode;
     }
-    if (refill_ && !pixels_.empty()) std::vector<std::uint8_t>().swap(pixels_);
+    releasePixelsNow();
 }
 
 // ---- codec ----

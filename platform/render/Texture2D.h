@@ -69,6 +69,8 @@ public:
     // again (a read, a new GL context). Changing a pixel makes the texture an ordinary one
     // again, whose pixels stay, since the refill would no longer give back what it shows.
     void releasePixelsAfterUpload(Refill refill);
+    // Frees them now, before any upload (a picture that may never be drawn); needs a refill.
+    void releasePixelsNow();
     bool releasesPixels() const { return bool(refill_); }
     // Whether the pixels are in memory now (false between an upload and the next read).
     bool pixelsResident() const { return !pixels_.empty(); }
