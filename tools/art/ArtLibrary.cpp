@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/data/SceneManager.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Mesh.h"
@@ -82,6 +83,20 @@ void ArtLibrary::clear() {
     s.models.clear();
     s.loaded = false;
     ArtTextures::clear();
+}
+
+int ArtLibrary::unloadUnused() {
+    int n = 0;
+    auto& models = st().models;
+    for (auto it = models.begin(); it != models.end();) {
+        if (it->second.use_count() == 1) {
+            it = models.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
 }
 
 void ArtLibrary::addBuilder(const std::string& builder, Builder b) {
@@ -160,6 +175,10 @@ void ArtLibrary::install() {
             return true;
         }
         return false;
+    });
+    SceneManager::addSceneLoadedListener([](const std::string&) {
+        ArtLibrary::unloadUnused();
+        Assets::unloadUnused();
     });
     MeshCollider::setMeshSource([](const std::string& name) -> std::shared_ptr<const ColliderMesh> {
         auto& s = st();

@@ -308,6 +308,21 @@ TEST_F(ArtWorld, CivilianHasAHealthBarAnchorAboveTheHead) {
     EXPECT_GT(anchor->transform()->position().y, findChild(g, "Head")->transform()->position().y);
 }
 
+// A built model stays while an instance uses it and goes with the last one, to be built again
+// when next asked for.
+TEST_F(ArtWorld, UnusedModelsGoWithTheirLastInstance) {
+    ArtLibrary::unloadUnused();
+    GameObject* door = spawn("Door");
+    const ModelAsset* built = door->GetComponent<GeneratedModel>()->asset();
+    EXPECT_EQ(ArtLibrary::unloadUnused(), 0);
+    EXPECT_EQ(ArtLibrary::model("Door").get(), built);
+    World::get().reset();
+    EXPECT_EQ(ArtLibrary::unloadUnused(), 1);
+    auto rebuilt = ArtLibrary::model("Door");
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(modelBytes(*rebuilt).size(), modelBytes(*ArtLibrary::model("Door")).size());
+}
+
 TEST_F(ArtWorld, DoorPlanksAreSeparateBodies) {
     GameObject* g = spawn("Door");
     int planks = 0;
