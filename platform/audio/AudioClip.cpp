@@ -213,6 +213,20 @@ std::vector<std::filesystem::path> AudioClip::searchPath() {
 
 void AudioClip::clearCache() { registry().cache.clear(); }
 
+int AudioClip::unloadUnused() {
+    auto& cache = registry().cache;
+    int n = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.use_count() == 1) {
+            it = cache.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
 AudioClip::~AudioClip() { dropAlBuffer(); }
 
 void AudioClip::releaseSamples() const {

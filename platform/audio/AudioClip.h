@@ -45,6 +45,8 @@ public:
     static void setSearchPath(std::vector<std::filesystem::path> folders);
     static std::vector<std::filesystem::path> searchPath();
     static void clearCache();
+    // Forgets the cached clips nobody else holds (they load again by name). Returns how many.
+    static int unloadUnused();
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
