@@ -190,7 +190,11 @@ std::shared_ptr<AudioClip> AudioClip::load(std::string_view name) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         auto clip = loadFile(file);
-        if (clip) r.cache.emplace(std::string(name), clip);
+        if (clip) {
+            clip->source_ = file;
+            clip->releaseSamples();
+            r.cache.emplace(std::string(name), clip);
+        }
         return clip;
     }
     Log::error("audio", "no sound named \"" + std::string(name) + "\"");
@@ -209,10 +213,55 @@ std::vector<std::filesystem::path> AudioClip::searchPath() {
 
 void AudioClip::clearCache() { registry().cache.clear(); }
 
+int AudioClip::unloadUnused() {
+    auto& cache = registry().cache;
+    int n = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.use_count() == 1) {
+            it = cache.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
 AudioClip::~AudioClip() { dropAlBuffer(); }
+
+void AudioClip::releaseSamples() const {
+    if (source_.empty()) return;
+    std::vector<std::int16_t>().swap(int16_);
+    std::vector<float>().swap(float_);
+}
+
+void AudioClip::ensureSamples() const {
+    if (source_.empty() || samplesResident() || frames_ == 0 || sourceLost_) return;
+    auto again = loadFile(source_);
+    if (!again || again->format_ != format_ || again->channels_ != channels_ || again->sampleRate_ != sampleRate_ ||
+        again->frames_ != frames_) {
+        // Rewritten or gone since it was checked: silence rather than a clip of another length.
+        Log::error("audio", "clip " + name_ + ": " + source_.string() + " changed since it was loaded; it stays silent");
+        sourceLost_ = true;
+        return;
+    }
+    int16_ = std::move(again->int16_);
+    float_ = std::move(again->float_);
+}
+
+const std::vector<std::int16_t>& AudioClip::samples16() const {
+    ensureSamples();
+    return int16_;
+}
+
+const std::vector<float>& AudioClip::samplesFloat() const {
+    ensureSamples();
+    return float_;
+}
 
 unsigned AudioClip::alBuffer() const {
     if (buffer_ != 0 || AudioSystem::mode() == AudioMode::Silent) return buffer_;
+    ensureSamples();
     ALenum format = 0;
     const void* data = nullptr;
     std::size_t bytes = 0;
@@ -238,6 +287,7 @@ unsigned AudioClip::alBuffer() const {
     }
     buffer_ = b;
     AudioSystem::registerBuffer(this);
+    releaseSamples(); // the output has its own copy now
     return buffer_;
 }
 

@@ -34,6 +34,10 @@ public:
     // Finds "<name>.wav" in the search path, first folder first, and keeps it in a cache so
     // that every caller shares one copy. Names are plain file stems: anything with a path
     // separator, a leading dot or characters outside [A-Za-z0-9_.-] is refused.
+    // The file is checked whole now, but its samples are kept only while something needs
+    // them: the sound output holds its own copy once a clip has played, and a scene names
+    // many clips it may never play (the menu's music stays named in every scene). They are
+    // decoded from the file again when wanted.
     static std::shared_ptr<AudioClip> load(std::string_view name);
 
     // The folders load() searches. By default: the generated sounds of the build, then
@@ -41,6 +45,8 @@ public:
     static void setSearchPath(std::vector<std::filesystem::path> folders);
     static std::vector<std::filesystem::path> searchPath();
     static void clearCache();
+    // Forgets the cached clips nobody else holds (they load again by name). Returns how many.
+    static int unloadUnused();
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -52,8 +58,10 @@ public:
     std::size_t frames() const { return frames_; }
     float length() const { return sampleRate_ > 0 ? float(double(frames_) / sampleRate_) : 0.f; }
     Format format() const { return format_; }
-    const std::vector<std::int16_t>& samples16() const { return int16_; }
-    const std::vector<float>& samplesFloat() const { return float_; }
+    const std::vector<std::int16_t>& samples16() const;
+    const std::vector<float>& samplesFloat() const;
+    // Whether the samples are in memory now (a clip loaded by name has them only while needed).
+    bool samplesResident() const { return !int16_.empty() || !float_.empty(); }
 
     // The OpenAL buffer holding these samples on the open sound output, made on first use;
     // 0 when no output is open. Only the sound system calls this.
@@ -62,14 +70,19 @@ public:
 
 private:
     AudioClip() = default;
+    // A clip from a file lets its samples go; they are decoded again from the file on use.
+    void releaseSamples() const;
+    void ensureSamples() const;
 
     std::string name_;
     int sampleRate_ = 0;
     int channels_ = 0;
     std::size_t frames_ = 0;
     Format format_ = Format::Int16;
-    std::vector<std::int16_t> int16_;
-    std::vector<float> float_;
+    mutable std::vector<std::int16_t> int16_;
+    mutable std::vector<float> float_;
+    std::filesystem::path source_; // the file to decode again; empty: the samples always stay
+    mutable bool sourceLost_ = false;
     mutable unsigned buffer_ = 0;
 };
 

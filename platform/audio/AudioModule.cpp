@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Commands.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneManager.h"
 
 namespace gs {
 namespace {
@@ -63,6 +65,15 @@ bool AudioModule::start(const AppConfig& config) {
     if (mode != AudioMode::Silent) AudioSystem::open(mode);
     installFrameHook();
     Commands::add("audio", audioCommand);
+    static const bool listening = [] {
+        // What the scene that went played stays out of memory until something plays it again.
+        SceneManager::addSceneLoadedListener([](const std::string&) {
+            AudioClip::unloadUnused();
+            AudioSystem::dropIdleBuffers();
+        });
+        return true;
+    }();
+    (void)listening;
     return true; // a game without sound still plays
 }
 

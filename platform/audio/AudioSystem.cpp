@@ -204,6 +204,20 @@ void AudioSystem::releaseSource(unsigned source) {
 
 bool AudioSystem::hasSpatializeExtension() { return state().spatialize; }
 
+int AudioSystem::dropIdleBuffers() {
+    State& s = state();
+    int n = 0;
+    const auto buffered = s.buffered; // dropping a buffer takes it off the list
+    for (const AudioClip* c : buffered) {
+        bool held = false;
+        for (const AudioVoice* v : s.voices) held = held || v->holdsBuffer(c);
+        if (held) continue;
+        c->dropAlBuffer();
+        ++n;
+    }
+    return n;
+}
+
 void AudioSystem::registerBuffer(const AudioClip* clip) { state().buffered.push_back(clip); }
 
 void AudioSystem::unregisterBuffer(const AudioClip* clip) {

@@ -36,6 +36,10 @@ public:
     static const std::vector<float>& lastRendered();
     static std::uint64_t renderedFrames();
 
+    // Takes back the output's copy of every clip that no voice is playing: a scene that is gone
+    // leaves the menu's music and the like behind. A clip plays again as before (a clip found
+    // by name is decoded from its file again). Returns how many copies went.
+    static int dropIdleBuffers();
     // Plumbing for AudioVoice and AudioClip.
     static unsigned acquireSource();          // 0 when no output is open or all are in use
     static void releaseSource(unsigned source);

@@ -154,6 +154,13 @@ bool AudioVoice::start(Playback& p, bool looping) {
     return true;
 }
 
+bool AudioVoice::holdsBuffer(const AudioClip* clip) const {
+    if (main_.source && main_.clip.get() == clip) return true;
+    for (const Playback& p : oneShots_)
+        if (p.source && p.clip.get() == clip) return true;
+    return false;
+}
+
 void AudioVoice::end(Playback& p) {
     if (p.source) AudioSystem::releaseSource(p.source);
     p.source = 0;

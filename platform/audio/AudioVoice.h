@@ -67,6 +67,8 @@ public:
     // Called by AudioSystem.
     void advance(double dt);
     void recycleFinished();
+    // Whether a source of this voice has the clip's buffer attached now.
+    bool holdsBuffer(const AudioClip* clip) const;
 
 private:
     struct Playback {

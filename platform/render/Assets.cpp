@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Codec.h"
 #include "platform/core/Log.h"
@@ -27,7 +28,11 @@ struct Store {
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
     std::set<std::string, std::less<>> loadedAtlases;
     Assets::Generator generator;
+    // Entries that a later lookup makes again: loaded from content or made by the generator.
+    std::set<std::string, std::less<>> remakeable[4]; // textures, sprites, materials, meshes
+    bool generating = false;
 };
+enum Kind { kTextures, kSprites, kMaterials, kMeshes };
 
 Store& store() {
     static Store s;
@@ -51,8 +56,13 @@ bool safeName(std::string_view n) {
 }
 
 bool generate(std::string_view kind, std::string_view name) {
-    auto& g = store().generator;
-    return g && g(kind, name);
+    Store& s = store();
+    if (!s.generator) return false;
+    const bool outer = !s.generating;
+    s.generating = true;
+    const bool made = s.generator(kind, name);
+    if (outer) s.generating = false;
+    return made;
 }
 
 #ifndef GS_GENERATED_TEXTURES_DIR
@@ -69,7 +79,21 @@ std::shared_ptr<Texture2D> loadTexture(std::string_view name) {
             if (!readFile(path, bytes)) continue;
             std::string reason;
             auto img = PictureDecoder::decode(bytes, path.string(), &reason);
-            if (img) return Texture2D::FromImage(*img, std::string(name));
+            if (img) {
+                auto t = Texture2D::FromImage(*img, std::string(name));
+                // The file is still there to decode again: only the GPU keeps the picture, and
+                // nothing keeps it until it is first drawn (a menu names twenty level pictures
+                // and shows them on one page).
+                t->releasePixelsAfterUpload([path] {
+                    std::string again;
+                    if (!readFile(path, again)) return std::vector<std::uint8_t>();
+                    auto re = PictureDecoder::decode(again, path.string(), nullptr);
+                    if (!re) return std::vector<std::uint8_t>();
+                    return std::move(Texture2D::FromImage(*re, {})->mutablePixels());
+                });
+                t->releasePixelsNow();
+                return t;
+            }
             Log::error("render", "texture " + std::string(name) + " could not be decoded (" + reason + "); drawing a placeholder");
             return Texture2D::Placeholder(std::string(name));
         }
@@ -105,6 +129,7 @@ void loadAtlas(std::string_view atlas) {
         std::string full = std::string(atlas) + "/" + name;
         sp->name(full);
         s.sprites[full] = sp;
+        s.remakeable[kSprites].insert(full);
     }
 }
 
@@ -117,6 +142,7 @@ std::shared_ptr<Texture2D> Assets::texture(std::string_view name) {
         if (auto it = s.textures.find(name); it != s.textures.end()) return it->second;
     auto t = loadTexture(name);
     s.textures[std::string(name)] = t;
+    if (!t->isPlaceholder()) s.remakeable[kTextures].insert(std::string(name)); // a missing one is logged once
     return t;
 }
 
@@ -133,6 +159,7 @@ std::shared_ptr<Sprite> Assets::sprite(std::string_view name) {
     auto sp = Sprite::Create(texture(name));
     sp->name(std::string(name));
     s.sprites[std::string(name)] = sp;
+    if (!sp->isPlaceholder()) s.remakeable[kSprites].insert(std::string(name));
     return sp;
 }
 
@@ -153,6 +180,7 @@ std::shared_ptr<Material> Assets::material(std::string_view name) {
         Log::error("render", "material " + std::string(name) + " not found; drawing a placeholder");
     }
     if (!m) m = Material::Placeholder(std::string(name));
+    else s.remakeable[kMaterials].insert(std::string(name));
     s.materials[std::string(name)] = m;
     return m;
 }
@@ -170,18 +198,66 @@ std::shared_ptr<Mesh> Assets::mesh(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+// What code registers stays for good, unless the generator made it (it makes it again).
+void registered(int kind, const std::string& name) {
+    Store& s = store();
+    if (s.generating) s.remakeable[kind].insert(name);
+    else s.remakeable[kind].erase(name);
+}
+
+template <class Map>
+int dropUnused(Map& map, std::set<std::string, std::less<>>& remakeable, std::vector<std::string>* dropped = nullptr) {
+    int n = 0;
+    for (auto it = remakeable.begin(); it != remakeable.end();) {
+        auto entry = map.find(*it);
+        if (entry != map.end() && entry->second.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        if (entry != map.end()) {
+            if (dropped) dropped->push_back(entry->first);
+            map.erase(entry);
+            ++n;
+        }
+        it = remakeable.erase(it);
+    }
+    return n;
+}
+} // namespace
+
 void Assets::registerTexture(const std::string& name, std::shared_ptr<Texture2D> t) {
     if (t && t->name().empty()) t->name(name);
     store().textures[name] = std::move(t);
+    registered(kTextures, name);
 }
 void Assets::registerSprite(const std::string& name, std::shared_ptr<Sprite> sp) {
     if (sp) sp->name(name);
     store().sprites[name] = std::move(sp);
+    registered(kSprites, name);
 }
-void Assets::registerMaterial(const std::string& name, std::shared_ptr<Material> m) { store().materials[name] = std::move(m); }
+void Assets::registerMaterial(const std::string& name, std::shared_ptr<Material> m) {
+    store().materials[name] = std::move(m);
+    registered(kMaterials, name);
+}
 void Assets::registerMesh(const std::string& name, std::shared_ptr<Mesh> m) {
     if (m && m->name().empty()) m->name(name);
     store().meshes[name] = std::move(m);
+    registered(kMeshes, name);
+}
+
+int Assets::unloadUnused() {
+    Store& s = store();
+    // Holders first: a sprite or material that goes may leave its texture unused.
+    std::vector<std::string> sprites;
+    int n = dropUnused(s.sprites, s.remakeable[kSprites], &sprites);
+    n += dropUnused(s.materials, s.remakeable[kMaterials]);
+    n += dropUnused(s.textures, s.remakeable[kTextures]);
+    n += dropUnused(s.meshes, s.remakeable[kMeshes]);
+    // An atlas that lost a sprite is read again when one is next asked for.
+    for (const std::string& name : sprites)
+        if (auto slash = name.find('/'); slash != std::string::npos) s.loadedAtlases.erase(name.substr(0, slash));
+    return n;
 }
 void Assets::setGenerator(Generator g) { store().generator = std::move(g); }
 
@@ -192,6 +268,7 @@ void Assets::clear() {
     s.materials.clear();
     s.meshes.clear();
     s.loadedAtlases.clear();
+    for (auto& r : s.remakeable) r.clear();
 }
 
 } // namespace gs

@@ -40,6 +40,11 @@ public:
     using Generator = std::function<bool(std::string_view kind, std::string_view name)>;
     static void setGenerator(Generator g);
 
+    // Forgets what only this store still holds and can make again (pictures and materials of
+    // content, atlas sprites, what the generator made), so a scene that is gone takes its art
+    // with it. What code registered stays. Returns how many entries went.
+    static int unloadUnused();
+
     // Forgets everything registered and loaded (tests).
     static void clear();
 };

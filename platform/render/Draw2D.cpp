@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/GlContext.h"
+#include "platform/render/GpuMemory.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/Texture2D.h"
 #include "platform/text/GlyphAtlas.h"
@@ -17,7 +18,10 @@ Draw2D::~Draw2D() {
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
         for (auto& p : pages_)
-            if (p.id) glDeleteTextures(1, &p.id);
+            if (p.id) {
+                glDeleteTextures(1, &p.id);
+                GpuMemory::textures(-p.bytes, context_);
+            }
     }
 }
 
@@ -120,6 +124,8 @@ void Draw2D::uploadGlyphPages() {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->pageWidth(), atlas_->pageHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
                          atlas_->pixels(i));
+            p.bytes = std::int64_t(atlas_->pageWidth()) * atlas_->pageHeight(); // one byte a pixel
+            GpuMemory::textures(p.bytes, gl::generation());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -82,6 +82,7 @@ private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, context_ = 0;
     struct Page {
         unsigned id = 0;
+        std::int64_t bytes = 0; // on the GPU, for the memory ledger
         std::uint64_t generation = 0;
     };
     std::vector<Page> pages_;

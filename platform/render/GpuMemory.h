@@ -1,7 +1,8 @@
 #pragma once
 // What the renderer holds on the GPU, in bytes, for the benchmarks and the memory budget:
-// textures (with their mipmaps), mesh buffers, and the frame's own targets. Counts belong to
-// the current GL context; a new context starts from zero.
+// textures (with their mipmaps, and the glyph atlas pages), mesh buffers, and the frame's own
+// targets. The small buffers filled anew every frame (2D batches, particles, bone matrices)
+// are left out. Counts belong to the current GL context; a new context starts from zero.
 
 #include <cstdint>
 

@@ -86,6 +86,7 @@ struct Device {
     // finish the draws before it).
     std::unordered_map<Renderer*, GLintptr> boneOffsets;
     GLint uboAlign = 256;
+    GLsync lastFrame = nullptr; // see paceFrames
 };
 
 struct Overlay {
@@ -947,6 +948,8 @@ void RenderSystem::destroyContext() {
         glDeleteBuffers(1, &d.pIbo);
     }
     d.particleTex.reset();
+    if (d.lastFrame) glDeleteSync(d.lastFrame);
+    d.lastFrame = nullptr;
     Window::close();
     d.frameUbo = d.boneUbo = d.fbo = d.colorRb = d.depthRb = d.pVao = d.pVbo = d.pIbo = 0;
     d.fbW = d.fbH = 0;
@@ -963,6 +966,20 @@ bool g_camerasCovered = false;
 
 void RenderSystem::setCamerasCovered(bool covered) { g_camerasCovered = covered; }
 bool RenderSystem::camerasCovered() { return g_camerasCovered; }
+
+namespace {
+// Nothing bounds how many frames the driver queues when nothing waits on them (offscreen there
+// is no swap), and every queued frame keeps its command lists and the buffer stores it
+// orphaned: a software rasterizer falling behind grew the process by 200 MB that way. Waiting
+// for the frame before this one keeps one frame drawing while the next is built.
+void paceFrames(Device& d) {
+    if (d.lastFrame) {
+        glClientWaitSync(d.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(2'000'000'000)); // a hung driver must not hang us
+        glDeleteSync(d.lastFrame);
+    }
+    d.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+} // namespace
 
 void RenderSystem::renderFrame(bool present) {
     State& s = st();
@@ -1020,6 +1037,7 @@ void RenderSystem::renderFrame(bool present) {
         Window::swap();
     }
     stats.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    paceFrames(d);
     s.stats = stats;
     d.drewFrame = true;
 }

@@ -68,6 +68,7 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string_view what) {
         Log::error("render", "picture " + std::string(what) + " refused: " + reason);
         return false;
     }
+    refill_ = nullptr;
     width_ = img->width;
     height_ = img->height;
     pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
@@ -79,7 +80,43 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string_view what) {
     return true;
 }
 
+void Texture2D::releasePixelsAfterUpload(Refill refill) { refill_ = std::move(refill); }
+
+void Texture2D::releasePixelsNow() {
+    if (refill_) std::vector<std::uint8_t>().swap(pixels_);
+}
+
+void Texture2D::ensurePixels() const {
+    if (!pixels_.empty() || !refill_) return;
+    pixels_ = refill_();
+    const std::size_t want = std::size_t(width_) * std::size_t(height_) * 4;
+    if (pixels_.size() != want) {
+        // The source changed under us (a file rewritten): show that something is off, at the
+        // size the texture has, rather than read past the end.
+        Log::error("render", "texture " + name_ + " could not be remade at " + std::to_string(width_) + "x" +
+                                 std::to_string(height_) + "; drawing it black");
+        pixels_.assign(want, 0);
+        for (std::size_t i = 3; i < want; i += 4) pixels_[i] = 255;
+    }
+}
+
+void Texture2D::changing() {
+    ensurePixels();
+    refill_ = nullptr;
+}
+
+const std::vector<std::uint8_t>& Texture2D::pixels() const {
+    ensurePixels();
+    return pixels_;
+}
+
+std::vector<std::uint8_t>& Texture2D::mutablePixels() {
+    changing();
+    return pixels_;
+}
+
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
+    ensurePixels();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
@@ -87,12 +124,14 @@ glm::vec4 Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const glm::vec4& c) {
+    changing();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
     for (int k = 0; k < 4; ++k) p[k] = std::uint8_t(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 void Texture2D::Resize(int width, int height) {
+    refill_ = nullptr;
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
@@ -100,6 +139,7 @@ void Texture2D::Resize(int width, int height) {
 }
 
 void Texture2D::Fill(const glm::vec4& c) {
+    changing();
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
     Apply();
@@ -119,6 +159,7 @@ void Texture2D::bind(int unit) {
     }
     glBindTexture(GL_TEXTURE_2D, glId_);
     if (upload) {
+        ensurePixels();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -141,6 +182,7 @@ void Texture2D::bind(int unit) {
         glFilter_ = filterMode;
         glWrap_ = wrapMode;
     }
+    releasePixelsNow();
 }
 
 // ---- codec ----

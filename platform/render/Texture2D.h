@@ -4,12 +4,16 @@
 // (GetPixel(0, 0) is the lower-left corner, as texture coordinates count); changes reach the
 // GPU at the next draw after Apply().
 //
+// A texture that knows how to remake its pixels (a file to decode again, a painter to rerun)
+// lets them go once they are on the GPU: see releasePixelsAfterUpload.
+//
 // A picture that cannot be loaded is replaced by a magenta and black checkerboard, after a log
 // line naming it, so a missing file shows on screen instead of passing unnoticed.
 
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,9 +58,22 @@ public:
     void Resize(int width, int height); // clears to transparent black
     void Fill(const glm::vec4& c);
     // width * height * 4 bytes, rows from the bottom up.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const;
+    std::vector<std::uint8_t>& mutablePixels();
     void Apply() { ++version_; }
+
+    // The picture again, width * height * 4 bytes from the bottom row up, as it was made.
+    using Refill = std::function<std::vector<std::uint8_t>()>;
+    // The pixels are most of what a texture costs and the renderer never reads them back:
+    // with a way to remake them, they are freed after each upload and remade only when wanted
+    // again (a read, a new GL context). Changing a pixel makes the texture an ordinary one
+    // again, whose pixels stay, since the refill would no longer give back what it shows.
+    void releasePixelsAfterUpload(Refill refill);
+    // Frees them now, before any upload (a picture that may never be drawn); needs a refill.
+    void releasePixelsNow();
+    bool releasesPixels() const { return bool(refill_); }
+    // Whether the pixels are in memory now (false between an upload and the next read).
+    bool pixelsResident() const { return !pixels_.empty(); }
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
@@ -66,9 +83,14 @@ public:
     void bind(int unit);
 
 private:
+    void ensurePixels() const;
+    // A change: the pixels must be there, and no longer match what the refill would make.
+    void changing();
+
     std::string name_;
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_; // empty while released
+    Refill refill_;
     bool placeholder_ = false;
     unsigned version_ = 1;
     unsigned glId_ = 0, glVersion_ = 0, glContext_ = 0;

@@ -7,9 +7,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/data/SceneManager.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Mesh.h"
+#include "tools/art/ArtTextures.h"
 #include "tools/art/HumanoidBuilder.h"
 #include "tools/art/PropBuilder.h"
 #include "tools/art/KitBuilder.h"
@@ -80,6 +82,21 @@ void ArtLibrary::clear() {
     s.descs.clear();
     s.models.clear();
     s.loaded = false;
+    ArtTextures::clear();
+}
+
+int ArtLibrary::unloadUnused() {
+    int n = 0;
+    auto& models = st().models;
+    for (auto it = models.begin(); it != models.end();) {
+        if (it->second.use_count() == 1) {
+            it = models.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
 }
 
 void ArtLibrary::addBuilder(const std::string& builder, Builder b) {
@@ -158,6 +175,10 @@ void ArtLibrary::install() {
             return true;
         }
         return false;
+    });
+    SceneManager::addSceneLoadedListener([](const std::string&) {
+        ArtLibrary::unloadUnused();
+        Assets::unloadUnused();
     });
     MeshCollider::setMeshSource([](const std::string& name) -> std::shared_ptr<const ColliderMesh> {
         auto& s = st();

@@ -32,6 +32,10 @@ public:
     static void addBuilder(const std::string& builder, Builder b);
     // Hooks the generators into Assets and MeshCollider (idempotent).
     static void install();
+    // Drops the built models that no live GeneratedModel uses (they are built again when
+    // asked for). Installed as a scene-load listener, with Assets::unloadUnused after it, so
+    // a scene that is gone takes its models and art with it. Returns how many models went.
+    static int unloadUnused();
     // Drops every built model and reloads the descriptions on next use (tests).
     static void clear();
     // Descriptions from another folder (tests); empty for content/art.

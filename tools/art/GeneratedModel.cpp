@@ -40,7 +40,7 @@ bool GeneratedModel::Build() {
     auto m = ArtLibrary::model(model);
     if (!m) return false;
     built_ = true;
-    asset_ = m.get();
+    asset_ = m;
     GameObject* root = gameObject();
     std::vector<GameObject*> made(m->nodes.size(), nullptr);
     for (size_t i = 0; i < m->nodes.size(); ++i) {

@@ -6,6 +6,7 @@
 //
 //   {"type": "GeneratedModel", "fields": {"model": "Zombie_3"}}
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,13 @@ public:
     // Builds now (Awake does it once); true when the model exists.
     bool Build();
     bool built() const { return built_; }
-    const ModelAsset* asset() const { return asset_; }
+    const ModelAsset* asset() const { return asset_.get(); }
     // The child made for a part, by its name (first match, depth first).
     Transform* part(const std::string& name) const;
 
 private:
     bool built_ = false;
-    const ModelAsset* asset_ = nullptr;
+    std::shared_ptr<const ModelAsset> asset_; // keeps the built model while this instance lives
 };
 
 } // namespace gs::art

@@ -11,6 +11,7 @@
 #include "platform/render/Texture2D.h"
 #include "tools/art/HumanoidClips.h"
 #include "tools/art/MeshBuilder.h"
+#include "tools/art/ArtTextures.h"
 #include "tools/art/ProcTexture.h"
 
 namespace gs::art {
@@ -410,7 +411,10 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
     mesh->bindposes(bind);
 
     auto body = std::make_shared<Material>(L.name + "_Skin");
-    body->mainTexture(ProcTexture::grime(L.name + "_Grime", seed, zombie ? L.wounds : 0, zombie ? L.blood : 0.0f));
+    const int wounds = zombie ? L.wounds : 0;
+    const float blood = zombie ? L.blood : 0.0f;
+    body->mainTexture(ArtTextures::get(ArtTextures::recipe("grime", seed, wounds, blood),
+                                       [grime = L.name + "_Grime", seed, wounds, blood] { return ProcTexture::grime(grime, seed, wounds, blood); }));
     body->SetFloat("_Glossiness", zombie ? 0.25f : 0.15f);
     auto eyes = std::make_shared<Material>(L.name + "_Eyes");
     eyes->lit = !zombie;

@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
+#include "tools/art/ArtTextures.h"
 #include "tools/art/LightBaker.h"
 #include "tools/art/MeshBuilder.h"
 #include "tools/art/ProcTexture.h"
@@ -214,20 +215,31 @@ std::shared_ptr<ModelAsset> city(const std::string& name, const nlohmann::json& 
     k.name = name;
     const float L = d.value("length", 70.0f);
     Rng r(d.value("seed", 1u));
-    k.material("Road", mat(name + "_Road", ProcTexture::roadLines(name + "_road"), 0.35f));
-    k.material("Sidewalk", mat(name + "_Sidewalk", ProcTexture::sidewalk(name + "_walk"), 0.1f));
+    k.material("Road", mat(name + "_Road", ArtTextures::get("roadLines", [name] { return ProcTexture::roadLines(name + "_road"); }), 0.35f));
+    k.material("Sidewalk", mat(name + "_Sidewalk", ArtTextures::get("sidewalk", [name] { return ProcTexture::sidewalk(name + "_walk"); }), 0.1f));
     for (int s = 0; s < 3; ++s) {
-        std::shared_ptr<Texture2D> main, illum;
-        ProcTexture::facade(name + "_facade" + std::to_string(s), 900u + unsigned(s), s, main, illum);
+        // The facade and its lit windows come out of one painting.
+        const std::string key = ArtTextures::recipe("facade", 900u + unsigned(s), s), tile = name + "_facade" + std::to_string(s);
+        auto paint = [tile, s](bool lit) {
+            std::shared_ptr<Texture2D> m, i;
+            ProcTexture::facade(tile, 900u + unsigned(s), s, m, i);
+            return lit ? i : m;
+        };
+        std::shared_ptr<Texture2D> main = ArtTextures::find(key + " main"), illum = ArtTextures::find(key + " illum");
+        if (!main || !illum) {
+            ProcTexture::facade(tile, 900u + unsigned(s), s, main, illum);
+            main = ArtTextures::adopt(key + " main", main, [paint] { return paint(false); });
+            illum = ArtTextures::adopt(key + " illum", illum, [paint] { return paint(true); });
+        }
         auto m = mat(name + "_Facade" + std::to_string(s), main, 0.05f);
         m->SetTexture("_Illum", illum);
         m->SetColor("_EmissionColor", {1.0f, 1.0f, 1.0f, 1.0f});
         k.material("Facade" + std::to_string(s), m);
     }
-    k.material("Roof", mat(name + "_Roof", ProcTexture::metal(name + "_roof", 0.3f, 4), 0.05f));
-    k.material("Metal", mat(name + "_Metal", ProcTexture::metal(name + "_metal", 0.45f, 6), 0.4f));
-    k.material("Concrete", mat(name + "_Concrete", ProcTexture::sidewalk(name + "_conc"), 0.05f));
-    k.material("Wood", mat(name + "_Wood", ProcTexture::planks(name + "_wood", rgb(0.8f, 0.7f, 0.55f), 3), 0.05f));
+    k.material("Roof", mat(name + "_Roof", ArtTextures::get(ArtTextures::recipe("metal", 0.3f, 4), [name] { return ProcTexture::metal(name + "_roof", 0.3f, 4); }), 0.05f));
+    k.material("Metal", mat(name + "_Metal", ArtTextures::get(ArtTextures::recipe("metal", 0.45f, 6), [name] { return ProcTexture::metal(name + "_metal", 0.45f, 6); }), 0.4f));
+    k.material("Concrete", mat(name + "_Concrete", ArtTextures::get("sidewalk", [name] { return ProcTexture::sidewalk(name + "_conc"); }), 0.05f));
+    k.material("Wood", mat(name + "_Wood", ArtTextures::get(ArtTextures::recipe("planks", rgb(0.8f, 0.7f, 0.55f), 3), [name] { return ProcTexture::planks(name + "_wood", rgb(0.8f, 0.7f, 0.55f), 3); }), 0.05f));
     auto glow = std::make_shared<Material>(name + "_LampGlow");
     glow->lit = false;
     k.material("LampGlow", glow);
@@ -360,10 +372,10 @@ std::shared_ptr<ModelAsset> industrial(const std::string& name, const nlohmann::
     k.name = name;
     Rng r(d.value("seed", 2u));
     const float S = d.value("size", 60.0f);
-    k.material("Ground", mat(name + "_Ground", ProcTexture::ground(name + "_ground", rgb(0.32f, 0.31f, 0.3f), rgb(0.2f, 0.2f, 0.19f), 8), 0.15f));
-    k.material("Corrugated", mat(name + "_Corrugated", ProcTexture::corrugated(name + "_corr", 3), 0.3f));
-    k.material("Crate", mat(name + "_Crate", ProcTexture::planks(name + "_crate", rgb(0.75f, 0.6f, 0.4f), 5), 0.05f));
-    k.material("Metal", mat(name + "_Metal", ProcTexture::metal(name + "_metal", 0.5f, 7), 0.3f));
+    k.material("Ground", mat(name + "_Ground", ArtTextures::get(ArtTextures::recipe("ground", rgb(0.32f, 0.31f, 0.3f), rgb(0.2f, 0.2f, 0.19f), 8), [name] { return ProcTexture::ground(name + "_ground", rgb(0.32f, 0.31f, 0.3f), rgb(0.2f, 0.2f, 0.19f), 8); }), 0.15f));
+    k.material("Corrugated", mat(name + "_Corrugated", ArtTextures::get(ArtTextures::recipe("corrugated", 3), [name] { return ProcTexture::corrugated(name + "_corr", 3); }), 0.3f));
+    k.material("Crate", mat(name + "_Crate", ArtTextures::get(ArtTextures::recipe("planks", rgb(0.75f, 0.6f, 0.4f), 5), [name] { return ProcTexture::planks(name + "_crate", rgb(0.75f, 0.6f, 0.4f), 5); }), 0.05f));
+    k.material("Metal", mat(name + "_Metal", ArtTextures::get(ArtTextures::recipe("metal", 0.5f, 7), [name] { return ProcTexture::metal(name + "_metal", 0.5f, 7); }), 0.3f));
     auto glow = std::make_shared<Material>(name + "_Glow");
     glow->lit = false;
     k.material("LampGlow", glow);
@@ -521,14 +533,14 @@ std::shared_ptr<ModelAsset> outskirts(const std::string& name, const nlohmann::j
     k.name = name;
     Rng r(d.value("seed", 3u));
     const float S = d.value("size", 70.0f);
-    k.material("Ground", mat(name + "_Ground", ProcTexture::ground(name + "_grass", rgb(0.2f, 0.27f, 0.14f), rgb(0.3f, 0.26f, 0.17f), 21), 0.05f));
-    k.material("Dirt", mat(name + "_Dirt", ProcTexture::ground(name + "_dirt", rgb(0.36f, 0.3f, 0.22f), rgb(0.24f, 0.2f, 0.15f), 22), 0.05f));
-    k.material("Bark", mat(name + "_Bark", ProcTexture::bark(name + "_bark"), 0.05f));
-    k.material("Leaves", mat(name + "_Leaves", ProcTexture::leaves(name + "_leaves"), 0.05f));
-    k.material("Planks", mat(name + "_Planks", ProcTexture::planks(name + "_planks", rgb(0.5f, 0.42f, 0.32f), 11), 0.05f));
-    k.material("BarnWood", mat(name + "_BarnWood", ProcTexture::planks(name + "_barn", rgb(1.0f, 1.0f, 1.0f), 12), 0.05f));
-    k.material("Roof", mat(name + "_Roof", ProcTexture::corrugated(name + "_roof", 13), 0.2f));
-    k.material("Stone", mat(name + "_Stone", ProcTexture::stone(name + "_stone"), 0.1f));
+    k.material("Ground", mat(name + "_Ground", ArtTextures::get(ArtTextures::recipe("ground", rgb(0.2f, 0.27f, 0.14f), rgb(0.3f, 0.26f, 0.17f), 21), [name] { return ProcTexture::ground(name + "_grass", rgb(0.2f, 0.27f, 0.14f), rgb(0.3f, 0.26f, 0.17f), 21); }), 0.05f));
+    k.material("Dirt", mat(name + "_Dirt", ArtTextures::get(ArtTextures::recipe("ground", rgb(0.36f, 0.3f, 0.22f), rgb(0.24f, 0.2f, 0.15f), 22), [name] { return ProcTexture::ground(name + "_dirt", rgb(0.36f, 0.3f, 0.22f), rgb(0.24f, 0.2f, 0.15f), 22); }), 0.05f));
+    k.material("Bark", mat(name + "_Bark", ArtTextures::get("bark", [name] { return ProcTexture::bark(name + "_bark"); }), 0.05f));
+    k.material("Leaves", mat(name + "_Leaves", ArtTextures::get("leaves", [name] { return ProcTexture::leaves(name + "_leaves"); }), 0.05f));
+    k.material("Planks", mat(name + "_Planks", ArtTextures::get(ArtTextures::recipe("planks", rgb(0.5f, 0.42f, 0.32f), 11), [name] { return ProcTexture::planks(name + "_planks", rgb(0.5f, 0.42f, 0.32f), 11); }), 0.05f));
+    k.material("BarnWood", mat(name + "_BarnWood", ArtTextures::get(ArtTextures::recipe("planks", rgb(1.0f, 1.0f, 1.0f), 12), [name] { return ProcTexture::planks(name + "_barn", rgb(1.0f, 1.0f, 1.0f), 12); }), 0.05f));
+    k.material("Roof", mat(name + "_Roof", ArtTextures::get(ArtTextures::recipe("corrugated", 13), [name] { return ProcTexture::corrugated(name + "_roof", 13); }), 0.2f));
+    k.material("Stone", mat(name + "_Stone", ArtTextures::get("stone", [name] { return ProcTexture::stone(name + "_stone"); }), 0.1f));
     auto glow = std::make_shared<Material>(name + "_Glow");
     glow->lit = false;
     k.material("LampGlow", glow);

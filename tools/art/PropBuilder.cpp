@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
+#include "tools/art/ArtTextures.h"
 #include "tools/art/MeshBuilder.h"
 #include "tools/art/ProcTexture.h"
 
@@ -17,15 +18,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 using V = glm::vec3;
 
-std::map<std::string, std::shared_ptr<Texture2D>>& texCache() {
-    static std::map<std::string, std::shared_ptr<Texture2D>> c;
-    return c;
-}
+// The props' textures have one recipe per name.
 std::shared_ptr<Texture2D> tex(const std::string& name, const std::function<std::shared_ptr<Texture2D>()>& make) {
-    auto& c = texCache();
-    auto it = c.find(name);
-    if (it != c.end()) return it->second;
-    return c[name] = make();
+    return ArtTextures::get(name, make);
 }
 
 std::shared_ptr<Texture2D> metalTex() { return tex("art_metal", [] { return ProcTexture::metal("art_metal", 0.12f, 5); }); }

@@ -283,9 +283,11 @@ Canvas logo() {
     c.line({520, 220}, {495, 160}, 3, rgb(0.1f, 0.1f, 0.1f));
     c.line({495, 160}, {530, 90}, 2, rgb(0.1f, 0.1f, 0.1f));
     try {
-        static FontLibrary fonts;
-        static GlyphAtlas atlas(2048, 2048);
-        static TextShaper shaper(fonts, atlas);
+        // Its own atlas for the few huge letters, gone with the painting: kept, it would hold
+        // 4 MB for a picture made once.
+        FontLibrary fonts;
+        GlyphAtlas atlas(2048, 2048);
+        TextShaper shaper(fonts, atlas);
         TextStyle st;
         st.fontSize = 150;
         st.wrap = false;
@@ -398,6 +400,7 @@ bool UiArt::generate(std::string_view kind, std::string_view fullName) {
     auto it = entries().find(key);
     if (it == entries().end()) return false;
     auto t = paint(key);
+    t->releasePixelsAfterUpload([key] { return std::move(paint(key)->mutablePixels()); });
     Assets::registerTexture(n, t);
     auto s = Sprite::Create(t, {0, 0, float(t->width()), float(t->height())}, {0.5f, 0.5f}, 100.0f, it->second.border);
     s->name(n);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioVoice.h"
 #include "platform/core/Log.h"
 
 namespace gs {
@@ -168,6 +172,49 @@ TEST_F(ClipFiles, LoadsByNameFromTheFirstFolderThatHasItAndShares) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(AudioClip::load(bad));
     }
+}
+
+// A clip found by name keeps its samples only while something needs them: reading them, or
+// an output that must be given them again after reopening, decodes the file anew, and the clip
+// sounds as it did. A file rewritten at another length meanwhile stays silent, with a log line.
+TEST_F(ClipFiles, ClipsByNameKeepTheirSamplesOnlyWhileNeeded) {
+    std::string data;
+    for (int i = 0; i < 4800; ++i) put16(data, 0x2000); // a quarter of full scale, 0.1 s
+    write("a/hum.wav", wav(1, 1, 48000, 16, data));
+    AudioClip::setSearchPath({dir_ / "a"});
+    auto hum = AudioClip::load("hum");
+    ASSERT_TRUE(hum);
+    EXPECT_EQ(hum->frames(), 4800u);
+    EXPECT_FALSE(hum->samplesResident()) << "not needed until it plays";
+    ASSERT_EQ(hum->samples16().size(), 4800u);
+    EXPECT_EQ(hum->samples16()[4799], 0x2000);
+
+    auto heard = [&] {
+        AudioVoice v;
+        v.setClip(hum);
+        v.play();
+        AudioSystem::update(1.f / 60.f);
+        double peak = 0;
+        for (float x : AudioSystem::lastRendered()) peak = std::max(peak, double(std::abs(x)));
+        return peak;
+    };
+    ASSERT_TRUE(AudioSystem::open(AudioMode::Loopback, 48000));
+    AudioListener::setVolume(1.f);
+    const double first = heard();
+    EXPECT_GT(first, 0.1);
+    EXPECT_FALSE(hum->samplesResident()) << "the output holds its own copy";
+    AudioSystem::close();
+    ASSERT_TRUE(AudioSystem::open(AudioMode::Loopback, 48000));
+    EXPECT_NEAR(heard(), first, 1e-6) << "given to the reopened output from the file";
+
+    write("a/hum.wav", wav(1, 1, 48000, 16, std::string(10, '\0')));
+    AudioSystem::close();
+    ASSERT_TRUE(AudioSystem::open(AudioMode::Loopback, 48000));
+    const auto logged = Log::countContaining("changed since it was loaded");
+    EXPECT_EQ(heard(), 0.0);
+    EXPECT_EQ(Log::countContaining("changed since it was loaded"), logged + 1);
+    EXPECT_EQ(hum->frames(), 4800u) << "its length, which game logic times, stays";
+    AudioSystem::close();
 }
 
 TEST(AudioClipTest, RejectsImpossibleShapes) {

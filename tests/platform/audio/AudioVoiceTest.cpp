@@ -216,6 +216,27 @@ TEST_F(LoopbackMix, MasterVolumeZeroSilencesEverySourceAndOneRestoresThem) {
     EXPECT_NEAR(level(), before, before * 0.01);
 }
 
+// At a scene change the output gives back its copy of every clip no voice plays: what plays
+// keeps sounding, and the others sound as before when next played.
+TEST_F(LoopbackMix, IdleClipsGiveBackTheOutputsCopyAndPlayAgainAfter) {
+    AudioVoice music, shot;
+    music.setClip(flatClip(1.f, 48000));
+    music.setLoop(true);
+    music.play();
+    shot.setClip(flatClip(0.05f, 48000));
+    shot.play();
+    run(0.2f); // the shot has ended
+    const double musicAlone = level();
+    ASSERT_GT(musicAlone, 0.1);
+    EXPECT_EQ(AudioSystem::dropIdleBuffers(), 1);
+    run(kDt);
+    EXPECT_NEAR(level(), musicAlone, musicAlone * 0.01) << "the music plays on";
+    music.stop();
+    shot.play();
+    run(kDt);
+    EXPECT_NEAR(level(), musicAlone, musicAlone * 0.05) << "the shot is handed to the output again";
+}
+
 TEST_F(LoopbackMix, OverlappingOneShotsAddUp) {
     AudioVoice v;
     auto clip = AudioClip::fromSamples("flat", 48000, 1, std::vector<float>(48000, 0.2f));

@@ -273,4 +273,47 @@ TEST_F(RenderDataTest, SpritesComeFromAtlasesInContent) {
     Assets::clear();
 }
 
+// After a scene goes, what only the store still holds and can make again goes too; what is
+// in use, what code registered and the log line of a missing picture stay. A sprite of an
+// atlas comes back as its atlas says, not as a whole picture of that name.
+TEST_F(RenderDataTest, UnusedArtGoesWithItsSceneAndComesBackAsItWas) {
+    auto dir = std::filesystem::path(GS_BINARY_DIR) / "unload-content";
+    std::filesystem::create_directories(dir / "textures");
+    std::filesystem::create_directories(dir / "sprites");
+    std::filesystem::create_directories(dir / "materials");
+    std::ofstream(dir / "textures" / "hud_atlas.png", std::ios::binary) << pngBytes(64, 32, {255, 255, 255, 255});
+    std::ofstream(dir / "textures" / "level_pic.png", std::ios::binary) << pngBytes(8, 8, {0, 0, 255, 255});
+    std::ofstream(dir / "sprites" / "hud.json") << R"({"texture": "hud_atlas", "sprites": {"btn": [0, 0, 32, 32], "tick": [32, 16, 16, 16]}})";
+    std::ofstream(dir / "materials" / "brick.json") << R"({"color": [1, 0, 0, 1]})";
+    Paths::setContentDir(dir);
+    Assets::clear();
+
+    auto tick = Assets::sprite("hud/tick");
+    Texture2D* atlas = tick->texture().get();
+    std::weak_ptr<Sprite> btn = Assets::sprite("hud/btn");
+    std::weak_ptr<Texture2D> pic = Assets::texture("level_pic");
+    std::weak_ptr<Material> brick = Assets::material("brick");
+    auto made = std::make_shared<Texture2D>(4, 4, "made");
+    Assets::registerTexture("made", made);
+    made.reset(); // only the store holds what code made, and it stays
+    const auto missing = Log::countContaining("gone_picture");
+    Assets::texture("gone_picture");
+
+    EXPECT_EQ(Assets::unloadUnused(), 3) << "the button, the picture and the material";
+    EXPECT_TRUE(btn.expired() && pic.expired() && brick.expired());
+    EXPECT_EQ(Assets::sprite("hud/tick").get(), tick.get());
+    EXPECT_EQ(Assets::texture("hud_atlas").get(), atlas) << "the sprite in use holds its texture";
+    EXPECT_EQ(Assets::texture("made")->width(), 4);
+    EXPECT_EQ(Assets::material("brick")->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(Assets::texture("level_pic")->GetPixel(3, 3), glm::vec4(0, 0, 1, 1));
+    auto again = Assets::sprite("hud/btn");
+    EXPECT_EQ(again->rect(), glm::vec4(0, 0, 32, 32)) << "read from the atlas again";
+    EXPECT_FALSE(again->isPlaceholder());
+    Assets::texture("gone_picture");
+    EXPECT_EQ(Log::countContaining("gone_picture"), missing + 1) << "a missing picture is told once";
+
+    Paths::setContentDir(GS_CONTENT_DIR);
+    Assets::clear();
+}
+
 } // namespace

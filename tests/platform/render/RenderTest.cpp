@@ -40,6 +40,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
+#include <epoxy/gl.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 using namespace gs;
 
 namespace {
@@ -363,6 +369,60 @@ TEST_F(RenderTest, GpuMemoryFollowsUploadsResizesAndReleases) {
     }
     EXPECT_EQ(GpuMemory::current().textures, start.textures) << "released with their owners";
     EXPECT_EQ(GpuMemory::current().buffers, start.buffers);
+}
+
+// A texture that can remake its pixels frees them once they are on the GPU. A read, a change
+// and a new GL context each get the picture back, the right way up: a picture file is decoded
+// again, a painted one painted again.
+TEST_F(RenderTest, ReleasedPixelsComeBackForReadsChangesAndANewContext) {
+    // Rows in a file run top to bottom: red, green over blue, white.
+    const std::uint8_t file[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto dir = std::filesystem::path(GS_BINARY_DIR) / "released-pixels";
+    std::filesystem::create_directories(dir / "textures");
+    ASSERT_TRUE(stbi_write_png((dir / "textures" / "quarters.png").string().c_str(), 2, 2, 4, file, 8));
+    Paths::setContentDir(dir);
+    Assets::clear();
+    auto fromFile = Assets::texture("quarters");
+    Paths::setContentDir(GS_CONTENT_DIR);
+
+    int paints = 0;
+    auto painted = std::make_shared<Texture2D>(2, 1, "painted");
+    auto paint = [&paints] {
+        ++paints;
+        return std::vector<std::uint8_t>{10, 20, 30, 255, 40, 50, 60, 255};
+    };
+    painted->mutablePixels() = paint();
+    painted->releasePixelsAfterUpload(paint);
+
+    auto gpuPixels = [](Texture2D& t) {
+        t.bind(0);
+        std::vector<std::uint8_t> got(std::size_t(t.width() * t.height() * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+        return got;
+    };
+    const std::vector<std::uint8_t> fileBottomUp = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    EXPECT_EQ(gpuPixels(*fromFile), fileBottomUp);
+    EXPECT_EQ(gpuPixels(*painted), paint());
+    paints = 0;
+    for (Texture2D* t : {fromFile.get(), painted.get()}) EXPECT_FALSE(t->pixelsResident()) << t->name();
+    EXPECT_EQ(fromFile->GetPixel(0, 1), glm::vec4(1, 0, 0, 1)) << "the top-left pixel, read after the upload";
+    EXPECT_EQ(painted->GetPixel(1, 0), glm::vec4(40, 50, 60, 255) / 255.0f);
+    EXPECT_EQ(paints, 1);
+
+    // A new context uploads again from the remade pixels.
+    RenderSystem::destroyContext();
+    ASSERT_TRUE(ensureContext()) << gContextError;
+    EXPECT_EQ(gpuPixels(*fromFile), fileBottomUp);
+    EXPECT_EQ(gpuPixels(*painted), paint());
+
+    // A changed pixel is no longer what the painter makes: the texture keeps its pixels.
+    painted->SetPixel(0, 0, {1, 1, 1, 1});
+    painted->Apply();
+    EXPECT_FALSE(painted->releasesPixels());
+    EXPECT_EQ(gpuPixels(*painted), (std::vector<std::uint8_t>{255, 255, 255, 255, 40, 50, 60, 255}));
+    EXPECT_TRUE(painted->pixelsResident());
+    Assets::clear();
 }
 
 // At half render scale the cameras still fill the frame (the picture scaled up), while the 2D

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -10,16 +11,20 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Module.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Assets.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "tools/art/ArtLibrary.h"
+#include "tools/art/ArtTextures.h"
 #include "tools/art/ClipData.h"
 #include "tools/art/ClipPose.h"
 #include "tools/art/GeneratedModel.h"
@@ -303,6 +308,21 @@ TEST_F(ArtWorld, CivilianHasAHealthBarAnchorAboveTheHead) {
     EXPECT_GT(anchor->transform()->position().y, findChild(g, "Head")->transform()->position().y);
 }
 
+// A built model stays while an instance uses it and goes with the last one, to be built again
+// when next asked for.
+TEST_F(ArtWorld, UnusedModelsGoWithTheirLastInstance) {
+    ArtLibrary::unloadUnused();
+    GameObject* door = spawn("Door");
+    const ModelAsset* built = door->GetComponent<GeneratedModel>()->asset();
+    EXPECT_EQ(ArtLibrary::unloadUnused(), 0);
+    EXPECT_EQ(ArtLibrary::model("Door").get(), built);
+    World::get().reset();
+    EXPECT_EQ(ArtLibrary::unloadUnused(), 1);
+    auto rebuilt = ArtLibrary::model("Door");
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(modelBytes(*rebuilt).size(), modelBytes(*ArtLibrary::model("Door")).size());
+}
+
 TEST_F(ArtWorld, DoorPlanksAreSeparateBodies) {
     GameObject* g = spawn("Door");
     int planks = 0;
@@ -348,4 +368,46 @@ TEST(ArtUi, SpritesAreMadeWhenAskedForByName) {
             red += (p.a > 0.9f && p.r > 0.4f && p.g < 0.2f) ? 1 : 0;
         }
     EXPECT_GT(red, 500);
+}
+
+// One texture for one recipe: the street's sidewalk and its concrete are one picture. Each
+// generated texture lets its pixels go once uploaded, and its painter gives back exactly the
+// picture it had (a facade's lit windows stay the lit windows, a zombie keeps its own blood).
+TEST(ArtTextures, OneTexturePerRecipeAndTheSamePixelsRepainted) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    AppConfig config;
+    config.offscreen = true;
+    config.width = config.height = 64;
+    std::string why;
+    if (!RenderSystem::hasContext() && !RenderSystem::createContext(config, &why)) GTEST_SKIP() << "no GL context: " << why;
+    ArtLibrary::clear();
+    ArtLibrary::install();
+
+    std::map<std::string, std::shared_ptr<Material>> streetMaterials;
+    for (auto& n : ArtLibrary::model("Kit_CityStreet")->nodes)
+        for (auto& m : n.materials)
+            if (m) streetMaterials[m->name()] = m;
+    ASSERT_TRUE(streetMaterials.count("Kit_CityStreet_Sidewalk") && streetMaterials.count("Kit_CityStreet_Concrete"));
+    EXPECT_EQ(streetMaterials["Kit_CityStreet_Sidewalk"]->mainTexture(), streetMaterials["Kit_CityStreet_Concrete"]->mainTexture());
+    EXPECT_NE(streetMaterials["Kit_CityStreet_Roof"]->mainTexture(), streetMaterials["Kit_CityStreet_Metal"]->mainTexture())
+        << "two metals of different rust";
+
+    std::set<Texture2D*> seen;
+    std::vector<std::shared_ptr<Texture2D>> textures;
+    for (const char* model : {"Kit_CityStreet", "Kit_IndustrialYard", "Kit_Outskirts", "Zombie_3", "Zombie_7", "Weapon_AssaultRifle", "Door"})
+        for (auto& n : ArtLibrary::model(model)->nodes)
+            for (auto& m : n.materials)
+                for (auto t : {m ? m->mainTexture() : nullptr, m ? m->illumTexture() : nullptr})
+                    if (t && seen.insert(t.get()).second) textures.push_back(t);
+    textures.push_back(Assets::texture("ui/logo"));
+    ASSERT_GT(textures.size(), 15u);
+    for (auto& t : textures) {
+        SCOPED_TRACE(t->name());
+        EXPECT_TRUE(t->releasesPixels());
+        const std::vector<std::uint8_t> painted = t->pixels();
+        t->bind(0);
+        EXPECT_FALSE(t->pixelsResident()) << "freed once on the GPU";
+        EXPECT_TRUE(t->pixels() == painted) << "painted again as it was";
+    }
+    RenderSystem::destroyContext();
 }
