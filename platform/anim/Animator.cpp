@@ -39,16 +39,20 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
+    pendingTime_ = 0.0f;
+    framesToWait_ = 0;
     registered_ = true;
     AnimationSystem::add(this);
 }
 
 void Animator::OnDisable() {
+    transform()->followersMayLag(false); // a ragdoll's bodies follow nothing but themselves
     registered_ = false;
     AnimationSystem::remove(this);
 }
 
 void Animator::OnDestroy() {
+    transform()->followersMayLag(false);
     registered_ = false;
     AnimationSystem::remove(this);
 }
@@ -419,6 +423,32 @@ void Animator::Tick(float dt) {
         out_ = a_;
     }
     applyPose(rig_, out_);
+}
+
+void Animator::TickEvery(float dt, int every, std::size_t slot) {
+    if (every <= 1) {
+        float t = pendingTime_ + dt;
+        pendingTime_ = 0.0f;
+        framesToWait_ = 0;
+        transform()->followersMayLag(false);
+        Tick(t);
+        return;
+    }
+    pendingTime_ += dt;
+    // Coming from the full rate: wait a share of the period, so a crowd spreads over frames.
+    if (framesToWait_ <= 0) framesToWait_ = 1 + int(slot % std::size_t(every));
+    // A faster rate than before is due within its own period.
+    framesToWait_ = std::min(framesToWait_, every);
+    if (--framesToWait_ > 0) {
+        // The hit boxes keep the pose of the last played frame, as the drawn limbs do.
+        transform()->followersMayLag(true);
+        return;
+    }
+    framesToWait_ = every;
+    float t = pendingTime_;
+    pendingTime_ = 0.0f;
+    transform()->followersMayLag(false);
+    Tick(t);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {

@@ -58,8 +58,16 @@ public:
     // Samples again from the bones' current values (after the skeleton was rebuilt).
     void Rebind();
 
+    // Lets the animation system play this body at a lower rate when it is far from the main
+    // camera or out of its view (crowds of zombies); bodies near the camera always play every
+    // frame, so what can be shot up close is exact.
+    bool reduceRateWhenFar = false;
+
     // One frame of playback (the animation system calls it).
     void Tick(float dt);
+    // One frame of a body played every `every` frames: the frame's time is kept and played at
+    // once on the due frame. `slot` spreads the due frames of a crowd over the frames.
+    void TickEvery(float dt, int every, std::size_t slot);
 
     void Awake() override;
     void OnEnable() override;
@@ -108,6 +116,8 @@ private:
     mutable std::set<std::string> logged_;
     bool registered_ = false;
     bool rigReady_ = false;
+    float pendingTime_ = 0.0f; // time of the frames skipped at a lower rate
+    int framesToWait_ = 0;     // frames until the next due one; 0 at the full rate
 };
 
 } // namespace gs
