@@ -158,12 +158,11 @@ int AnimationRate::every(const glm::vec3& eye, const glm::vec3& forward, const g
     glm::vec3 d = body - eye;
     float dist2 = glm::dot(d, d);
     if (dist2 <= kFullRateDistance * kFullRateDistance) return 1;
-    float dist = std::sqrt(dist2);
     // The view is at most about 100 degrees wide on a phone held sideways; 70 degrees off the
-    // view axis leaves a margin for the body's size and for turning the view.
-    bool inView = glm::dot(d, forward) >= 0.34f * dist;
-    if (!inView) return 4;
-    return dist <= 20.0f ? 2 : 3;
+    // view axis leaves a margin for the body's size and for turning the view. What is in view
+    // can be aimed at, so it is posed every frame at any distance.
+    bool inView = glm::dot(d, forward) >= 0.34f * std::sqrt(dist2);
+    return inView ? 1 : kOutOfViewEvery;
 }
 
 namespace {

@@ -1,6 +1,6 @@
-// Bodies played at a lower rate when far from the camera or out of its view: no playing time is
-// lost, events still land once per cycle, what stands close is exact every frame, and the hit
-// boxes are held only while the pose is.
+// Bodies posed at a lower rate out of the camera's view: their states and events go on every
+// frame, the pose of a posed frame is the exact one, what stands close or in view is exact every
+// frame, and the hit boxes are held only while the pose is.
 
 #include <vector>
 
@@ -21,12 +21,11 @@ TEST(AnimationRate, FromDistanceAndView) {
     const Case cases[] = {
         {"close ahead", {0, 0, 5}, 1},
         {"close behind", {0, 0, -9}, 1},
-        {"at the full-rate edge", {0, 1.6f, AnimationRate::kFullRateDistance}, 1},
-        {"mid range ahead", {0, 0, 15}, 2},
-        {"mid range, off to the side but in view", {10, 0, 12}, 2},
-        {"far ahead", {0, 0, 40}, 3},
-        {"beside the view", {15, 0, 0}, 4},
-        {"far behind", {0, 0, -40}, 4},
+        {"at the full-rate edge, behind", {0, 1.6f, -AnimationRate::kFullRateDistance}, 1},
+        {"far ahead", {0, 0, 40}, 1},
+        {"off to the side but in view", {10, 0, 12}, 1},
+        {"beside the view", {15, 0, 0}, AnimationRate::kOutOfViewEvery},
+        {"far behind", {0, 0, -40}, AnimationRate::kOutOfViewEvery},
     };
     for (const Case& c : cases) EXPECT_EQ(AnimationRate::every(eye, ahead, c.body), c.every) << c.where;
 }
@@ -63,12 +62,12 @@ protected:
     GameObject* eye = nullptr;
 };
 
-TEST_F(RateFixture, AFarBodyCatchesUpOnItsPlayedFramesAndAThroughoutExactOneMatches) {
-    body->transform()->position({0, 0, 40}); // ahead, far: every 3rd frame
+TEST_F(RateFixture, ABodyOutOfViewIsPosedEveryFourthFrameAtTheExactPose) {
+    body->transform()->position({0, 0, -40}); // behind, far: every 4th frame
     animate(body, true);
     Transform* exactArm = nullptr;
     GameObject* exact = twin(exactArm);
-    exact->transform()->position({1, 0, 40});
+    exact->transform()->position({1, 0, -40});
     animate(exact, false);
     int moves = 0;
     float last = armAngle();
@@ -77,22 +76,23 @@ TEST_F(RateFixture, AFarBodyCatchesUpOnItsPlayedFramesAndAThroughoutExactOneMatc
         float now = armAngle();
         if (now != last) {
             ++moves;
-            // A played frame shows the pose of the time reached, as the exact body does.
+            // A posed frame shows the pose of the time reached, as the exact body does.
             EXPECT_NEAR(now, glm::degrees(glm::angle(exactArm->localRotation())), 0.05f) << "frame " << i;
         }
         EXPECT_EQ(body->transform()->followersMayLag(), now == last) << "frame " << i;
         last = now;
     }
-    EXPECT_EQ(moves, 10);
-    // One cycle a second, 1 s of play: the event landed once, as for the exact body.
-    EXPECT_EQ(listener->blows.size(), 1u);
+    EXPECT_EQ(moves, 8);
+    // Events are not held with the pose: the blow lands on the exact body's frame.
+    ASSERT_EQ(listener->blows.size(), 1u);
+    EXPECT_NEAR(listener->blows[0], exact->GetComponent<BlowListener>()->blows.at(0), 1e-9);
 }
 
 TEST_F(RateFixture, ABodyComingCloseIsExactAgainAtOnce) {
     body->transform()->position({0, 0, -30}); // behind: every 4th frame
     animate(body, true);
     frames(2);
-    body->transform()->position({0, 0, 4});
+    body->transform()->position({0, 0, -4});
     float last = armAngle();
     for (int i = 0; i < 5; ++i) {
         frames(1);
@@ -104,7 +104,7 @@ TEST_F(RateFixture, ABodyComingCloseIsExactAgainAtOnce) {
 
 TEST_F(RateFixture, ASwitchedOffBodyDoesNotHoldItsHitBoxes) {
     // A zombie that dies turns its animator off for the ragdoll: its bodies must follow again.
-    body->transform()->position({0, 0, 40});
+    body->transform()->position({0, 0, -40});
     Animator* a = animate(body, true);
     frames(2); // played, then held
     ASSERT_TRUE(body->transform()->followersMayLag());
@@ -114,7 +114,7 @@ TEST_F(RateFixture, ASwitchedOffBodyDoesNotHoldItsHitBoxes) {
 
 TEST_F(RateFixture, WithoutACameraEverythingPlaysEveryFrame) {
     World::get().DestroyImmediate(eye);
-    body->transform()->position({0, 0, 40});
+    body->transform()->position({0, 0, -40});
     animate(body, true);
     float last = armAngle();
     for (int i = 0; i < 4; ++i) {
@@ -132,7 +132,7 @@ TEST_F(RateFixture, TheSameRunPlaysTheSameFrames) {
         for (int i = 0; i < 4; ++i) {
             Transform* a = nullptr;
             GameObject* g = twin(a);
-            g->transform()->position({float(i), 0, 25.0f + 10.0f * float(i)});
+            g->transform()->position({float(i), 0, -25.0f - 10.0f * float(i)});
             animate(g, true);
             arms.push_back(a);
         }
