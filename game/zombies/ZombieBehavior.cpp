@@ -111,6 +111,8 @@ void ZombieBehavior::Start() {
     mf_Currenthealth = mf_MaxHealth;
     m_Animator = GetComponent<gs::Animator>();
     if (!m_Animator) m_Animator = gameObject()->GetComponentInChildren<gs::Animator>(true);
+    // A crowd behind the player need not move every limb every frame.
+    if (m_Animator) m_Animator->reduceRateWhenFar = true;
     outline_ = gameObject()->GetComponentInChildren<gs::Outline>(true);
     if (_isFlyingType) return; // follows its path only; takes damage and dies
 

@@ -100,8 +100,11 @@ void applyPose(PoseRig& rig, const Pose& pose) {
         Transform* t = rig.bone(i);
         const BonePose& p = pose.bones[i];
         // Unchanged values are not written: a held pose costs no transform updates.
-        if ((m & kPosition) && t->localPosition() != p.position) t->localPosition(p.position);
-        if ((m & kRotation) && t->localRotation() != p.rotation) t->localRotation(p.rotation);
+        bool movePos = (m & kPosition) && t->localPosition() != p.position;
+        bool turn = (m & kRotation) && t->localRotation() != p.rotation;
+        if (movePos && turn) t->SetLocalPositionAndRotation(p.position, p.rotation);
+        else if (movePos) t->localPosition(p.position);
+        else if (turn) t->localRotation(p.rotation);
         if ((m & kScale) && t->localScale() != p.scale) t->localScale(p.scale);
     }
 }
@@ -151,10 +154,22 @@ bool fireEvents(GameObject* target, const AnimationClip& clip, float from, float
     return true;
 }
 
+int AnimationRate::every(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& body) {
+    glm::vec3 d = body - eye;
+    float dist2 = glm::dot(d, d);
+    if (dist2 <= kFullRateDistance * kFullRateDistance) return 1;
+    // The view is at most about 100 degrees wide on a phone held sideways; 70 degrees off the
+    // view axis leaves a margin for the body's size and for turning the view. What is in view
+    // can be aimed at, so it is posed every frame at any distance.
+    bool inView = glm::dot(d, forward) >= 0.34f * std::sqrt(dist2);
+    return inView ? 1 : kOutOfViewEvery;
+}
+
 namespace {
 struct Registry {
     std::vector<Animator*> animators;
     std::vector<Animation*> animations;
+    Ref<GameObject> viewer; // the main camera's object, found by its tag
     bool hooked = false;
 };
 Registry& registry() {
@@ -185,10 +200,27 @@ void AnimationSystem::remove(Animation* a) {
 }
 
 void AnimationSystem::update(float dt) {
+    Registry& r = registry();
     // Events may create or destroy players: walk handles to what was there at the start.
-    std::vector<Ref<Animator>> animators(registry().animators.begin(), registry().animators.end());
+    std::vector<Ref<Animator>> animators(r.animators.begin(), r.animators.end());
+    bool anyReduced = false;
     for (auto& a : animators)
-        if (a && a->isActiveAndEnabled()) a->Tick(dt);
+        if (a && a->reduceRateWhenFar) anyReduced = true;
+    if (anyReduced && (!r.viewer || !r.viewer->activeInHierarchy() || r.viewer->destroyPending()))
+        r.viewer = Ref<GameObject>(GameObject::FindWithTag("MainCamera"));
+    GameObject* viewer = anyReduced ? r.viewer.get() : nullptr;
+    glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);
+    if (viewer) {
+        eye = viewer->transform()->position();
+        forward = viewer->transform()->forward();
+    }
+    for (std::size_t i = 0; i < animators.size(); ++i) {
+        Animator* a = animators[i].get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        // Without a camera nobody can tell what is far: everything plays every frame.
+        int every = viewer && a->reduceRateWhenFar ? AnimationRate::every(eye, forward, a->transform()->position()) : 1;
+        a->TickEvery(dt, every, i);
+    }
     std::vector<Ref<Animation>> animations(registry().animations.begin(), registry().animations.end());
     for (auto& a : animations)
         if (a && a->isActiveAndEnabled()) a->Tick(dt);

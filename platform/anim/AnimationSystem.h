@@ -65,6 +65,15 @@ float wrapTime(float t, float length, WrapMode mode);
 // cycle for looping clips. Returns false when the object went away during a call.
 bool fireEvents(GameObject* target, const AnimationClip& clip, float from, float to, bool loops);
 
+// How often a body that may be posed at a lower rate is posed, from where it stands against the
+// viewer: every frame within `kFullRateDistance` or in view (what can be aimed at is exact), every
+// `kOutOfViewEvery`th frame out of view. Decided from positions only, so seeded runs repeat.
+struct AnimationRate {
+    static constexpr float kFullRateDistance = 10.0f;
+    static constexpr int kOutOfViewEvery = 4;
+    static int every(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& body);
+};
+
 class AnimationSystem {
 public:
     static void add(Animator* a);

@@ -39,16 +39,19 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
+    framesToWait_ = 0;
     registered_ = true;
     AnimationSystem::add(this);
 }
 
 void Animator::OnDisable() {
+    transform()->followersMayLag(false); // a ragdoll's bodies follow nothing but themselves
     registered_ = false;
     AnimationSystem::remove(this);
 }
 
 void Animator::OnDestroy() {
+    transform()->followersMayLag(false);
     registered_ = false;
     AnimationSystem::remove(this);
 }
@@ -380,7 +383,7 @@ bool Animator::fireStateEvents(int state, float from, float to) {
     return fireEvents(gameObject(), *c, a, b, c->loop());
 }
 
-void Animator::Tick(float dt) {
+void Animator::Tick(float dt, bool pose) {
     if (!controller_) return;
     if (!initialised_) init();
     if (current_.state < 0) return;
@@ -405,6 +408,11 @@ void Animator::Tick(float dt) {
     if (fading_ && !fromSnapshot_ && (!fireStateEvents(from_.state, fromPrev, from_.normalized) || !self)) return;
     if (!isActiveAndEnabled()) return; // an event switched the animator off (a ragdoll)
 
+    if (!pose) {
+        // The fade still ends on time; the next posed frame shows where it has got to.
+        if (fading_ && (fadeDuration_ <= 0.0f || fadeTime_ >= fadeDuration_)) fading_ = false;
+        return;
+    }
     sampleState(current_.state, current_.normalized, a_);
     if (fading_) {
         float w = fadeDuration_ > 0.0f ? std::min(fadeTime_ / fadeDuration_, 1.0f) : 1.0f;
@@ -419,6 +427,24 @@ void Animator::Tick(float dt) {
         out_ = a_;
     }
     applyPose(rig_, out_);
+}
+
+void Animator::TickEvery(float dt, int every, std::size_t slot) {
+    if (every <= 1) {
+        framesToWait_ = 0;
+        transform()->followersMayLag(false);
+        Tick(dt);
+        return;
+    }
+    // Coming from the full rate: wait a share of the period, so a crowd spreads over frames.
+    if (framesToWait_ <= 0) framesToWait_ = 1 + int(slot % std::size_t(every));
+    // A faster rate than before is due within its own period.
+    framesToWait_ = std::min(framesToWait_, every);
+    bool due = --framesToWait_ <= 0;
+    if (due) framesToWait_ = every;
+    // The hit boxes keep the pose of the last posed frame, as the drawn limbs do.
+    transform()->followersMayLag(!due);
+    Tick(dt, due);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {

@@ -58,8 +58,18 @@ public:
     // Samples again from the bones' current values (after the skeleton was rebuilt).
     void Rebind();
 
-    // One frame of playback (the animation system calls it).
-    void Tick(float dt);
+    // Lets the animation system pose this body at a lower rate while it is out of the main
+    // camera's view and not close to it (crowds of zombies behind the player); its states and
+    // events still advance every frame.
+    bool reduceRateWhenFar = false;
+
+    // One frame of playback (the animation system calls it); without `pose` the states, fades and
+    // events go on but the bones keep the pose they have.
+    void Tick(float dt, bool pose = true);
+    // One frame of a body posed every `every` frames: its states and events still advance every
+    // frame, so what the game hears of it does not change; only the bones wait for the due
+    // frame. `slot` spreads the due frames of a crowd over the frames.
+    void TickEvery(float dt, int every, std::size_t slot);
 
     void Awake() override;
     void OnEnable() override;
@@ -108,6 +118,7 @@ private:
     mutable std::set<std::string> logged_;
     bool registered_ = false;
     bool rigReady_ = false;
+    int framesToWait_ = 0; // frames until the next posed one; 0 at the full rate
 };
 
 } // namespace gs

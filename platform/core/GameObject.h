@@ -31,7 +31,13 @@ public:
     void tag(std::string value) { tag_ = std::move(value); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void layer(int value) { layer_ = value; }
+    void layer(int value) {
+        if (value != layer_) ++layerChanges_;
+        layer_ = value;
+    }
+    // Counts layer changes of all objects, so that caches keyed by layer (physics filtering)
+    // look for changed layers only when there was one.
+    static unsigned layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -101,6 +107,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline unsigned layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     int scene_ = 0;

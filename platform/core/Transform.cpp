@@ -27,17 +27,42 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
         .property("localScale", Get(&Transform::localScale), Set(&Transform::localScale));
 }
 
-Transform::~Transform() = default;
+namespace {
+std::vector<Transform*>& movedQueue() {
+    static std::vector<Transform*> queue;
+    return queue;
+}
+} // namespace
+
+Transform::~Transform() {
+    if (queuedAt_ >= 0) movedQueue()[std::size_t(queuedAt_)] = nullptr;
+}
 
 void Transform::changed() {
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
+    // Called for every bone of every animated body each frame: the walk keeps its stack.
+    static thread_local std::vector<Transform*> stack;
+    std::size_t base = stack.size(); // a nested call (none today) keeps what is below it
+    stack.push_back(this);
+    while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
         t->worldDirty_ = true;
         ++t->version_;
+        if (t->watchers_ > 0 && t->queuedAt_ < 0) {
+            auto& q = movedQueue();
+            t->queuedAt_ = int(q.size());
+            q.push_back(t);
+        }
         for (Transform* c : t->children_) stack.push_back(c);
     }
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    auto& q = movedQueue();
+    out.clear();
+    out.swap(q);
+    for (Transform* t : out)
+        if (t) t->queuedAt_ = -1;
 }
 
 unsigned Transform::version() const { return version_; }
@@ -130,6 +155,11 @@ void Transform::localRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     changed();
 }
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    changed();
+}
 void Transform::localScale(const glm::vec3& s) {
     localScale_ = s;
     changed();
@@ -157,14 +187,16 @@ glm::mat4 Transform::localToWorldMatrix() const {
     dirty.clear();
     const Transform* t = this;
     for (; t && t->worldDirty_; t = t->parent_) dirty.push_back(t);
-    const glm::mat4* above = t ? &t->worldCache_ : nullptr;
+    const Transform* above = t;
     for (auto it = dirty.rbegin(); it != dirty.rend(); ++it) {
         const Transform* d = *it;
         glm::mat4 local = glm::translate(glm::mat4(1.0f), d->localPosition_) * glm::mat4_cast(d->localRotation_) *
                           glm::scale(glm::mat4(1.0f), d->localScale_);
-        d->worldCache_ = above ? *above * local : local;
+        d->worldCache_ = above ? above->worldCache_ * local : local;
+        // Multiplied root first, as rotation() always did, so cached and walked agree to the bit.
+        d->worldRotationCache_ = above ? above->worldRotationCache_ * d->localRotation_ : d->localRotation_;
         d->worldDirty_ = false;
-        above = &d->worldCache_;
+        above = d;
     }
     return worldCache_;
 }
@@ -177,10 +209,13 @@ void Transform::position(const glm::vec3& p) {
 }
 glm::quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    const auto& chain = chainFromRoot(this);
-    glm::quat q = chain.front()->localRotation_;
-    for (std::size_t i = 1; i < chain.size(); ++i) q = q * chain[i]->localRotation_;
-    return q;
+    if (worldDirty_) localToWorldMatrix(); // fills the rotation cache along the way
+    return worldRotationCache_;
+}
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    changed();
 }
 void Transform::rotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);

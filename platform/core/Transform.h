@@ -46,6 +46,8 @@ public:
     void localRotation(const glm::quat& q);
     glm::vec3 localScale() const { return localScale_; }
     void localScale(const glm::vec3& s);
+    // Both at once: one change notice instead of two (animated bones set both every frame).
+    void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     glm::vec3 localEulerAngles() const;
     void localEulerAngles(const glm::vec3& degrees);
 
@@ -77,6 +79,29 @@ public:
     // compare it to know when to re-read the pose.
     unsigned version() const;
 
+    // Change notices for a cache that follows many transforms (the physics bodies): a watched
+    // transform goes once onto the moved queue when it or an ancestor changes, so the cache looks
+    // at what moved instead of at everything it follows. Watches are counted; TakeMoved hands the
+    // queue over in the order of the changes (a destroyed transform leaves a null behind).
+    void watch() { ++watchers_; }
+    void unwatch() {
+        if (watchers_ > 0) --watchers_;
+    }
+    bool watched() const { return watchers_ > 0; }
+    static void TakeMoved(std::vector<Transform*>& out);
+
+    // Set on a body played at a lower rate (far from the camera) for the frames its pose is
+    // held: the physics bodies following it and its children may keep their last pose until the
+    // next played frame, as the hit boxes of a far crowd need not follow every step.
+    void followersMayLag(bool value) { followersMayLag_ = value; }
+    // True when this transform or an ancestor lets its followers lag.
+    bool followersMayLag() const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->followersMayLag_) return true;
+        return false;
+    }
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
 private:
     friend class GameObject;
     friend class World;
@@ -89,8 +114,12 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 worldCache_{1.0f};
+    mutable glm::quat worldRotationCache_{1.0f, 0.0f, 0.0f, 0.0f}; // valid with worldCache_
     mutable bool worldDirty_ = true;
     unsigned version_ = 0;
+    int watchers_ = 0;
+    int queuedAt_ = -1; // index on the moved queue, -1 when not on it
+    bool followersMayLag_ = false;
 };
 
 } // namespace gs

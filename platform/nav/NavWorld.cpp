@@ -816,17 +816,28 @@ void NavWorld::update(float dt) {
         if (!ag || !ag->active) continue;
         Transform* t = a->transform();
         glm::vec3 pos = toGlm(ag->npos);
+        // Position and turn are written together: every bone below hears of one change, not two.
+        bool moves = false, turns = false;
+        glm::vec3 wp = t->position();
+        glm::quat wq = t->rotation();
         if (a->updatePosition) {
-            glm::vec3 wp = pos + glm::vec3(0.0f, a->baseOffset, 0.0f);
-            if (glm::length(wp - t->position()) > 1e-6f) t->position(wp);
+            glm::vec3 p = pos + glm::vec3(0.0f, a->baseOffset, 0.0f);
+            if (glm::length(p - wp) > 1e-6f) {
+                wp = p;
+                moves = true;
+            }
         }
         if (a->updateRotation && dt > 0.0f && ag->state != DT_CROWDAGENT_STATE_OFFMESH) {
             glm::vec3 v(ag->vel[0], 0.0f, ag->vel[2]);
             if (glm::length(v) > 0.1f) {
                 glm::quat target = Quaternion::LookRotation(v);
-                t->rotation(Quaternion::RotateTowards(t->rotation(), target, a->angularSpeed * dt));
+                wq = Quaternion::RotateTowards(wq, target, a->angularSpeed * dt);
+                turns = true;
             }
         }
+        if (moves && turns) t->SetPositionAndRotation(wp, wq);
+        else if (moves) t->position(wp);
+        else if (turns) t->rotation(wq);
         a->written_ = t->position();
         a->version_ = t->version();
 

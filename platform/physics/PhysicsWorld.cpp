@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -114,6 +115,23 @@ std::unique_ptr<ColliderShape> buildShape(const Collider* c, bool dynamicBody) {
 
 } // namespace
 
+// Bullet's world with two passes narrowed to what moved: by default it refreshes the box of
+// every awake object and saves the pose of every kinematic body each step, and every hit box of
+// every zombie is both, moving or not.
+class FollowingWorld : public btDiscreteDynamicsWorld {
+public:
+    FollowingWorld(PhysicsWorld& owner, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                   btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
+    void updateAabbs() override { owner_.refreshBoxes(); }
+
+protected:
+    void saveKinematicState(btScalar dt) override { owner_.saveKinematicStates(float(dt)); }
+
+private:
+    PhysicsWorld& owner_;
+};
+
 PhysicsWorld& PhysicsWorld::get() {
     static PhysicsWorld* w = new PhysicsWorld; // lives as long as the program, like World
     return *w;
@@ -126,9 +144,12 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() |
                                     btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving box's entry is stretched ahead of it by half its size, so a walking body's hit
+    // boxes are re-entered every few steps rather than every step.
+    broadphase_->setVelocityPrediction(1.0f);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<FollowingWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                              config_.get());
     world_->setGravity(toBt(gravity_));
     // Scenery is rarely moved; its boxes are updated when it is.
     world_->setForceUpdateAllAabbs(false);
@@ -238,6 +259,7 @@ void PhysicsWorld::colliderGone(Collider* c) {
     if (PhysicsBody* b = c->memberOf_) {
         // The body's shape must stop using this collider's shape before it goes.
         auto it = std::find(b->children.begin(), b->children.end(), c);
+        if (b->compound) unwatchTransform(b, c->transform());
         if (it != b->children.end()) {
             auto* rigid = b->rigid();
             bool wasIn = b->inWorld;
@@ -562,7 +584,46 @@ void PhysicsWorld::addBody(PhysicsBody* b) {
         dynamicsUnsorted_ = true;
     } else {
         followers_.push_back(b);
+        watchBody(b);
     }
+}
+
+void PhysicsWorld::watchBody(PhysicsBody* b) {
+    auto add = [&](Transform* t) {
+        t->watch();
+        b->watched.push_back(t);
+        followersOf_[t].push_back(b);
+    };
+    add(b->transform);
+    // Pieces of a compound on other objects: their moves rebuild the layout.
+    if (b->compound)
+        for (Collider* c : b->children) add(c->transform());
+}
+
+void PhysicsWorld::unwatchTransform(PhysicsBody* b, Transform* t) {
+    auto it = std::find(b->watched.begin(), b->watched.end(), t);
+    if (it == b->watched.end()) return;
+    b->watched.erase(it);
+    t->unwatch();
+    auto m = followersOf_.find(t);
+    if (m == followersOf_.end()) return;
+    auto& v = m->second;
+    auto at = std::find(v.begin(), v.end(), b);
+    if (at != v.end()) v.erase(at);
+    if (v.empty()) followersOf_.erase(m);
+}
+
+void PhysicsWorld::unwatchBody(PhysicsBody* b) {
+    while (!b->watched.empty()) unwatchTransform(b, b->watched.back());
+}
+
+void PhysicsWorld::forgetDue(PhysicsBody* b) {
+    auto drop = [b](std::vector<PhysicsBody*>& v) { v.erase(std::remove(v.begin(), v.end(), b), v.end()); };
+    if (b->boxDue) drop(boxesDue_);
+    if (b->kinematicDue) drop(kinematicDue_);
+    if (b->kinematicSaved) drop(kinematicSaved_);
+    if (b->held) drop(held_);
+    b->boxDue = b->kinematicDue = b->kinematicSaved = b->held = false;
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* b) {
@@ -570,6 +631,8 @@ void PhysicsWorld::removeBody(PhysicsBody* b) {
     if (b->rigidbody) world_->removeRigidBody(b->rigid());
     else world_->removeCollisionObject(b->object.get());
     b->inWorld = false;
+    unwatchBody(b);
+    forgetDue(b);
     auto& list = b->kind == PhysicsBody::Kind::Dynamic ? dynamics_ : followers_;
     auto it = std::find(list.begin(), list.end(), b);
     if (it != list.end()) list.erase(it);
@@ -708,13 +771,52 @@ void PhysicsWorld::setPose(PhysicsBody* b, const glm::vec3& pos, const glm::quat
 void PhysicsWorld::syncTransforms() {
     flush();
     bool rebuilt = false;
-    for (std::size_t i = 0; i < followers_.size(); ++i) {
-        PhysicsBody* b = followers_[i];
-        int layer = ownerLayer(b);
-        if (layer != b->layer) {
+    if (layerStamp_ != GameObject::layerChanges()) {
+        layerStamp_ = GameObject::layerChanges();
+        for (std::size_t i = 0; i < followers_.size(); ++i) {
+            PhysicsBody* b = followers_[i];
+            int layer = ownerLayer(b);
+            if (layer == b->layer) continue;
             b->layer = layer;
             readdBody(b); // moves the body to the end of the list: look at this index again
             --i;
+        }
+        for (std::size_t i = 0; i < dynamics_.size(); ++i) {
+            PhysicsBody* b = dynamics_[i];
+            int layer = ownerLayer(b);
+            if (layer == b->layer) continue;
+            b->layer = layer;
+            readdBody(b);
+            --i;
+        }
+    }
+    Transform::TakeMoved(moved_);
+    ++touchStamp_;
+    touched_.clear();
+    for (PhysicsBody* b : held_) {
+        b->held = false;
+        b->touchStamp = touchStamp_;
+        touched_.push_back(b);
+    }
+    held_.clear();
+    for (Transform* t : moved_) {
+        if (!t) continue;
+        auto it = followersOf_.find(t);
+        if (it == followersOf_.end()) continue;
+        for (PhysicsBody* b : it->second)
+            if (b->touchStamp != touchStamp_) {
+                b->touchStamp = touchStamp_;
+                touched_.push_back(b);
+            }
+    }
+    const bool inStep = World::get().inFixedStep();
+    for (PhysicsBody* b : touched_) {
+        if (!b->inWorld) continue;
+        // Hit boxes of a body whose pose is held keep the pose of its last played frame.
+        if (b->kind == PhysicsBody::Kind::Kinematic && !b->trigger && !b->character &&
+            b->transform->followersMayLag()) {
+            b->held = true;
+            held_.push_back(b);
             continue;
         }
         unsigned v = b->transform->version();
@@ -741,19 +843,24 @@ void PhysicsWorld::syncTransforms() {
         glm::quat q;
         poseFromTransform(b, p, q);
         btTransform tr = toBt(p, q);
-        if (b->rigidbody) b->rigid()->setWorldTransform(tr);
-        else b->object->setWorldTransform(tr);
-        // Moving bodies get fresh boxes in the step; queries outside it need them now.
-        if (b->kind == PhysicsBody::Kind::Static || !World::get().inFixedStep())
-            world_->updateSingleAabb(b->object.get());
-    }
-    for (std::size_t i = 0; i < dynamics_.size(); ++i) {
-        PhysicsBody* b = dynamics_[i];
-        int layer = ownerLayer(b);
-        if (layer != b->layer) {
-            b->layer = layer;
-            readdBody(b);
+        if (b->rigidbody) {
+            b->rigid()->setWorldTransform(tr);
+            if (b->kind == PhysicsBody::Kind::Kinematic && !b->kinematicDue) {
+                b->kinematicDue = true;
+                kinematicDue_.push_back(b);
+            }
+        } else {
+            b->object->setWorldTransform(tr);
         }
+        // Queries outside the step need fresh boxes now; inside it they are refreshed together.
+        if (b->kind == PhysicsBody::Kind::Static || !inStep) {
+            world_->updateSingleAabb(b->object.get());
+        } else if (!b->boxDue) {
+            b->boxDue = true;
+            boxesDue_.push_back(b);
+        }
+    }
+    for (PhysicsBody* b : dynamics_) {
         unsigned v = b->transform->version();
         if (v == b->version) continue;
         b->version = v;
@@ -769,6 +876,43 @@ void PhysicsWorld::syncTransforms() {
         setPose(b, p, q);
     }
     if (rebuilt) flush();
+}
+
+void PhysicsWorld::refreshBoxes() {
+    for (PhysicsBody* b : dynamics_)
+        if (b->inWorld && b->object->isActive()) world_->updateSingleAabb(b->object.get());
+    for (PhysicsBody* b : boxesDue_) {
+        b->boxDue = false;
+        if (b->inWorld) world_->updateSingleAabb(b->object.get());
+    }
+    boxesDue_.clear();
+    // Held boxes stay where they are, but in the broadphase's set of moving entries: left alone
+    // for two steps an entry is moved to the resting set, and moved back (both costly tree
+    // edits) when its body is played again a frame or two later.
+    for (PhysicsBody* b : held_) {
+        btBroadphaseProxy* proxy = b->object->getBroadphaseHandle();
+        if (b->inWorld && proxy) broadphase_->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher_.get());
+    }
+}
+
+void PhysicsWorld::saveKinematicStates(float dt) {
+    auto save = [dt](PhysicsBody* b) {
+        btRigidBody* body = b->rigid();
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+    };
+    // Last step's movers first: those still moving are saved again below, with their new pose.
+    for (PhysicsBody* b : kinematicSaved_) {
+        b->kinematicSaved = false;
+        if (!b->kinematicDue) save(b);
+    }
+    kinematicSaved_.clear();
+    for (PhysicsBody* b : kinematicDue_) {
+        b->kinematicDue = false;
+        save(b);
+        b->kinematicSaved = true;
+        kinematicSaved_.push_back(b);
+    }
+    kinematicDue_.clear();
 }
 
 void PhysicsWorld::step(float dt) {

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 #include <memory>
-
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -66,6 +66,13 @@ struct PhysicsBody {
     std::unique_ptr<btEmptyShape> empty;
     bool inWorld = false;
     int depth = 0;
+    // Bookkeeping of the moved-only passes (see PhysicsWorld::syncTransforms).
+    std::vector<Transform*> watched; // transforms whose change notices reach this body
+    unsigned touchStamp = 0;
+    bool boxDue = false;        // moved inside a step: its broadphase box is refreshed there
+    bool kinematicDue = false;  // a kinematic pose to turn into a velocity at the next step
+    bool kinematicSaved = false; // got a velocity at the last step: must be saved again
+    bool held = false;          // moved while its body's pose was held: synced when released
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
     bool hasBody() const { return kind != Kind::Static || attached || character; }
@@ -89,7 +96,9 @@ public:
     void kinematicChanged(Rigidbody* rb);
 
     void flush();
-    // Reads the pose of every body that follows its transform (and teleported dynamic bodies).
+    // Reads the pose of every body whose transform moved (and teleported dynamic bodies). Only
+    // bodies on the transforms' moved queue are visited, so a scene of resting hit boxes costs
+    // nothing; layers are looked at only after some object changed its layer.
     void syncTransforms();
     // One fixed step: sync in, simulate, write dynamic poses back.
     void step(float dt);
@@ -119,7 +128,17 @@ public:
     std::size_t bodyCount() const { return followers_.size() + dynamics_.size(); }
 
 private:
+    friend class FollowingWorld;
     PhysicsWorld();
+    // The step's broadphase pass: awake dynamic bodies and the followers moved in this step.
+    void refreshBoxes();
+    // The step's kinematic velocities: bodies moved since the last step, and those that moved
+    // at the last one (their velocity falls back to zero).
+    void saveKinematicStates(float dt);
+    void watchBody(PhysicsBody* b);
+    void unwatchBody(PhysicsBody* b);
+    void unwatchTransform(PhysicsBody* b, Transform* t);
+    void forgetDue(PhysicsBody* b);
     void installHooks();
     void rebuildColliderBody(Collider* c);
     void rebuildRigidbody(Rigidbody* rb);
@@ -145,6 +164,15 @@ private:
     std::vector<PhysicsBody*> followers_; // static, kinematic, trigger and character bodies
     std::vector<PhysicsBody*> dynamics_;  // parents before children (pose write-back order)
     bool dynamicsUnsorted_ = false;
+    std::unordered_map<const Transform*, std::vector<PhysicsBody*>> followersOf_;
+    std::vector<Transform*> moved_;          // scratch: the taken moved queue
+    std::vector<PhysicsBody*> touched_;      // scratch: bodies on moved transforms
+    std::vector<PhysicsBody*> boxesDue_;
+    std::vector<PhysicsBody*> kinematicDue_;
+    std::vector<PhysicsBody*> kinematicSaved_;
+    std::vector<PhysicsBody*> held_;
+    unsigned touchStamp_ = 0;
+    unsigned layerStamp_ = ~0u;
 
     struct TriggerPair {
         std::uint64_t ida, idb;
