@@ -353,4 +353,6 @@ int Console::run(std::istream& in, std::ostream& out) {
     return errors;
 }
 
+std::string Console::reply(std::string_view line) { return Commands::format(Commands::run(line)); }
+
 } // namespace gs

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace gs {
 
@@ -16,6 +17,10 @@ public:
     // Reads commands line by line until the input ends or `quit`. Blank lines and lines
     // starting with '#' are skipped. Returns the number of commands that answered err.
     static int run(std::istream& in, std::ostream& out);
+
+    // One command's reply line, as run() prints it, without the newline: what a test driving
+    // the game through the console compares.
+    static std::string reply(std::string_view line);
 
     // Runs frames of the console's frame time.
     static void runFrames(long long n);

@@ -56,14 +56,7 @@ protected:
         gs::WallClock::reset();
         std::filesystem::remove_all(dir);
     }
-    std::string q(const std::string& cmd) {
-        std::istringstream in(cmd + "\n");
-        std::ostringstream out;
-        gs::Console::run(in, out);
-        std::string line = out.str();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        return line;
-    }
+    std::string q(const std::string& cmd) { return gs::Console::reply(cmd); }
     // The value of an "ok VALUE" reply (fails the test on "err").
     std::string v(const std::string& cmd) {
         std::string r = q(cmd);

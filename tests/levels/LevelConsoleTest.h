@@ -46,14 +46,7 @@ protected:
         gs::Prefs::close();
         std::filesystem::remove_all(dir);
     }
-    std::string q(const std::string& cmd) {
-        std::istringstream in(cmd + "\n");
-        std::ostringstream out;
-        gs::Console::run(in, out);
-        std::string line = out.str();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        return line;
-    }
+    std::string q(const std::string& cmd) { return gs::Console::reply(cmd); }
     static GameManager::e_GameState state() {
         GameManager* gm = GameManager::_instance.get();
         return gm ? gm->m_GameState : GameManager::e_GameState::None;

@@ -51,14 +51,7 @@ protected:
         gs::Prefs::close();
         std::filesystem::remove_all(dir_);
     }
-    std::string q(const std::string& cmd) {
-        std::istringstream in(cmd + "\n");
-        std::ostringstream out;
-        gs::Console::run(in, out);
-        std::string line = out.str();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        return line;
-    }
+    std::string q(const std::string& cmd) { return gs::Console::reply(cmd); }
 
     std::filesystem::path dir_;
     std::vector<gs::Module*> started_;

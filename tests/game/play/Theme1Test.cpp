@@ -47,14 +47,7 @@ protected:
         gs::Prefs::close();
         std::filesystem::remove_all(dir);
     }
-    std::string q(const std::string& cmd) {
-        std::istringstream in(cmd + "\n");
-        std::ostringstream out;
-        gs::Console::run(in, out);
-        std::string line = out.str();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        return line;
-    }
+    std::string q(const std::string& cmd) { return gs::Console::reply(cmd); }
     // Every component type the scene and the templates name, and the first one the build lacks.
     static std::string missingComponentType() {
         namespace fs = std::filesystem;
