@@ -36,13 +36,7 @@
 
 namespace {
 
-// Process CPU time: with LP_NUM_THREADS=0 llvmpipe draws in the calling thread, and this is then
-// the frame's whole work, much less sensitive to other load on the machine than the wall clock.
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using benchfloor::cpuSeconds;
 
 constexpr double kGoalMB = 180.0;
 bool gReady = false;
@@ -97,12 +91,7 @@ void BM_Career1(benchmark::State& state) {
         oursCpu += cpuSeconds() - c0;
         oursS += std::chrono::duration<double>(t1 - t0).count();
         state.PauseTiming();
-        auto f0 = Clock::now();
-        double fc0 = cpuSeconds();
-        floor.draw();
-        glFinish();
-        floorS += std::chrono::duration<double>(Clock::now() - f0).count();
-        floorCpu += cpuSeconds() - fc0;
+        floor.drawTimed(floorS, floorCpu);
         state.ResumeTiming();
     }
     const double n = double(state.iterations());

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -12,6 +14,21 @@
 #include <glm/gtc/type_ptr.hpp>
 
 namespace benchfloor {
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void Floor::drawTimed(double& wallSeconds, double& cpuSecondsSum) {
+    const auto w0 = std::chrono::steady_clock::now();
+    const double c0 = cpuSeconds();
+    draw();
+    glFinish();
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    cpuSecondsSum += cpuSeconds() - c0;
+}
 namespace {
 
 const char* kVert = R"(#version 330 core

@@ -6,11 +6,17 @@
 
 namespace benchfloor {
 
+// Process CPU time: with LP_NUM_THREADS=0 llvmpipe draws in the calling thread, and this is then
+// the frame's whole work, much less sensitive to other load on the machine than the wall clock.
+double cpuSeconds();
+
 class Floor {
 public:
     // Builds the scene for `draws` draw calls holding `triangles` triangles in all.
     bool build(int draws, int triangles, int width, int height);
     void draw(); // one frame into its own target of the same size, not waiting for the GPU
+    // One frame waited for, its wall and process CPU seconds added to the two sums.
+    void drawTimed(double& wallSeconds, double& cpuSecondsSum);
     void destroy();
     int triangles() const { return tris_; }
     int draws() const { return draws_; }
