@@ -16,6 +16,8 @@ namespace gs {
 namespace {
 
 int gHook = 0;
+// Frames until the output gives back what the new scene's first frames stopped (see sceneLoaded).
+int gDropCountdown = 0;
 
 const char* modeName(AudioMode m) {
     switch (m) {
@@ -66,11 +68,7 @@ bool AudioModule::start(const AppConfig& config) {
     installFrameHook();
     Commands::add("audio", audioCommand);
     static const bool listening = [] {
-        // What the scene that went played stays out of memory until something plays it again.
-        SceneManager::addSceneLoadedListener([](const std::string&) {
-            AudioClip::unloadUnused();
-            AudioSystem::dropIdleBuffers();
-        });
+        SceneManager::addSceneLoadedListener([](const std::string&) { sceneLoaded(); });
         return true;
     }();
     (void)listening;
@@ -82,10 +80,20 @@ void AudioModule::stop() {
     AudioSystem::close();
 }
 
+void AudioModule::sceneLoaded() {
+    AudioClip::unloadUnused();
+    AudioSystem::dropIdleBuffers();
+    gDropCountdown = 2;
+}
+
 void AudioModule::frame(float unscaledDt) {
     AudioListener::follow();
     AudioSource::followAll();
     AudioSystem::update(unscaledDt);
+    if (gDropCountdown > 0 && --gDropCountdown == 0) {
+        AudioClip::unloadUnused();
+        AudioSystem::dropIdleBuffers();
+    }
 }
 
 void AudioModule::installFrameHook() {

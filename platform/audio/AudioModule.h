@@ -27,6 +27,11 @@ public:
     static void removeFrameHook();
     // What the hook does, for tests that step sound without a world frame.
     static void frame(float unscaledDt);
+    // After a scene change: what the scene that went played stays out of memory until something
+    // plays it again. Music that lasts across scenes (held by a manager that outlives them) is
+    // mostly stopped by the new scene's start-up, so the output looks again two frames later;
+    // otherwise the menu's music would sit in memory through a whole level.
+    static void sceneLoaded();
 };
 
 } // namespace gs

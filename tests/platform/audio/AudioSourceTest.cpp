@@ -112,6 +112,25 @@ TEST_P(AudioSourceTest, LoopPauseAndOneShotsGoThroughToTheVoice) {
     EXPECT_NEAR(framesUntilQuiet(*s, 2.0), 30, 1);
 }
 
+// Music that outlives scenes (the sound manager's) is still playing when the next scene has
+// loaded and is stopped by that scene's start-up: the output gives its copy back then too, and
+// the music sounds again when next played.
+TEST_P(AudioSourceTest, MusicStoppedAsTheNextSceneStartsIsGivenBackAndPlaysAgain) {
+    if (GetParam() != AudioMode::Loopback) GTEST_SKIP() << "only an open output holds copies of clips";
+    AudioSource* music = makeSource(flatClip(1.f));
+    music->loop(true);
+    music->Play();
+    frames(2);
+    AudioModule::sceneLoaded(); // still playing: kept
+    frames(1);
+    music->Stop(); // what the new scene's start-up does
+    frames(2);
+    EXPECT_EQ(AudioSystem::dropIdleBuffers(), 0) << "the stopped music was given back two frames after the load";
+    music->Play();
+    frames(2);
+    EXPECT_GT(mixLevel(), 0.1) << "handed to the output again";
+}
+
 TEST_P(AudioSourceTest, OnlyAnActiveEnabledSourcePlaysAndSwitchingItOffStopsIt) {
     AudioSource* s = makeSource(flatClip(2.f));
     s->playOnAwake = false;
