@@ -115,8 +115,9 @@ TEST_P(AudioSourceTest, LoopPauseAndOneShotsGoThroughToTheVoice) {
 // Music that outlives scenes (the sound manager's) is still playing when the next scene has
 // loaded and is stopped by that scene's start-up: the output gives its copy back then too, and
 // the music sounds again when next played.
-TEST_P(AudioSourceTest, MusicStoppedAsTheNextSceneStartsIsGivenBackAndPlaysAgain) {
-    if (GetParam() != AudioMode::Loopback) GTEST_SKIP() << "only an open output holds copies of clips";
+// Only an open output holds copies of clips, so this runs on the loopback alone.
+class SceneChangeAudio : public AudioSourceTest {};
+TEST_P(SceneChangeAudio, MusicStoppedAsTheNextSceneStartsIsGivenBackAndPlaysAgain) {
     AudioSource* music = makeSource(flatClip(1.f));
     music->loop(true);
     music->Play();
@@ -130,6 +131,7 @@ TEST_P(AudioSourceTest, MusicStoppedAsTheNextSceneStartsIsGivenBackAndPlaysAgain
     frames(2);
     EXPECT_GT(mixLevel(), 0.1) << "handed to the output again";
 }
+INSTANTIATE_TEST_SUITE_P(Loopback, SceneChangeAudio, ::testing::Values(AudioMode::Loopback));
 
 TEST_P(AudioSourceTest, OnlyAnActiveEnabledSourcePlaysAndSwitchingItOffStopsIt) {
     AudioSource* s = makeSource(flatClip(2.f));
