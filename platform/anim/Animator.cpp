@@ -77,6 +77,8 @@ void Animator::init() {
     params_.clear();
     names_.clear();
     clips_.clear();
+    anyState_.clear();
+    fromState_.clear();
     current_ = {};
     fading_ = false;
     if (controller_) {
@@ -112,6 +114,7 @@ void Animator::init() {
         }
         clips_.push_back(std::move(list));
     }
+    resolveRoutes();
     current_.state = controller_->stateIndex(controller_->defaultState);
     if (current_.state < 0 && !controller_->states.empty()) current_.state = 0;
     current_.normalized = -1e-6f; // events at the very start fire on the first frame
@@ -176,9 +179,31 @@ void Animator::SetTrigger(const std::string& name) { param(name, AnimatorParamet
 void Animator::ResetTrigger(const std::string& name) { param(name, AnimatorParameterDef::Type::Trigger, true)->b = false; }
 bool Animator::HasParameter(const std::string& name) const { return controller_ && controller_->parameterIndex(name) >= 0; }
 
-bool Animator::conditionsHold(const AnimatorTransitionDef& t) const {
-    for (const auto& c : t.conditions) {
-        int i = controller_->parameterIndex(c.parameter);
+void Animator::resolveRoutes() {
+    anyState_.clear();
+    fromState_.assign(controller_->states.size(), {});
+    const auto& all = controller_->transitions;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const AnimatorTransitionDef& t = all[k];
+        Route r;
+        r.transition = int(k);
+        r.to = controller_->stateIndex(t.to);
+        for (const auto& c : t.conditions) r.params.push_back(controller_->parameterIndex(c.parameter));
+        if (t.from.empty()) {
+            anyState_.push_back(std::move(r));
+            continue;
+        }
+        // By name, as states are named: every state of that name leaves by it.
+        for (std::size_t s = 0; s < controller_->states.size(); ++s)
+            if (controller_->states[s].name == t.from) fromState_[s].push_back(r);
+    }
+}
+
+bool Animator::conditionsHold(const Route& r) const {
+    const AnimatorTransitionDef& t = controller_->transitions[std::size_t(r.transition)];
+    for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        int i = r.params[k];
         if (i < 0) {
             if (logged_.insert("param " + c.parameter).second)
                 Log::warning("anim", "Animator on " + gameObject()->path() + ": no parameter '" + c.parameter + "'");
@@ -204,36 +229,33 @@ bool Animator::conditionsHold(const AnimatorTransitionDef& t) const {
     return true;
 }
 
-void Animator::consumeTriggers(const AnimatorTransitionDef& t) {
-    for (const auto& c : t.conditions) {
-        int i = controller_->parameterIndex(c.parameter);
+void Animator::consumeTriggers(const Route& r) {
+    for (int i : r.params)
         if (i >= 0 && params_[std::size_t(i)].type == AnimatorParameterDef::Type::Trigger) params_[std::size_t(i)].b = false;
-    }
 }
 
 void Animator::checkTransitions() {
     const auto& all = controller_->transitions;
     // Any-state transitions first; they may cut into a running cross-fade.
-    for (const auto& t : all) {
-        if (!t.from.empty()) continue;
-        int to = stateByName(t.to);
+    for (const Route& r : anyState_) {
+        const AnimatorTransitionDef& t = all[std::size_t(r.transition)];
+        int to = r.to >= 0 ? r.to : stateByName(t.to);
         if (to < 0 || (to == current_.state && !t.canTransitionToSelf)) continue;
-        if (!conditionsHold(t)) continue;
+        if (!conditionsHold(r)) continue;
         if (t.hasExitTime && current_.normalized < t.exitTime) continue;
-        consumeTriggers(t);
+        consumeTriggers(r);
         startFade(to, t.duration, t.offset);
         return;
     }
     if (fading_ || current_.state < 0) return;
-    const std::string& here = controller_->states[std::size_t(current_.state)].name;
-    for (const auto& t : all) {
-        if (t.from != here) continue;
-        int to = stateByName(t.to);
+    for (const Route& r : fromState_[std::size_t(current_.state)]) {
+        const AnimatorTransitionDef& t = all[std::size_t(r.transition)];
+        int to = r.to >= 0 ? r.to : stateByName(t.to);
         if (to < 0) continue;
         if (t.conditions.empty() && !t.hasExitTime) continue; // would fire every frame
-        if (!conditionsHold(t)) continue;
+        if (!conditionsHold(r)) continue;
         if (t.hasExitTime && current_.normalized < t.exitTime) continue;
-        consumeTriggers(t);
+        consumeTriggers(r);
         startFade(to, t.duration, t.offset);
         return;
     }

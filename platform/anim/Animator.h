@@ -89,10 +89,19 @@ private:
         float normalized = 0.0f; // unwrapped
     };
 
+    // A transition with its names resolved to indices once per controller, so a frame's check
+    // compares numbers instead of strings (a crowd of zombies checks every transition every frame).
+    struct Route {
+        int transition = -1;      // into controller_->transitions
+        int to = -1;              // state index; -1: no such state (logged when first tried)
+        std::vector<int> params;  // per condition: parameter index, -1 for an unknown name
+    };
+
     void init();
+    void resolveRoutes();
+    bool conditionsHold(const Route& r) const;
+    void consumeTriggers(const Route& r);
     Param* param(const std::string& name, AnimatorParameterDef::Type type, bool logMissing) const;
-    bool conditionsHold(const AnimatorTransitionDef& t) const;
-    void consumeTriggers(const AnimatorTransitionDef& t);
     void checkTransitions();
     void startFade(int state, float seconds, float offset);
     float stateLength(int state) const;
@@ -115,6 +124,8 @@ private:
     PoseRig rig_;
     Pose a_, b_, out_, snapshot_, other_, mixed_; // kept to reuse their memory every frame
     mutable std::vector<std::vector<ClipPtr>> clips_; // per state: the clip or blend children
+    std::vector<Route> anyState_;                    // from any state, in the controller's order
+    std::vector<std::vector<Route>> fromState_;      // per state: those leaving it, in order
     mutable std::set<std::string> logged_;
     bool registered_ = false;
     bool rigReady_ = false;
