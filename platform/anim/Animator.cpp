@@ -188,7 +188,10 @@ void Animator::resolveRoutes() {
         Route r;
         r.transition = int(k);
         r.to = controller_->stateIndex(t.to);
-        for (const auto& c : t.conditions) r.params.push_back(controller_->parameterIndex(c.parameter));
+        for (const auto& c : t.conditions) {
+            r.params.push_back(controller_->parameterIndex(c.parameter));
+            r.whole.push_back(int(std::lround(c.threshold)));
+        }
         if (t.from.empty()) {
             anyState_.push_back(std::move(r));
             continue;
@@ -218,10 +221,10 @@ bool Animator::conditionsHold(const Route& r) const {
         case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
         case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
         case AnimatorCondition::Mode::Equals:
-            ok = p.type == AnimatorParameterDef::Type::Int ? p.i == int(std::lround(c.threshold)) : v == c.threshold;
+            ok = p.type == AnimatorParameterDef::Type::Int ? p.i == r.whole[k] : v == c.threshold;
             break;
         case AnimatorCondition::Mode::NotEqual:
-            ok = p.type == AnimatorParameterDef::Type::Int ? p.i != int(std::lround(c.threshold)) : v != c.threshold;
+            ok = p.type == AnimatorParameterDef::Type::Int ? p.i != r.whole[k] : v != c.threshold;
             break;
         }
         if (!ok) return false;

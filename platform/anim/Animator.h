@@ -95,6 +95,7 @@ private:
         int transition = -1;      // into controller_->transitions
         int to = -1;              // state index; -1: no such state (logged when first tried)
         std::vector<int> params;  // per condition: parameter index, -1 for an unknown name
+        std::vector<int> whole;   // per condition: the threshold rounded, for integer parameters
     };
 
     void init();
