@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
@@ -776,6 +777,18 @@ void NavWorld::update(float dt) {
     bool upToDate = false;
     for (int i = 0; i < 64 && !upToDate; ++i) tileCache_->update(dt, navMesh_.get(), &upToDate);
 
+    // What the player sees is what the main camera sees; without one, everything counts as seen.
+    GameObject* viewer = nullptr;
+    glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);
+    if (farAvoidance_ > 0.0f && !agents_.empty()) {
+        if (!viewer_ || !viewer_->activeInHierarchy() || viewer_->destroyPending())
+            viewer_ = Ref<GameObject>(GameObject::FindWithTag("MainCamera"));
+        viewer = viewer_.get();
+        if (viewer) {
+            eye = viewer->transform()->position();
+            forward = viewer->transform()->forward();
+        }
+    }
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent* a = agents_[i];
         if (a->crowdIndex_ < 0) {
@@ -787,14 +800,15 @@ void NavWorld::update(float dt) {
             dtCrowdAgentParams p = paramsOf(a);
             crowd_->updateAgentParameters(a->crowdIndex_, &p);
         }
-        // Far from the goal, the cheapest avoidance: decided from positions alone, so the same
-        // on any machine.
+        // Far from the goal or out of sight, the cheapest avoidance: decided from positions and
+        // the camera alone, so the same on any machine.
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         bool far = false;
         if (farAvoidance_ > 0.0f && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             const float dx = ag->targetPos[0] - ag->npos[0], dz = ag->targetPos[2] - ag->npos[2];
             far = dx * dx + dz * dz > farAvoidance_ * farAvoidance_;
         }
+        if (!far && viewer) far = AnimationRate::every(eye, forward, toGlm(ag->npos)) > 1;
         if (far != a->farAvoidance_ && int(a->avoidance_) > 1) {
             a->farAvoidance_ = far;
             dtCrowdAgentParams p = paramsOf(a);
