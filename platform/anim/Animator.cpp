@@ -188,10 +188,11 @@ void Animator::resolveRoutes() {
         Route r;
         r.transition = int(k);
         r.to = controller_->stateIndex(t.to);
-        for (const auto& c : t.conditions) {
-            r.params.push_back(controller_->parameterIndex(c.parameter));
-            r.whole.push_back(int(std::lround(c.threshold)));
-        }
+        r.toSelf = t.canTransitionToSelf;
+        r.exitTime = t.hasExitTime;
+        r.exitAt = t.exitTime;
+        for (const auto& c : t.conditions)
+            r.checks.push_back({controller_->parameterIndex(c.parameter), c.mode, c.threshold, int(std::lround(c.threshold))});
         if (t.from.empty()) {
             anyState_.push_back(std::move(r));
             continue;
@@ -203,29 +204,24 @@ void Animator::resolveRoutes() {
 }
 
 bool Animator::conditionsHold(const Route& r) const {
-    const AnimatorTransitionDef& t = controller_->transitions[std::size_t(r.transition)];
-    for (std::size_t k = 0; k < t.conditions.size(); ++k) {
-        const AnimatorCondition& c = t.conditions[k];
-        int i = r.params[k];
-        if (i < 0) {
-            if (logged_.insert("param " + c.parameter).second)
-                Log::warning("anim", "Animator on " + gameObject()->path() + ": no parameter '" + c.parameter + "'");
+    for (const Check& c : r.checks) {
+        if (c.param < 0) {
+            const auto& name = controller_->transitions[std::size_t(r.transition)].conditions[std::size_t(&c - r.checks.data())].parameter;
+            if (logged_.insert("param " + name).second)
+                Log::warning("anim", "Animator on " + gameObject()->path() + ": no parameter '" + name + "'");
             return false;
         }
-        const Param& p = params_[std::size_t(i)];
-        float v = p.type == AnimatorParameterDef::Type::Int ? float(p.i) : p.f;
+        const Param& p = params_[std::size_t(c.param)];
+        const bool isInt = p.type == AnimatorParameterDef::Type::Int;
+        float v = isInt ? float(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
         case AnimatorCondition::Mode::If: ok = p.b; break;
         case AnimatorCondition::Mode::IfNot: ok = !p.b; break;
         case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
         case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
-        case AnimatorCondition::Mode::Equals:
-            ok = p.type == AnimatorParameterDef::Type::Int ? p.i == r.whole[k] : v == c.threshold;
-            break;
-        case AnimatorCondition::Mode::NotEqual:
-            ok = p.type == AnimatorParameterDef::Type::Int ? p.i != r.whole[k] : v != c.threshold;
-            break;
+        case AnimatorCondition::Mode::Equals: ok = isInt ? p.i == c.whole : v == c.threshold; break;
+        case AnimatorCondition::Mode::NotEqual: ok = isInt ? p.i != c.whole : v != c.threshold; break;
         }
         if (!ok) return false;
     }
@@ -233,33 +229,35 @@ bool Animator::conditionsHold(const Route& r) const {
 }
 
 void Animator::consumeTriggers(const Route& r) {
-    for (int i : r.params)
-        if (i >= 0 && params_[std::size_t(i)].type == AnimatorParameterDef::Type::Trigger) params_[std::size_t(i)].b = false;
+    for (const Check& c : r.checks)
+        if (c.param >= 0 && params_[std::size_t(c.param)].type == AnimatorParameterDef::Type::Trigger)
+            params_[std::size_t(c.param)].b = false;
 }
 
 void Animator::checkTransitions() {
     const auto& all = controller_->transitions;
-    // Any-state transitions first; they may cut into a running cross-fade.
-    for (const Route& r : anyState_) {
+    auto take = [&](const Route& r, int to) {
         const AnimatorTransitionDef& t = all[std::size_t(r.transition)];
-        int to = r.to >= 0 ? r.to : stateByName(t.to);
-        if (to < 0 || (to == current_.state && !t.canTransitionToSelf)) continue;
-        if (!conditionsHold(r)) continue;
-        if (t.hasExitTime && current_.normalized < t.exitTime) continue;
         consumeTriggers(r);
         startFade(to, t.duration, t.offset);
+    };
+    // Any-state transitions first; they may cut into a running cross-fade.
+    for (const Route& r : anyState_) {
+        int to = r.to >= 0 ? r.to : stateByName(all[std::size_t(r.transition)].to);
+        if (to < 0 || (to == current_.state && !r.toSelf)) continue;
+        if (!conditionsHold(r)) continue;
+        if (r.exitTime && current_.normalized < r.exitAt) continue;
+        take(r, to);
         return;
     }
     if (fading_ || current_.state < 0) return;
     for (const Route& r : fromState_[std::size_t(current_.state)]) {
-        const AnimatorTransitionDef& t = all[std::size_t(r.transition)];
-        int to = r.to >= 0 ? r.to : stateByName(t.to);
+        int to = r.to >= 0 ? r.to : stateByName(all[std::size_t(r.transition)].to);
         if (to < 0) continue;
-        if (t.conditions.empty() && !t.hasExitTime) continue; // would fire every frame
+        if (r.checks.empty() && !r.exitTime) continue; // would fire every frame
         if (!conditionsHold(r)) continue;
-        if (t.hasExitTime && current_.normalized < t.exitTime) continue;
-        consumeTriggers(r);
-        startFade(to, t.duration, t.offset);
+        if (r.exitTime && current_.normalized < r.exitAt) continue;
+        take(r, to);
         return;
     }
 }

@@ -91,11 +91,19 @@ private:
 
     // A transition with its names resolved to indices once per controller, so a frame's check
     // compares numbers instead of strings (a crowd of zombies checks every transition every frame).
+    struct Check {
+        int param = -1; // -1: a name the controller does not know
+        AnimatorCondition::Mode mode = AnimatorCondition::Mode::If;
+        float threshold = 0.0f;
+        int whole = 0;  // the threshold rounded, for integer parameters
+    };
     struct Route {
-        int transition = -1;      // into controller_->transitions
-        int to = -1;              // state index; -1: no such state (logged when first tried)
-        std::vector<int> params;  // per condition: parameter index, -1 for an unknown name
-        std::vector<int> whole;   // per condition: the threshold rounded, for integer parameters
+        int transition = -1; // into controller_->transitions
+        int to = -1;         // state index; -1: no such state (logged when first tried)
+        bool toSelf = false;
+        bool exitTime = false;
+        float exitAt = 1.0f;
+        std::vector<Check> checks;
     };
 
     void init();
