@@ -79,7 +79,7 @@ void sampleCurves(const AnimationClip& clip, float time, std::vector<CurveValues
     for (std::size_t c = 0; c < curves.size(); ++c) {
         const BoneCurve& curve = curves[c];
         if (!curve.position.empty()) out[c].position = AnimationClip::Sample(curve.position, time);
-        if (!curve.rotation.empty()) out[c].rotation = AnimationClip::Sample(curve.rotation, time);
+        if (!curve.rotation.empty()) out[c].rotation = AnimationClip::SampleRotation(curve, time);
         if (!curve.scale.empty()) out[c].scale = AnimationClip::Sample(curve.scale, time);
     }
 }

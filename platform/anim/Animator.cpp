@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -447,7 +448,7 @@ void Animator::Tick(float dt, bool pose) {
         }
         if (w >= 1.0f) fading_ = false;
     } else {
-        out_ = a_;
+        std::swap(out_, a_); // a_ is sampled afresh next frame
     }
     applyPose(rig_, out_);
 }
