@@ -474,6 +474,9 @@ dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     int quality = int(a->avoidance_);
     if (quality > 1 && a->farAvoidance_) quality = 1;
+    // Nor do they look as far ahead: half the range still holds every neighbour they can touch
+    // this frame, and it halves the neighbours and walls they weigh.
+    if (a->farAvoidance_) p.collisionQueryRange = p.radius * 6.0f;
     if (quality > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = (unsigned char)std::clamp(quality - 1, 0, 3);
@@ -809,12 +812,11 @@ void NavWorld::update(float dt) {
             far = dx * dx + dz * dz > farAvoidance_ * farAvoidance_;
         }
         if (!far && viewer) far = AnimationRate::every(eye, forward, toGlm(ag->npos)) > 1;
-        if (far != a->farAvoidance_ && int(a->avoidance_) > 1) {
+        if (far != a->farAvoidance_) {
             a->farAvoidance_ = far;
             dtCrowdAgentParams p = paramsOf(a);
             crowd_->updateAgentParameters(a->crowdIndex_, &p);
         }
-        a->farAvoidance_ = far;
         Transform* t = a->transform();
         if (t->version() != a->version_) {
             // Moved by code (not only turned): a teleport.

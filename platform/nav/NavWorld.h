@@ -76,8 +76,8 @@ public:
     void areaCost(int area, float cost);
 
     // Agents farther than this from their goal, and agents out of the main camera's view and not
-    // close to it, steer with the cheapest avoidance quality (nobody watches how they dodge);
-    // the others with their own. 0 turns both off.
+    // close to it, steer with the cheapest avoidance quality and look half as far ahead (nobody
+    // watches how they dodge); the others with their own. 0 turns both off.
     float farAvoidanceDistance() const { return farAvoidance_; }
     void farAvoidanceDistance(float metres) { farAvoidance_ = std::max(0.0f, metres); }
 

@@ -135,6 +135,14 @@ int avoidanceTypeOf(const NavMeshAgent* a) {
     }
     return -1;
 }
+float lookAheadOf(const NavMeshAgent* a) {
+    dtCrowd* crowd = NavWorld::get().crowd();
+    for (int i = 0; crowd && i < crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd->getAgent(i);
+        if (ag->active && ag->params.userData == a) return ag->params.collisionQueryRange;
+    }
+    return -1.0f;
+}
 
 // Far from its goal an agent steers with the cheapest avoidance and with its own once near; the
 // switch depends on positions only, so two runs of the same crowd walk the same paths.
@@ -202,7 +210,10 @@ TEST_F(NavFixture, AgentsOutOfTheCamerasViewSteerCheaply) {
         agents.push_back(a);
     }
     frames(2);
-    for (std::size_t i = 0; i < agents.size(); ++i) EXPECT_EQ(avoidanceTypeOf(agents[i]), cases[i].kind) << cases[i].name;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_EQ(avoidanceTypeOf(agents[i]), cases[i].kind) << cases[i].name;
+        EXPECT_FLOAT_EQ(lookAheadOf(agents[i]), agents[i]->radius() * (cases[i].kind == 0 ? 6.0f : 12.0f)) << cases[i].name;
+    }
     // The camera turns round: what was behind it is in view now, and the reverse.
     eye->transform()->rotation(Quaternion::Euler(0, 180, 0));
     frames(1);
