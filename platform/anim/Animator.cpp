@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -78,8 +79,7 @@ void Animator::init() {
     params_.clear();
     names_.clear();
     clips_.clear();
-    anyState_.clear();
-    fromState_.clear();
+    routes_.reset();
     current_ = {};
     fading_ = false;
     if (controller_) {
@@ -115,7 +115,7 @@ void Animator::init() {
         }
         clips_.push_back(std::move(list));
     }
-    resolveRoutes();
+    routes_ = routesFor(controller_);
     current_.state = controller_->stateIndex(controller_->defaultState);
     if (current_.state < 0 && !controller_->states.empty()) current_.state = 0;
     current_.normalized = -1e-6f; // events at the very start fire on the first frame
@@ -180,28 +180,42 @@ void Animator::SetTrigger(const std::string& name) { param(name, AnimatorParamet
 void Animator::ResetTrigger(const std::string& name) { param(name, AnimatorParameterDef::Type::Trigger, true)->b = false; }
 bool Animator::HasParameter(const std::string& name) const { return controller_ && controller_->parameterIndex(name) >= 0; }
 
-void Animator::resolveRoutes() {
-    anyState_.clear();
-    fromState_.assign(controller_->states.size(), {});
-    const auto& all = controller_->transitions;
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        const AnimatorTransitionDef& t = all[k];
+std::shared_ptr<const Animator::Routes> Animator::routesFor(const ControllerPtr& controller) {
+    struct Entry {
+        std::weak_ptr<const AnimatorController> owner;
+        std::size_t states = 0, transitions = 0, parameters = 0; // a controller changed since is read again
+        std::shared_ptr<const Routes> routes;
+    };
+    static std::map<const AnimatorController*, Entry> cache;
+    const AnimatorController& c = *controller;
+    auto it = cache.find(&c);
+    if (it != cache.end() && it->second.owner.lock() == controller && it->second.states == c.states.size() &&
+        it->second.transitions == c.transitions.size() && it->second.parameters == c.parameters.size())
+        return it->second.routes;
+    for (auto e = cache.begin(); e != cache.end();) e = e->second.owner.expired() ? cache.erase(e) : std::next(e);
+
+    auto routes = std::make_shared<Routes>();
+    routes->from.assign(c.states.size(), {});
+    for (std::size_t k = 0; k < c.transitions.size(); ++k) {
+        const AnimatorTransitionDef& t = c.transitions[k];
         Route r;
         r.transition = int(k);
-        r.to = controller_->stateIndex(t.to);
+        r.to = c.stateIndex(t.to);
         r.toSelf = t.canTransitionToSelf;
         r.exitTime = t.hasExitTime;
         r.exitAt = t.exitTime;
-        for (const auto& c : t.conditions)
-            r.checks.push_back({controller_->parameterIndex(c.parameter), c.mode, c.threshold, int(std::lround(c.threshold))});
+        for (const auto& cond : t.conditions)
+            r.checks.push_back({c.parameterIndex(cond.parameter), cond.mode, cond.threshold, int(std::lround(cond.threshold))});
         if (t.from.empty()) {
-            anyState_.push_back(std::move(r));
+            routes->any.push_back(std::move(r));
             continue;
         }
         // By name, as states are named: every state of that name leaves by it.
-        for (std::size_t s = 0; s < controller_->states.size(); ++s)
-            if (controller_->states[s].name == t.from) fromState_[s].push_back(r);
+        for (std::size_t s = 0; s < c.states.size(); ++s)
+            if (c.states[s].name == t.from) routes->from[s].push_back(r);
     }
+    cache[&c] = Entry{controller, c.states.size(), c.transitions.size(), c.parameters.size(), routes};
+    return routes;
 }
 
 bool Animator::conditionsHold(const Route& r) const {
@@ -243,7 +257,7 @@ void Animator::checkTransitions() {
         startFade(to, t.duration, t.offset);
     };
     // Any-state transitions first; they may cut into a running cross-fade.
-    for (const Route& r : anyState_) {
+    for (const Route& r : routes_->any) {
         int to = r.to >= 0 ? r.to : stateByName(all[std::size_t(r.transition)].to);
         if (to < 0 || (to == current_.state && !r.toSelf)) continue;
         if (!conditionsHold(r)) continue;
@@ -252,7 +266,7 @@ void Animator::checkTransitions() {
         return;
     }
     if (fading_ || current_.state < 0) return;
-    for (const Route& r : fromState_[std::size_t(current_.state)]) {
+    for (const Route& r : routes_->from[std::size_t(current_.state)]) {
         int to = r.to >= 0 ? r.to : stateByName(all[std::size_t(r.transition)].to);
         if (to < 0) continue;
         if (r.checks.empty() && !r.exitTime) continue; // would fire every frame

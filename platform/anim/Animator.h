@@ -107,7 +107,13 @@ private:
     };
 
     void init();
-    void resolveRoutes();
+    // Every animator of one controller reads the same routes, kept once for all of them: a
+    // crowd's transition checks then stay in a few cache lines.
+    struct Routes {
+        std::vector<Route> any;               // from any state, in the controller's order
+        std::vector<std::vector<Route>> from; // per state: those leaving it, in order
+    };
+    static std::shared_ptr<const Routes> routesFor(const ControllerPtr& controller);
     bool conditionsHold(const Route& r) const;
     void consumeTriggers(const Route& r);
     Param* param(const std::string& name, AnimatorParameterDef::Type type, bool logMissing) const;
@@ -133,8 +139,7 @@ private:
     PoseRig rig_;
     Pose a_, b_, out_, snapshot_, other_, mixed_; // kept to reuse their memory every frame
     mutable std::vector<std::vector<ClipPtr>> clips_; // per state: the clip or blend children
-    std::vector<Route> anyState_;                    // from any state, in the controller's order
-    std::vector<std::vector<Route>> fromState_;      // per state: those leaving it, in order
+    std::shared_ptr<const Routes> routes_;
     mutable std::set<std::string> logged_;
     bool registered_ = false;
     bool rigReady_ = false;
