@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -32,7 +33,7 @@ void insertKey(std::vector<K>& keys, K key) {
 BoneCurve& AnimationClip::curve(const std::string& path) {
     for (auto& c : curves_)
         if (c.path == path) return c;
-    curves_.push_back(BoneCurve{path, {}, {}, {}});
+    curves_.push_back(BoneCurve{path, {}, {}, {}, {}, false});
     return curves_.back();
 }
 
@@ -41,7 +42,9 @@ void AnimationClip::AddPositionKey(const std::string& path, float time, const gl
     length_ = std::max(length_, time);
 }
 void AnimationClip::AddRotationKey(const std::string& path, float time, const glm::quat& q) {
-    insertKey(curve(path).rotation, RotationKey{time, glm::normalize(q)});
+    BoneCurve& c = curve(path);
+    insertKey(c.rotation, RotationKey{time, glm::normalize(q)});
+    c.arcsReady = false;
     length_ = std::max(length_, time);
 }
 void AnimationClip::AddEulerKey(const std::string& path, float time, const glm::vec3& degrees) {
@@ -78,6 +81,41 @@ glm::quat AnimationClip::Sample(const std::vector<RotationKey>& keys, float t) {
     const RotationKey& a = *(it - 1);
     float u = (t - a.time) / std::max(b.time - a.time, 1e-9f);
     return glm::normalize(glm::slerp(a.value, glm::dot(a.value, b.value) < 0 ? -b.value : b.value, u));
+}
+
+glm::quat AnimationClip::SampleRotation(const BoneCurve& curve, float t) {
+    const auto& keys = curve.rotation;
+    if (keys.size() < 2 || t <= keys.front().time || t >= keys.back().time) return Sample(keys, t);
+    if (!curve.arcsReady) {
+        curve.arcs.resize(keys.size() - 1);
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+            // As glm::slerp works it out for the pair Sample hands it.
+            const glm::quat& a = keys[i].value;
+            const glm::quat& b = keys[i + 1].value;
+            RotationArc& arc = curve.arcs[i];
+            arc.to = glm::dot(a, b) < 0 ? -b : b;
+            float cosTheta = glm::dot(a, arc.to);
+            if (cosTheta < 0.0f) {
+                arc.to = -arc.to;
+                cosTheta = -cosTheta;
+            }
+            arc.straight = cosTheta > 1.0f - glm::epsilon<float>();
+            arc.angle = arc.straight ? 0.0f : std::acos(cosTheta);
+            arc.sinAngle = arc.straight ? 0.0f : std::sin(arc.angle);
+        }
+        curve.arcsReady = true;
+    }
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const RotationKey& k) { return v < k.time; });
+    const std::size_t i = std::size_t(it - keys.begin()) - 1;
+    const RotationKey& a = keys[i];
+    const RotationKey& b = keys[i + 1];
+    const RotationArc& arc = curve.arcs[i];
+    float u = (t - a.time) / std::max(b.time - a.time, 1e-9f);
+    const glm::quat& x = a.value;
+    const glm::quat& z = arc.to;
+    glm::quat q = arc.straight ? glm::quat(glm::mix(x.w, z.w, u), glm::mix(x.x, z.x, u), glm::mix(x.y, z.y, u), glm::mix(x.z, z.z, u))
+                               : (std::sin((1.0f - u) * arc.angle) * x + std::sin(u * arc.angle) * z) / arc.sinAngle;
+    return glm::normalize(q);
 }
 
 // ---- data ----
@@ -135,6 +173,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
             BoneCurve& bc = clip->curve(c.value("path", std::string()));
             if (c.contains("position") && !vectorKeys(c["position"], bc.position, err)) return fail(err);
             if (c.contains("rotation") && !rotationKeys(c["rotation"], bc.rotation, err)) return fail(err);
+            bc.arcsReady = false;
             if (c.contains("scale") && !vectorKeys(c["scale"], bc.scale, err)) return fail(err);
             for (const auto* keys : {&bc.position, &bc.scale})
                 if (!keys->empty()) clip->length_ = std::max(clip->length_, keys->back().time);

@@ -35,11 +35,23 @@ struct RotationKey {
     glm::quat value;
 };
 
+// The turn from one rotation key to the next, worked out once: a crowd samples the same
+// segments every frame, and the arc's cosine and sine are the dear part of a slerp.
+struct RotationArc {
+    glm::quat to{1.0f, 0.0f, 0.0f, 0.0f}; // the next key, on the near side of the sphere
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+    bool straight = false; // so close that the keys are mixed linearly
+};
+
 struct BoneCurve {
     std::string path;
     std::vector<VectorKey> position;
     std::vector<RotationKey> rotation;
     std::vector<VectorKey> scale;
+    // Per segment of `rotation`; remade at the next sample after a key changed.
+    mutable std::vector<RotationArc> arcs;
+    mutable bool arcsReady = false;
 };
 
 struct AnimationEvent {
@@ -73,6 +85,8 @@ public:
     // Curve value at `time` (seconds, already wrapped into the clip).
     static glm::vec3 Sample(const std::vector<VectorKey>& keys, float time);
     static glm::quat Sample(const std::vector<RotationKey>& keys, float time);
+    // The curve's rotation at `time`: the same value as Sample(curve.rotation, time).
+    static glm::quat SampleRotation(const BoneCurve& curve, float time);
 
     // By name: clips registered in code first, then content/clips/NAME.json. An unknown name is
     // logged once and gives null.

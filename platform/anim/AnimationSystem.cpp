@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -43,6 +44,71 @@ void Pose::clear(const PoseRig& rig) {
     for (std::size_t i = 0; i < rig.size(); ++i) bones[i] = rig.rest(i);
 }
 
+namespace {
+// A crowd of one model, alerted together, plays the same clip at the same time: within one
+// animation pass each clip is sampled once per time and every body takes the same values.
+struct CurveValues {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+struct SampleKey {
+    const AnimationClip* clip;
+    float time;
+    bool operator==(const SampleKey& o) const { return clip == o.clip && time == o.time; }
+};
+struct SampleKeyHash {
+    std::size_t operator()(const SampleKey& k) const {
+        return std::hash<const void*>()(k.clip) ^ (std::hash<float>()(k.time) * 0x9e3779b97f4a7c15ull);
+    }
+};
+struct SharedSamples {
+    bool on = false; // only inside an animation pass: clips may change or go between passes
+    std::unordered_map<SampleKey, std::size_t, SampleKeyHash> index;
+    std::vector<std::vector<CurveValues>> values; // kept to reuse their memory every pass
+    std::size_t used = 0;
+};
+SharedSamples& shared() {
+    static SharedSamples s;
+    return s;
+}
+
+void sampleCurves(const AnimationClip& clip, float time, std::vector<CurveValues>& out) {
+    const auto& curves = clip.curves();
+    out.resize(curves.size());
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+        const BoneCurve& curve = curves[c];
+        if (!curve.position.empty()) out[c].position = AnimationClip::Sample(curve.position, time);
+        if (!curve.rotation.empty()) out[c].rotation = AnimationClip::SampleRotation(curve, time);
+        if (!curve.scale.empty()) out[c].scale = AnimationClip::Sample(curve.scale, time);
+    }
+}
+
+const std::vector<CurveValues>* sharedCurves(const AnimationClip& clip, float time) {
+    SharedSamples& s = shared();
+    if (!s.on) return nullptr;
+    auto [it, fresh] = s.index.try_emplace(SampleKey{&clip, time}, s.used);
+    if (fresh) {
+        if (s.values.size() <= s.used) s.values.emplace_back();
+        sampleCurves(clip, time, s.values[s.used]);
+        ++s.used;
+    }
+    return &s.values[it->second];
+}
+
+struct SharingPass {
+    SharingPass() {
+        shared().on = true;
+    }
+    ~SharingPass() {
+        SharedSamples& s = shared();
+        s.on = false;
+        s.index.clear();
+        s.used = 0;
+    }
+};
+} // namespace
+
 void samplePose(PoseRig& rig, const AnimationClip& clip, float time, Pose& out) {
     const auto& binding = rig.binding(clip); // may add bones: size the pose after it
     if (out.bones.size() != rig.size()) {
@@ -51,22 +117,29 @@ void samplePose(PoseRig& rig, const AnimationClip& clip, float time, Pose& out) 
         out.mask.resize(rig.size(), 0);
         for (std::size_t i = old; i < rig.size(); ++i) out.bones[i] = rig.rest(i);
     }
+    std::vector<CurveValues> own;
+    const std::vector<CurveValues>* values = sharedCurves(clip, time);
+    if (!values) {
+        sampleCurves(clip, time, own);
+        values = &own;
+    }
     const auto& curves = clip.curves();
     for (std::size_t c = 0; c < curves.size(); ++c) {
         int b = binding[c];
         if (b < 0) continue;
         BonePose& p = out.bones[std::size_t(b)];
         const BoneCurve& curve = curves[c];
+        const CurveValues& v = (*values)[c];
         if (!curve.position.empty()) {
-            p.position = AnimationClip::Sample(curve.position, time);
+            p.position = v.position;
             out.mask[std::size_t(b)] |= kPosition;
         }
         if (!curve.rotation.empty()) {
-            p.rotation = AnimationClip::Sample(curve.rotation, time);
+            p.rotation = v.rotation;
             out.mask[std::size_t(b)] |= kRotation;
         }
         if (!curve.scale.empty()) {
-            p.scale = AnimationClip::Sample(curve.scale, time);
+            p.scale = v.scale;
             out.mask[std::size_t(b)] |= kScale;
         }
     }
@@ -201,6 +274,7 @@ void AnimationSystem::remove(Animation* a) {
 
 void AnimationSystem::update(float dt) {
     Registry& r = registry();
+    SharingPass sharing;
     // Events may create or destroy players: walk handles to what was there at the start.
     std::vector<Ref<Animator>> animators(r.animators.begin(), r.animators.end());
     bool anyReduced = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -77,6 +79,7 @@ void Animator::init() {
     params_.clear();
     names_.clear();
     clips_.clear();
+    routes_.reset();
     current_ = {};
     fading_ = false;
     if (controller_) {
@@ -112,6 +115,7 @@ void Animator::init() {
         }
         clips_.push_back(std::move(list));
     }
+    routes_ = routesFor(controller_);
     current_.state = controller_->stateIndex(controller_->defaultState);
     if (current_.state < 0 && !controller_->states.empty()) current_.state = 0;
     current_.normalized = -1e-6f; // events at the very start fire on the first frame
@@ -176,65 +180,99 @@ void Animator::SetTrigger(const std::string& name) { param(name, AnimatorParamet
 void Animator::ResetTrigger(const std::string& name) { param(name, AnimatorParameterDef::Type::Trigger, true)->b = false; }
 bool Animator::HasParameter(const std::string& name) const { return controller_ && controller_->parameterIndex(name) >= 0; }
 
-bool Animator::conditionsHold(const AnimatorTransitionDef& t) const {
-    for (const auto& c : t.conditions) {
-        int i = controller_->parameterIndex(c.parameter);
-        if (i < 0) {
-            if (logged_.insert("param " + c.parameter).second)
-                Log::warning("anim", "Animator on " + gameObject()->path() + ": no parameter '" + c.parameter + "'");
+std::shared_ptr<const Animator::Routes> Animator::routesFor(const ControllerPtr& controller) {
+    struct Entry {
+        std::weak_ptr<const AnimatorController> owner;
+        std::size_t states = 0, transitions = 0, parameters = 0; // a controller changed since is read again
+        std::shared_ptr<const Routes> routes;
+    };
+    static std::map<const AnimatorController*, Entry> cache;
+    const AnimatorController& c = *controller;
+    auto it = cache.find(&c);
+    if (it != cache.end() && it->second.owner.lock() == controller && it->second.states == c.states.size() &&
+        it->second.transitions == c.transitions.size() && it->second.parameters == c.parameters.size())
+        return it->second.routes;
+    for (auto e = cache.begin(); e != cache.end();) e = e->second.owner.expired() ? cache.erase(e) : std::next(e);
+
+    auto routes = std::make_shared<Routes>();
+    routes->from.assign(c.states.size(), {});
+    for (std::size_t k = 0; k < c.transitions.size(); ++k) {
+        const AnimatorTransitionDef& t = c.transitions[k];
+        Route r;
+        r.transition = int(k);
+        r.to = c.stateIndex(t.to);
+        r.toSelf = t.canTransitionToSelf;
+        r.exitTime = t.hasExitTime;
+        r.exitAt = t.exitTime;
+        for (const auto& cond : t.conditions)
+            r.checks.push_back({c.parameterIndex(cond.parameter), cond.mode, cond.threshold, int(std::lround(cond.threshold))});
+        if (t.from.empty()) {
+            routes->any.push_back(std::move(r));
+            continue;
+        }
+        // By name, as states are named: every state of that name leaves by it.
+        for (std::size_t s = 0; s < c.states.size(); ++s)
+            if (c.states[s].name == t.from) routes->from[s].push_back(r);
+    }
+    cache[&c] = Entry{controller, c.states.size(), c.transitions.size(), c.parameters.size(), routes};
+    return routes;
+}
+
+bool Animator::conditionsHold(const Route& r) const {
+    for (const Check& c : r.checks) {
+        if (c.param < 0) {
+            const auto& name = controller_->transitions[std::size_t(r.transition)].conditions[std::size_t(&c - r.checks.data())].parameter;
+            if (logged_.insert("param " + name).second)
+                Log::warning("anim", "Animator on " + gameObject()->path() + ": no parameter '" + name + "'");
             return false;
         }
-        const Param& p = params_[std::size_t(i)];
-        float v = p.type == AnimatorParameterDef::Type::Int ? float(p.i) : p.f;
+        const Param& p = params_[std::size_t(c.param)];
+        const bool isInt = p.type == AnimatorParameterDef::Type::Int;
+        float v = isInt ? float(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
         case AnimatorCondition::Mode::If: ok = p.b; break;
         case AnimatorCondition::Mode::IfNot: ok = !p.b; break;
         case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
         case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
-        case AnimatorCondition::Mode::Equals:
-            ok = p.type == AnimatorParameterDef::Type::Int ? p.i == int(std::lround(c.threshold)) : v == c.threshold;
-            break;
-        case AnimatorCondition::Mode::NotEqual:
-            ok = p.type == AnimatorParameterDef::Type::Int ? p.i != int(std::lround(c.threshold)) : v != c.threshold;
-            break;
+        case AnimatorCondition::Mode::Equals: ok = isInt ? p.i == c.whole : v == c.threshold; break;
+        case AnimatorCondition::Mode::NotEqual: ok = isInt ? p.i != c.whole : v != c.threshold; break;
         }
         if (!ok) return false;
     }
     return true;
 }
 
-void Animator::consumeTriggers(const AnimatorTransitionDef& t) {
-    for (const auto& c : t.conditions) {
-        int i = controller_->parameterIndex(c.parameter);
-        if (i >= 0 && params_[std::size_t(i)].type == AnimatorParameterDef::Type::Trigger) params_[std::size_t(i)].b = false;
-    }
+void Animator::consumeTriggers(const Route& r) {
+    for (const Check& c : r.checks)
+        if (c.param >= 0 && params_[std::size_t(c.param)].type == AnimatorParameterDef::Type::Trigger)
+            params_[std::size_t(c.param)].b = false;
 }
 
 void Animator::checkTransitions() {
     const auto& all = controller_->transitions;
-    // Any-state transitions first; they may cut into a running cross-fade.
-    for (const auto& t : all) {
-        if (!t.from.empty()) continue;
-        int to = stateByName(t.to);
-        if (to < 0 || (to == current_.state && !t.canTransitionToSelf)) continue;
-        if (!conditionsHold(t)) continue;
-        if (t.hasExitTime && current_.normalized < t.exitTime) continue;
-        consumeTriggers(t);
+    auto take = [&](const Route& r, int to) {
+        const AnimatorTransitionDef& t = all[std::size_t(r.transition)];
+        consumeTriggers(r);
         startFade(to, t.duration, t.offset);
+    };
+    // Any-state transitions first; they may cut into a running cross-fade.
+    for (const Route& r : routes_->any) {
+        int to = r.to >= 0 ? r.to : stateByName(all[std::size_t(r.transition)].to);
+        if (to < 0 || (to == current_.state && !r.toSelf)) continue;
+        if (!conditionsHold(r)) continue;
+        if (r.exitTime && current_.normalized < r.exitAt) continue;
+        take(r, to);
         return;
     }
     if (fading_ || current_.state < 0) return;
-    const std::string& here = controller_->states[std::size_t(current_.state)].name;
-    for (const auto& t : all) {
-        if (t.from != here) continue;
-        int to = stateByName(t.to);
+    for (const Route& r : routes_->from[std::size_t(current_.state)]) {
+        int to = r.to >= 0 ? r.to : stateByName(all[std::size_t(r.transition)].to);
         if (to < 0) continue;
-        if (t.conditions.empty() && !t.hasExitTime) continue; // would fire every frame
-        if (!conditionsHold(t)) continue;
-        if (t.hasExitTime && current_.normalized < t.exitTime) continue;
-        consumeTriggers(t);
-        startFade(to, t.duration, t.offset);
+        if (r.checks.empty() && !r.exitTime) continue; // would fire every frame
+        if (!conditionsHold(r)) continue;
+        if (r.exitTime && current_.normalized < r.exitAt) continue;
+        take(r, to);
         return;
     }
 }
@@ -424,7 +462,7 @@ void Animator::Tick(float dt, bool pose) {
         }
         if (w >= 1.0f) fading_ = false;
     } else {
-        out_ = a_;
+        std::swap(out_, a_); // a_ is sampled afresh next frame
     }
     applyPose(rig_, out_);
 }

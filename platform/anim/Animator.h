@@ -89,10 +89,34 @@ private:
         float normalized = 0.0f; // unwrapped
     };
 
+    // A transition with its names resolved to indices once per controller, so a frame's check
+    // compares numbers instead of strings (a crowd of zombies checks every transition every frame).
+    struct Check {
+        int param = -1; // -1: a name the controller does not know
+        AnimatorCondition::Mode mode = AnimatorCondition::Mode::If;
+        float threshold = 0.0f;
+        int whole = 0;  // the threshold rounded, for integer parameters
+    };
+    struct Route {
+        int transition = -1; // into controller_->transitions
+        int to = -1;         // state index; -1: no such state (logged when first tried)
+        bool toSelf = false;
+        bool exitTime = false;
+        float exitAt = 1.0f;
+        std::vector<Check> checks;
+    };
+
     void init();
+    // Every animator of one controller reads the same routes, kept once for all of them: a
+    // crowd's transition checks then stay in a few cache lines.
+    struct Routes {
+        std::vector<Route> any;               // from any state, in the controller's order
+        std::vector<std::vector<Route>> from; // per state: those leaving it, in order
+    };
+    static std::shared_ptr<const Routes> routesFor(const ControllerPtr& controller);
+    bool conditionsHold(const Route& r) const;
+    void consumeTriggers(const Route& r);
     Param* param(const std::string& name, AnimatorParameterDef::Type type, bool logMissing) const;
-    bool conditionsHold(const AnimatorTransitionDef& t) const;
-    void consumeTriggers(const AnimatorTransitionDef& t);
     void checkTransitions();
     void startFade(int state, float seconds, float offset);
     float stateLength(int state) const;
@@ -115,6 +139,7 @@ private:
     PoseRig rig_;
     Pose a_, b_, out_, snapshot_, other_, mixed_; // kept to reuse their memory every frame
     mutable std::vector<std::vector<ClipPtr>> clips_; // per state: the clip or blend children
+    std::shared_ptr<const Routes> routes_;
     mutable std::set<std::string> logged_;
     bool registered_ = false;
     bool rigReady_ = false;

@@ -93,7 +93,7 @@ private:
     glm::vec3 written_{0.0f};   // transform position last written by the agent
     unsigned version_ = 0;
     bool loggedOffMesh_ = false;
-    bool farAvoidance_ = false; // steering with the cheapest avoidance while far from the goal
+    bool farAvoidance_ = false; // steering with the cheapest avoidance while far from the goal or unseen
     bool loggedDestination_ = false;
     bool loggedUnreachable_ = false;
     bool loggedNoMesh_ = false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
@@ -473,6 +474,9 @@ dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     int quality = int(a->avoidance_);
     if (quality > 1 && a->farAvoidance_) quality = 1;
+    // Nor do they look as far ahead: half the range still holds every neighbour they can touch
+    // this frame, and it halves the neighbours and walls they weigh.
+    if (a->farAvoidance_) p.collisionQueryRange = p.radius * 6.0f;
     if (quality > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = (unsigned char)std::clamp(quality - 1, 0, 3);
@@ -776,6 +780,18 @@ void NavWorld::update(float dt) {
     bool upToDate = false;
     for (int i = 0; i < 64 && !upToDate; ++i) tileCache_->update(dt, navMesh_.get(), &upToDate);
 
+    // What the player sees is what the main camera sees; without one, everything counts as seen.
+    GameObject* viewer = nullptr;
+    glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);
+    if (farAvoidance_ > 0.0f && !agents_.empty()) {
+        if (!viewer_ || !viewer_->activeInHierarchy() || viewer_->destroyPending())
+            viewer_ = Ref<GameObject>(GameObject::FindWithTag("MainCamera"));
+        viewer = viewer_.get();
+        if (viewer) {
+            eye = viewer->transform()->position();
+            forward = viewer->transform()->forward();
+        }
+    }
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent* a = agents_[i];
         if (a->crowdIndex_ < 0) {
@@ -787,20 +803,20 @@ void NavWorld::update(float dt) {
             dtCrowdAgentParams p = paramsOf(a);
             crowd_->updateAgentParameters(a->crowdIndex_, &p);
         }
-        // Far from the goal, the cheapest avoidance: decided from positions alone, so the same
-        // on any machine.
+        // Far from the goal or out of sight, the cheapest avoidance: decided from positions and
+        // the camera alone, so the same on any machine.
         const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
         bool far = false;
         if (farAvoidance_ > 0.0f && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             const float dx = ag->targetPos[0] - ag->npos[0], dz = ag->targetPos[2] - ag->npos[2];
             far = dx * dx + dz * dz > farAvoidance_ * farAvoidance_;
         }
-        if (far != a->farAvoidance_ && int(a->avoidance_) > 1) {
+        if (!far && viewer) far = AnimationRate::every(eye, forward, toGlm(ag->npos)) > 1;
+        if (far != a->farAvoidance_) {
             a->farAvoidance_ = far;
             dtCrowdAgentParams p = paramsOf(a);
             crowd_->updateAgentParameters(a->crowdIndex_, &p);
         }
-        a->farAvoidance_ = far;
         Transform* t = a->transform();
         if (t->version() != a->version_) {
             // Moved by code (not only turned): a teleport.

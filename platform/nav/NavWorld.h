@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/nav/NavMesh.h"
 
 namespace gs {
@@ -74,8 +75,9 @@ public:
     float areaCost(int area) const;
     void areaCost(int area, float cost);
 
-    // Agents farther than this from their goal steer with the cheapest avoidance quality (what
-    // they avoid is far from where anyone looks); nearer, with their own. 0 turns it off.
+    // Agents farther than this from their goal, and agents out of the main camera's view and not
+    // close to it, steer with the cheapest avoidance quality and look half as far ahead (nobody
+    // watches how they dodge); the others with their own. 0 turns both off.
     float farAvoidanceDistance() const { return farAvoidance_; }
     void farAvoidanceDistance(float metres) { farAvoidance_ = std::max(0.0f, metres); }
 
@@ -153,6 +155,7 @@ private:
     bool warnedEmpty_ = false;
     long long lastFrame_ = 0;
     float farAvoidance_ = 20.0f;
+    Ref<GameObject> viewer_; // the main camera's object, found by its tag
 };
 
 inline glm::vec3 toGlm(const float* p) { return {p[0], p[1], p[2]}; }

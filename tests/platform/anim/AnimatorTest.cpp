@@ -222,6 +222,43 @@ TEST_F(AnimatorFixture, UnknownStatesAndParametersAreLoggedOnceByName) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("idle"));
 }
 
+// Bodies of one crowd playing one clip at one time share its sampling: each must still get the
+// values of its own bones, even where its bones were bound in another order (here the second body
+// met a leg-only clip first, so its leg is its first bone).
+TEST_F(AnimFixture, BodiesSharingAClipAndTimeEachGetTheirOwnBonesValues) {
+    auto walk = std::make_shared<AnimationClip>("walk");
+    walk->AddEulerKey("Arm", 0.0f, {0, 0, 0});
+    walk->AddEulerKey("Arm", 1.0f, {90, 0, 0});
+    walk->AddEulerKey("Leg", 0.0f, {0, 0, 0});
+    walk->AddEulerKey("Leg", 1.0f, {0, 30, 0});
+    walk->loop(true);
+    auto kick = std::make_shared<AnimationClip>("kick");
+    kick->AddEulerKey("Leg", 0.0f, {0, 0, 45});
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "crowd";
+    c->AddState("kick", kick).AddState("walk", walk);
+    c->defaultState = "walk";
+    auto makeBody = [&](const char* name, const char* first) {
+        GameObject* b = GameObject::Create(name);
+        for (const char* bone : {"Arm", "Leg"}) GameObject::Create(bone)->transform()->SetParent(b->transform(), false);
+        auto* a = b->AddComponent<Animator>();
+        a->runtimeAnimatorController(c);
+        a->Play(first);
+        return a;
+    };
+    Animator* plain = makeBody("Plain", "walk");
+    Animator* reordered = makeBody("Reordered", "kick");
+    frames(1);
+    plain->Play("walk");
+    reordered->Play("walk");
+    frames(10);
+    auto local = [](Animator* a, const char* bone) { return a->transform()->Find(bone)->localRotation(); };
+    EXPECT_EQ(local(plain, "Arm"), local(reordered, "Arm"));
+    EXPECT_EQ(local(plain, "Leg"), local(reordered, "Leg"));
+    EXPECT_NEAR(glm::degrees(glm::angle(local(reordered, "Arm"))), 30.0f, 1.0f) << "a third of the swing";
+    EXPECT_NEAR(glm::degrees(glm::angle(local(reordered, "Leg"))), 10.0f, 1.0f);
+}
+
 TEST_F(AnimFixture, StatesFromDataWithAMissingClip) {
     auto c = AnimatorController::FromJson(nlohmann::json::parse(R"({
         "parameters": [{"name": "AnimCount", "type": "int", "default": 2}],

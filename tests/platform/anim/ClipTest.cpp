@@ -34,6 +34,27 @@ TEST_F(ClipFixture, ClipsFromJsonSampleBetweenKeys) {
     for (const char* text : bad) EXPECT_FALSE(AnimationClip::FromJson(nlohmann::json::parse(text), "bad", &err)) << text;
 }
 
+// The worked-out arcs give exactly what a plain slerp between the keys gives (replays and the
+// shots that land depend on the pose to the bit): keys on either side of the sphere, keys so
+// close that they mix linearly, times on and between keys, and a key added after sampling.
+TEST_F(ClipFixture, RotationArcsSampleExactlyAsThePlainSlerp) {
+    AnimationClip c("turns");
+    const glm::quat turns[] = {Quaternion::Euler({0, 0, 0}), Quaternion::Euler({0, 170, 0}), -Quaternion::Euler({0, 200, 30}),
+                               Quaternion::Euler({0.001f, 200, 30}), Quaternion::Euler({-80, 10, 5})};
+    for (int k = 0; k < 5; ++k) c.AddRotationKey("Arm", 0.3f * float(k), turns[k]);
+    const BoneCurve& curve = c.curves().front();
+    auto agree = [&](const char* when) {
+        for (int i = -2; i <= 130; ++i) {
+            float t = float(i) * 0.01f;
+            glm::quat want = AnimationClip::Sample(curve.rotation, t), got = AnimationClip::SampleRotation(curve, t);
+            ASSERT_TRUE(want.x == got.x && want.y == got.y && want.z == got.z && want.w == got.w) << when << " at " << t;
+        }
+    };
+    agree("first sampling");
+    c.AddRotationKey("Arm", 0.45f, Quaternion::Euler({45, 45, 0}));
+    agree("after a key was added");
+}
+
 TEST_F(ClipFixture, ClipsByNameFromTheLibraryOrLoggedOnce) {
     auto c = std::make_shared<AnimationClip>("zombie_walk2");
     c->AddPositionKey("", 1.0f, {0, 0, 1});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Mathf.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -134,6 +135,14 @@ int avoidanceTypeOf(const NavMeshAgent* a) {
     }
     return -1;
 }
+float lookAheadOf(const NavMeshAgent* a) {
+    dtCrowd* crowd = NavWorld::get().crowd();
+    for (int i = 0; crowd && i < crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd->getAgent(i);
+        if (ag->active && ag->params.userData == a) return ag->params.collisionQueryRange;
+    }
+    return -1.0f;
+}
 
 // Far from its goal an agent steers with the cheapest avoidance and with its own once near; the
 // switch depends on positions only, so two runs of the same crowd walk the same paths.
@@ -171,6 +180,49 @@ TEST_F(NavFixture, FarAgentsSteerCheaplyAndTheSameRunGivesTheSamePaths) {
     const std::vector<glm::vec3> second = run(again);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "agent " << i;
+}
+
+// Near their goal, only what the camera cannot see steers cheaply: behind it and more than 10 m
+// off. One behind it but close (it can turn and shoot) and one in front keep their own quality,
+// and an agent walking out of view picks the cheap one up.
+TEST_F(NavFixture, AgentsOutOfTheCamerasViewSteerCheaply) {
+    floor("Square", {0, 0, 0}, {60, 60});
+    ASSERT_TRUE(NavMesh::Build());
+    GameObject* eye = GameObject::Create("Eye");
+    eye->tag("MainCamera");
+    eye->transform()->position({0, 1.6f, 0}); // looking along +z
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        int kind;
+    };
+    const Case cases[] = {
+        {"InFront", {0, 0, 15}, 3},
+        {"BehindFar", {0, 0, -15}, 0},
+        {"BehindClose", {0, 0, -5}, 3},
+        {"BesideFar", {15, 0, -1}, 0},
+    };
+    std::vector<NavMeshAgent*> agents;
+    for (const Case& c : cases) {
+        NavMeshAgent* a = agent(c.name, c.at, 0.5f);
+        a->obstacleAvoidanceType(ObstacleAvoidanceType::HighQualityObstacleAvoidance);
+        EXPECT_TRUE(a->SetDestination(c.at + glm::vec3(2, 0, 0))); // near the goal throughout
+        agents.push_back(a);
+    }
+    frames(2);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_EQ(avoidanceTypeOf(agents[i]), cases[i].kind) << cases[i].name;
+        EXPECT_FLOAT_EQ(lookAheadOf(agents[i]), agents[i]->radius() * (cases[i].kind == 0 ? 6.0f : 12.0f)) << cases[i].name;
+    }
+    // The camera turns round: what was behind it is in view now, and the reverse.
+    eye->transform()->rotation(Quaternion::Euler(0, 180, 0));
+    frames(1);
+    EXPECT_EQ(avoidanceTypeOf(agents[0]), 0) << "InFront, now behind";
+    EXPECT_EQ(avoidanceTypeOf(agents[1]), 3) << "BehindFar, now in view";
+    // Without a camera nothing counts as unseen.
+    Destroy(eye);
+    frames(1);
+    for (std::size_t i = 0; i < agents.size(); ++i) EXPECT_EQ(avoidanceTypeOf(agents[i]), 3) << cases[i].name;
 }
 
 TEST_F(YardFixture, ACarvingObstacleAddedOnTheWayIsWalkedAround) {
