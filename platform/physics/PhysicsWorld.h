@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -44,6 +43,8 @@ struct JointConstraint {
     std::unique_ptr<btTypedConstraint> constraint;
     Rigidbody* a = nullptr;
     Rigidbody* b = nullptr;
+    bool noCollision = false; // the joined bodies do not collide with each other
+    bool inWorld = false;     // only while one of the bodies is dynamic
 };
 
 struct PhysicsBody {
@@ -61,6 +62,7 @@ struct PhysicsBody {
     std::vector<unsigned> childVersions;
     glm::vec3 offset{0.0f};          // body origin in the transform's rotated, scaled frame
     glm::vec3 scale{1.0f};           // transform scale the shapes were built for
+    unsigned scaleVersion = ~0u;     // transform scale version last compared with `scale`
     std::unique_ptr<btCollisionObject> object; // a btRigidBody for Rigidbody bodies
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
@@ -69,8 +71,8 @@ struct PhysicsBody {
     // Bookkeeping of the moved-only passes (see PhysicsWorld::syncTransforms).
     std::vector<Transform*> watched; // transforms whose change notices reach this body
     unsigned touchStamp = 0;
-    bool boxDue = false;        // moved inside a step: its broadphase box is refreshed there
     bool kinematicDue = false;  // a kinematic pose to turn into a velocity at the next step
+    bool kinematicSavedNow = false; // that velocity was saved by the step's own sync already
     bool kinematicSaved = false; // got a velocity at the last step: must be saved again
     bool held = false;          // moved while its body's pose was held: synced when released
 
@@ -130,15 +132,18 @@ public:
 private:
     friend class FollowingWorld;
     PhysicsWorld();
-    // The step's broadphase pass: awake dynamic bodies and the followers moved in this step.
+    // The step's broadphase pass: awake dynamic bodies (moved followers refresh theirs as they
+    // are synced), and the held ones kept among the moving entries.
     void refreshBoxes();
     // The step's kinematic velocities: bodies moved since the last step, and those that moved
     // at the last one (their velocity falls back to zero).
     void saveKinematicStates(float dt);
+    void saveKinematic(PhysicsBody* b, float dt);
     void watchBody(PhysicsBody* b);
     void unwatchBody(PhysicsBody* b);
     void unwatchTransform(PhysicsBody* b, Transform* t);
     void forgetDue(PhysicsBody* b);
+    void rescale(PhysicsBody* b);
     void installHooks();
     void rebuildColliderBody(Collider* c);
     void rebuildRigidbody(Rigidbody* rb);
@@ -146,6 +151,9 @@ private:
     void addBody(PhysicsBody* b);
     void rebuildJoint(Joint* j);
     void removeJointsOf(Rigidbody* rb);
+    void dropConstraint(Joint* j);
+    void placeConstraint(Joint* j);
+    void placeConstraintsOf(Rigidbody* rb);
     void writeBack();
     void sortDynamics();
 
@@ -164,14 +172,17 @@ private:
     std::vector<PhysicsBody*> followers_; // static, kinematic, trigger and character bodies
     std::vector<PhysicsBody*> dynamics_;  // parents before children (pose write-back order)
     bool dynamicsUnsorted_ = false;
-    std::unordered_map<const Transform*, std::vector<PhysicsBody*>> followersOf_;
+    // Bodies following each watched transform, at the transform's follower slot.
+    std::vector<std::vector<PhysicsBody*>> followersOf_;
+    std::vector<int> freeSlots_;
     std::vector<Transform*> moved_;          // scratch: the taken moved queue
     std::vector<PhysicsBody*> touched_;      // scratch: bodies on moved transforms
-    std::vector<PhysicsBody*> boxesDue_;
     std::vector<PhysicsBody*> kinematicDue_;
     std::vector<PhysicsBody*> kinematicSaved_;
     std::vector<PhysicsBody*> held_;
     unsigned touchStamp_ = 0;
+    bool stepping_ = false; // inside step()'s own sync
+    float stepDt_ = 0.0f;
     unsigned layerStamp_ = ~0u;
 
     struct TriggerPair {

@@ -102,6 +102,27 @@ TEST_F(WalkerFixture, AKinematicBodyThatStopsHasNoSpeedLeft) {
     EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-4f);
 }
 
+TEST_F(WalkerFixture, AMoveSyncedBeforeTheStepStillCountsTowardsItsSpeed) {
+    // Half the move is read by a query's sync between steps, half by the step itself: the
+    // step's speed covers both.
+    auto* rb = chest->gameObject()->GetComponent<Rigidbody>();
+    float dt = World::get().fixedDeltaTime();
+    root->transform()->position({0.25f, 0, 10});
+    Physics::SyncTransforms();
+    root->transform()->position({0.5f, 0, 10});
+    run(dt);
+    EXPECT_NEAR(rb->velocity().x, 0.5f / dt, 0.5f);
+}
+
+TEST_F(WalkerFixture, AnAncestorsScaleResizesTheHitBoxes) {
+    // The chest's sphere (0.25 m) grows with the walker: 0.4 m aside it is hit only when
+    // rebuilt at twice its size.
+    EXPECT_EQ(hitAlongZ(0.4f, 1.6f), "");
+    root->transform()->localScale({2, 2, 2});
+    run(0.02f);
+    EXPECT_EQ(hitAlongZ(0.4f, 3.2f), "Chest");
+}
+
 TEST_F(WalkerFixture, ALayerChangeStillFiltersQueries) {
     chest->gameObject()->layer(kZombieLayer + 1);
     run(0.02f);
