@@ -144,6 +144,10 @@ public:
 
 protected:
     void saveKinematicState(btScalar dt) override { owner_.saveKinematicStates(float(dt)); }
+    void solveConstraints(btContactSolverInfo& info) override {
+        owner_.settleContactVelocities();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
 
 private:
     PhysicsWorld& owner_;
@@ -346,6 +350,7 @@ void PhysicsWorld::kinematicChanged(Rigidbody* rb) {
         return;
     }
     btRigidBody* body = b->rigid();
+    settleVelocity(b); // a body falling limp keeps the speed its pose had
     removeBody(b);
     if (rb->isKinematic()) {
         b->kind = PhysicsBody::Kind::Kinematic;
@@ -481,6 +486,7 @@ void PhysicsWorld::rebuildRigidbody(Rigidbody* rb) {
     PhysicsBody* b = rb->body_.get();
     btRigidBody* body = b->rigid();
     removeJointsOf(rb);
+    if (!created) settleVelocity(b);
     glm::vec3 keepVelocity = created ? rb->velocity_ : toGlm(body->getLinearVelocity());
     glm::vec3 keepSpin = created ? rb->angularVelocity_ : toGlm(body->getAngularVelocity());
     removeBody(b);
@@ -647,11 +653,12 @@ void PhysicsWorld::unwatchBody(PhysicsBody* b) {
 }
 
 void PhysicsWorld::forgetDue(PhysicsBody* b) {
+    settleVelocity(b);
     auto drop = [b](std::vector<PhysicsBody*>& v) { v.erase(std::remove(v.begin(), v.end(), b), v.end()); };
     if (b->kinematicDue) drop(kinematicDue_);
     if (b->kinematicSaved) drop(kinematicSaved_);
     if (b->held) drop(held_);
-    b->kinematicDue = b->kinematicSavedNow = b->kinematicSaved = b->held = false;
+    b->kinematicDue = b->kinematicSaved = b->held = false;
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* b) {
@@ -901,21 +908,19 @@ void PhysicsWorld::syncTransforms() {
         btTransform tr = toBt(p, q);
         if (b->rigidbody) {
             btRigidBody* body = b->rigid();
-            body->setWorldTransform(tr);
-            if (b->kind == PhysicsBody::Kind::Kinematic) {
-                if (!b->kinematicDue) {
-                    b->kinematicDue = true;
-                    kinematicDue_.push_back(b);
+            if (b->kind == PhysicsBody::Kind::Kinematic && !b->kinematicDue) {
+                // First move since the last step. A velocity still owed for that step is worked
+                // out now, unless the step about to run replaces it anyway; the pose the step
+                // left is where the next velocity starts.
+                if (b->velocityPending) {
+                    if (stepping_) b->velocityPending = false;
+                    else settleVelocity(b);
                 }
-                // The step's own sync saves the velocity at once, while the body is in the
-                // cache, rather than in a second pass over every moved body at the step's start
-                // (nothing between here and there moves it). A sync earlier in the frame leaves
-                // it to the step, which then sees both moves.
-                if (stepping_ && !btFuzzyZero(stepDt_)) {
-                    saveKinematic(b, stepDt_);
-                    b->kinematicSavedNow = true;
-                }
+                body->setInterpolationWorldTransform(body->getWorldTransform());
+                b->kinematicDue = true;
+                kinematicDue_.push_back(b);
             }
+            body->setWorldTransform(tr);
         } else {
             b->object->setWorldTransform(tr);
         }
@@ -957,25 +962,54 @@ void PhysicsWorld::saveKinematic(PhysicsBody* b, float dt) {
 }
 
 void PhysicsWorld::saveKinematicStates(float dt) {
-    // Last step's movers first: those still moving are saved again below, with their new pose.
+    velocityDt_ = dt;
+    // Last step's movers first: those that rest now fall back to no speed at once.
     for (PhysicsBody* b : kinematicSaved_) {
         b->kinematicSaved = false;
-        if (!b->kinematicDue) saveKinematic(b, dt);
+        if (!b->kinematicDue) {
+            b->velocityPending = false;
+            saveKinematic(b, dt);
+        }
     }
     kinematicSaved_.clear();
+    // Movers get their velocity when something asks (settleVelocity).
     for (PhysicsBody* b : kinematicDue_) {
         b->kinematicDue = false;
-        if (!b->kinematicSavedNow) saveKinematic(b, dt);
-        b->kinematicSavedNow = false;
+        btRigidBody* body = b->rigid();
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) b->velocityPending = true;
         b->kinematicSaved = true;
         kinematicSaved_.push_back(b);
     }
     kinematicDue_.clear();
 }
 
+void PhysicsWorld::settleVelocity(PhysicsBody* b) {
+    if (!b || !b->velocityPending) return;
+    b->velocityPending = false;
+    // The body has not moved since the step: its pose and the one saved before it are the step's.
+    b->rigid()->saveKinematicState(velocityDt_);
+}
+
+void PhysicsWorld::settleContactVelocities() {
+    auto settle = [this](const btCollisionObject* o) {
+        auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
+        if (b && b->velocityPending) settleVelocity(b);
+    };
+    for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        settle(m->getBody0());
+        settle(m->getBody1());
+    }
+    for (int i = 0, n = world_->getNumConstraints(); i < n; ++i) {
+        btTypedConstraint* c = world_->getConstraint(i);
+        settle(&c->getRigidBodyA());
+        settle(&c->getRigidBodyB());
+    }
+}
+
 void PhysicsWorld::step(float dt) {
     stepping_ = true;
-    stepDt_ = dt;
     syncTransforms();
     stepping_ = false;
     world_->stepSimulation(dt, 0, dt);

@@ -72,7 +72,7 @@ struct PhysicsBody {
     std::vector<Transform*> watched; // transforms whose change notices reach this body
     unsigned touchStamp = 0;
     bool kinematicDue = false;  // a kinematic pose to turn into a velocity at the next step
-    bool kinematicSavedNow = false; // that velocity was saved by the step's own sync already
+    bool velocityPending = false; // the last step's kinematic velocity is still to be worked out
     bool kinematicSaved = false; // got a velocity at the last step: must be saved again
     bool held = false;          // moved while its body's pose was held: synced when released
 
@@ -122,6 +122,10 @@ public:
     // World pose of the body as its transform places it now.
     void poseFromTransform(const PhysicsBody* b, glm::vec3& pos, glm::quat& rot) const;
     void readdBody(PhysicsBody* b);
+    // A kinematic body's velocity of the last step is worked out only when something needs it
+    // (the solver meeting it in a contact or a joint, a read of Rigidbody::velocity, the switch
+    // to dynamic): most hit boxes touch nothing, and the work is a rotation difference each.
+    void settleVelocity(PhysicsBody* b);
 
     const std::vector<Collider*>& colliders() const { return colliders_; }
     void registerCollider(Collider* c);
@@ -139,6 +143,8 @@ private:
     // at the last one (their velocity falls back to zero).
     void saveKinematicStates(float dt);
     void saveKinematic(PhysicsBody* b, float dt);
+    // Before the solver: the velocities owed to kinematic bodies it is about to meet.
+    void settleContactVelocities();
     void watchBody(PhysicsBody* b);
     void unwatchBody(PhysicsBody* b);
     void unwatchTransform(PhysicsBody* b, Transform* t);
@@ -182,7 +188,7 @@ private:
     std::vector<PhysicsBody*> held_;
     unsigned touchStamp_ = 0;
     bool stepping_ = false; // inside step()'s own sync
-    float stepDt_ = 0.0f;
+    float velocityDt_ = 0.0f; // the last step's length, for the velocities still owed
     unsigned layerStamp_ = ~0u;
 
     struct TriggerPair {
