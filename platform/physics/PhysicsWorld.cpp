@@ -600,6 +600,7 @@ void PhysicsWorld::addBody(PhysicsBody* b) {
     if (b->rigidbody) world_->addRigidBody(b->rigid(), group, mask);
     else world_->addCollisionObject(b->object.get(), group, mask);
     b->inWorld = true;
+    b->boxValid = false;
     if (b->kind == PhysicsBody::Kind::Dynamic) {
         dynamics_.push_back(b);
         dynamicsUnsorted_ = true;
@@ -825,6 +826,39 @@ void PhysicsWorld::setPose(PhysicsBody* b, const glm::vec3& pos, const glm::quat
     if (b->inWorld) world_->updateSingleAabb(b->object.get());
 }
 
+// A follower's broadphase entry is its box grown by this much on every side, and is re-entered
+// only once the body leaves it: a swinging limb stays inside it for many steps, where Bullet's own
+// entry (grown ahead of the motion only) is re-entered, and searched for pairs, whenever the
+// swing turns. A larger entry only brings more candidates to the exact tests.
+constexpr float kFollowerSlack = 0.2f;
+
+void PhysicsWorld::refreshFollowerBox(PhysicsBody* b) {
+    btCollisionObject* o = b->object.get();
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    bool inside = b->boxValid && lo.x() >= b->boxMin.x() && lo.y() >= b->boxMin.y() && lo.z() >= b->boxMin.z() &&
+                  hi.x() <= b->boxMax.x() && hi.y() <= b->boxMax.y() && hi.z() <= b->boxMax.z();
+    if (!inside) {
+        if ((hi - lo).length2() >= btScalar(1e12)) { // Bullet's own path reports and parks it
+            b->boxValid = false;
+            world_->updateSingleAabb(o);
+            return;
+        }
+        btVector3 slack(kFollowerSlack, kFollowerSlack, kFollowerSlack);
+        b->boxMin = lo - slack;
+        b->boxMax = hi + slack;
+        b->boxValid = true;
+    }
+    // Also when unchanged: an entry left alone for two steps moves to the resting set, and back
+    // (both tree edits) at its next move.
+    broadphase_->setAabb(proxy, b->boxMin, b->boxMax, dispatcher_.get());
+}
+
 void PhysicsWorld::rescale(PhysicsBody* b) {
     if (!b->rigidbody) {
         colliderChanged(b->collider);
@@ -924,7 +958,7 @@ void PhysicsWorld::syncTransforms() {
         } else {
             b->object->setWorldTransform(tr);
         }
-        world_->updateSingleAabb(b->object.get());
+        refreshFollowerBox(b);
     }
     for (PhysicsBody* b : dynamics_) {
         unsigned v = b->transform->version();

@@ -73,6 +73,8 @@ struct PhysicsBody {
     unsigned touchStamp = 0;
     bool kinematicDue = false;  // a kinematic pose to turn into a velocity at the next step
     bool velocityPending = false; // the last step's kinematic velocity is still to be worked out
+    bool boxValid = false;           // boxMin/boxMax hold the follower's broadphase entry
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     bool kinematicSaved = false; // got a velocity at the last step: must be saved again
     bool held = false;          // moved while its body's pose was held: synced when released
 
@@ -150,6 +152,7 @@ private:
     void unwatchTransform(PhysicsBody* b, Transform* t);
     void forgetDue(PhysicsBody* b);
     void rescale(PhysicsBody* b);
+    void refreshFollowerBox(PhysicsBody* b);
     void installHooks();
     void rebuildColliderBody(Collider* c);
     void rebuildRigidbody(Rigidbody* rb);
