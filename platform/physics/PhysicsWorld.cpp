@@ -985,15 +985,18 @@ void PhysicsWorld::settleVelocity(PhysicsBody* b) {
 
 void PhysicsWorld::settleContactVelocities() {
     auto settle = [this](const btCollisionObject* o) {
-        auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
-        if (b && b->velocityPending) settleVelocity(b);
+        if (auto* b = static_cast<PhysicsBody*>(o->getUserPointer()); b && b->velocityPending) settleVelocity(b);
     };
+    // Contacts reach the solver only beside a dynamic body.
     for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
+        if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
         settle(m->getBody0());
         settle(m->getBody1());
     }
+    // Every joint of the world: leaving out those between two kinematic limbs changes what the
+    // solver does with a ragdoll's joints (measured: seeded Survival runs no longer repeat).
     for (int i = 0, n = world_->getNumConstraints(); i < n; ++i) {
         btTypedConstraint* c = world_->getConstraint(i);
         settle(&c->getRigidBodyA());
