@@ -373,6 +373,7 @@ void PhysicsWorld::kinematicChanged(Rigidbody* rb) {
     }
     addBody(b);
     if (!rb->isKinematic()) body->setGravity(rb->useGravity() ? toBt(gravity_) : btVector3(0, 0, 0));
+    placeConstraintsOf(rb);
 }
 
 // ---- building ----
@@ -599,6 +600,7 @@ void PhysicsWorld::addBody(PhysicsBody* b) {
     if (b->rigidbody) world_->addRigidBody(b->rigid(), group, mask);
     else world_->addCollisionObject(b->object.get(), group, mask);
     b->inWorld = true;
+    b->boxValid = false;
     if (b->kind == PhysicsBody::Kind::Dynamic) {
         dynamics_.push_back(b);
         dynamicsUnsorted_ = true;
@@ -654,11 +656,10 @@ void PhysicsWorld::unwatchBody(PhysicsBody* b) {
 void PhysicsWorld::forgetDue(PhysicsBody* b) {
     settleVelocity(b);
     auto drop = [b](std::vector<PhysicsBody*>& v) { v.erase(std::remove(v.begin(), v.end(), b), v.end()); };
-    if (b->boxDue) drop(boxesDue_);
     if (b->kinematicDue) drop(kinematicDue_);
     if (b->kinematicSaved) drop(kinematicSaved_);
     if (b->held) drop(held_);
-    b->boxDue = b->kinematicDue = b->kinematicSaved = b->held = false;
+    b->kinematicDue = b->kinematicSaved = b->held = false;
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* b) {
@@ -697,8 +698,27 @@ void PhysicsWorld::removeJointsOf(Rigidbody* rb) {
 
 void PhysicsWorld::dropConstraint(Joint* j) {
     if (!j->constraint_) return;
-    world_->removeConstraint(j->constraint_->constraint.get());
+    if (j->constraint_->inWorld) world_->removeConstraint(j->constraint_->constraint.get());
     j->constraint_.reset();
+}
+
+// A joint holding only kinematic bodies does nothing, yet Bullet sorts every joint of the world
+// into islands each step: the joints of an animated body's limbs wait outside the world, built
+// with their frames at the pose they were made in, until one of their bodies falls limp.
+void PhysicsWorld::placeConstraint(Joint* j) {
+    JointConstraint* jc = j->constraint_.get();
+    if (!jc) return;
+    auto dynamic = [](const Rigidbody* rb) { return rb && rb->body_ && rb->body_->kind == PhysicsBody::Kind::Dynamic; };
+    bool want = dynamic(jc->a) || dynamic(jc->b);
+    if (want == jc->inWorld) return;
+    if (want) world_->addConstraint(jc->constraint.get(), jc->noCollision);
+    else world_->removeConstraint(jc->constraint.get());
+    jc->inWorld = want;
+}
+
+void PhysicsWorld::placeConstraintsOf(Rigidbody* rb) {
+    for (Joint* j : joints_)
+        if (j->constraint_ && (j->constraint_->a == rb || j->constraint_->b == rb)) placeConstraint(j);
 }
 
 namespace {
@@ -771,13 +791,14 @@ void PhysicsWorld::rebuildJoint(Joint* j) {
         break;
     }
     }
-    world_->addConstraint(c.get(), !j->enableCollision());
     a->activate(true);
     if (b) b->activate(true);
     j->constraint_ = std::make_unique<JointConstraint>();
     j->constraint_->constraint = std::move(c);
     j->constraint_->a = ra;
     j->constraint_->b = rbB;
+    j->constraint_->noCollision = !j->enableCollision();
+    placeConstraint(j);
 }
 
 // ---- poses ----
@@ -803,6 +824,39 @@ void PhysicsWorld::setPose(PhysicsBody* b, const glm::vec3& pos, const glm::quat
         b->object->setWorldTransform(tr);
     }
     if (b->inWorld) world_->updateSingleAabb(b->object.get());
+}
+
+// A follower's broadphase entry is its box grown by this much on every side, and is re-entered
+// only once the body leaves it: a swinging limb stays inside it for many steps, where Bullet's own
+// entry (grown ahead of the motion only) is re-entered, and searched for pairs, whenever the
+// swing turns. A larger entry only brings more candidates to the exact tests.
+constexpr float kFollowerSlack = 0.2f;
+
+void PhysicsWorld::refreshFollowerBox(PhysicsBody* b) {
+    btCollisionObject* o = b->object.get();
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    bool inside = b->boxValid && lo.x() >= b->boxMin.x() && lo.y() >= b->boxMin.y() && lo.z() >= b->boxMin.z() &&
+                  hi.x() <= b->boxMax.x() && hi.y() <= b->boxMax.y() && hi.z() <= b->boxMax.z();
+    if (!inside) {
+        if ((hi - lo).length2() >= btScalar(1e12)) { // Bullet's own path reports and parks it
+            b->boxValid = false;
+            world_->updateSingleAabb(o);
+            return;
+        }
+        btVector3 slack(kFollowerSlack, kFollowerSlack, kFollowerSlack);
+        b->boxMin = lo - slack;
+        b->boxMax = hi + slack;
+        b->boxValid = true;
+    }
+    // Also when unchanged: an entry left alone for two steps moves to the resting set, and back
+    // (both tree edits) at its next move.
+    broadphase_->setAabb(proxy, b->boxMin, b->boxMax, dispatcher_.get());
 }
 
 void PhysicsWorld::rescale(PhysicsBody* b) {
@@ -904,15 +958,7 @@ void PhysicsWorld::syncTransforms() {
         } else {
             b->object->setWorldTransform(tr);
         }
-        // Queries outside the step need fresh boxes now. Inside it they are refreshed after the
-        // dynamic bodies', as Bullet's own pass did: the order boxes are entered in is the
-        // order pairs, and so contacts, reach the solver.
-        if (b->kind == PhysicsBody::Kind::Static || !stepping_) {
-            world_->updateSingleAabb(b->object.get());
-        } else if (!b->boxDue) {
-            b->boxDue = true;
-            boxesDue_.push_back(b);
-        }
+        refreshFollowerBox(b);
     }
     for (PhysicsBody* b : dynamics_) {
         unsigned v = b->transform->version();
@@ -935,11 +981,6 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::refreshBoxes() {
     for (PhysicsBody* b : dynamics_)
         if (b->inWorld && b->object->isActive()) world_->updateSingleAabb(b->object.get());
-    for (PhysicsBody* b : boxesDue_) {
-        b->boxDue = false;
-        if (b->inWorld) world_->updateSingleAabb(b->object.get());
-    }
-    boxesDue_.clear();
     // Held boxes stay where they are, but in the broadphase's set of moving entries: left alone
     // for two steps an entry is moved to the resting set, and moved back (both costly tree
     // edits) when its body is played again a frame or two later.

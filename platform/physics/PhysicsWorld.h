@@ -43,6 +43,8 @@ struct JointConstraint {
     std::unique_ptr<btTypedConstraint> constraint;
     Rigidbody* a = nullptr;
     Rigidbody* b = nullptr;
+    bool noCollision = false; // the joined bodies do not collide with each other
+    bool inWorld = false;     // only while one of the bodies is dynamic
 };
 
 struct PhysicsBody {
@@ -69,9 +71,10 @@ struct PhysicsBody {
     // Bookkeeping of the moved-only passes (see PhysicsWorld::syncTransforms).
     std::vector<Transform*> watched; // transforms whose change notices reach this body
     unsigned touchStamp = 0;
-    bool boxDue = false;        // moved inside a step: its broadphase box is refreshed there
     bool kinematicDue = false;  // a kinematic pose to turn into a velocity at the next step
     bool velocityPending = false; // the last step's kinematic velocity is still to be worked out
+    bool boxValid = false;           // boxMin/boxMax hold the follower's broadphase entry
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     bool kinematicSaved = false; // got a velocity at the last step: must be saved again
     bool held = false;          // moved while its body's pose was held: synced when released
 
@@ -135,7 +138,8 @@ public:
 private:
     friend class FollowingWorld;
     PhysicsWorld();
-    // The step's broadphase pass: awake dynamic bodies and the followers moved in this step.
+    // The step's broadphase pass: awake dynamic bodies (moved followers refresh theirs as they
+    // are synced), and the held ones kept among the moving entries.
     void refreshBoxes();
     // The step's kinematic velocities: bodies moved since the last step, and those that moved
     // at the last one (their velocity falls back to zero).
@@ -148,6 +152,7 @@ private:
     void unwatchTransform(PhysicsBody* b, Transform* t);
     void forgetDue(PhysicsBody* b);
     void rescale(PhysicsBody* b);
+    void refreshFollowerBox(PhysicsBody* b);
     void installHooks();
     void rebuildColliderBody(Collider* c);
     void rebuildRigidbody(Rigidbody* rb);
@@ -156,6 +161,8 @@ private:
     void rebuildJoint(Joint* j);
     void removeJointsOf(Rigidbody* rb);
     void dropConstraint(Joint* j);
+    void placeConstraint(Joint* j);
+    void placeConstraintsOf(Rigidbody* rb);
     void writeBack();
     void sortDynamics();
 
@@ -179,7 +186,6 @@ private:
     std::vector<int> freeSlots_;
     std::vector<Transform*> moved_;          // scratch: the taken moved queue
     std::vector<PhysicsBody*> touched_;      // scratch: bodies on moved transforms
-    std::vector<PhysicsBody*> boxesDue_;
     std::vector<PhysicsBody*> kinematicDue_;
     std::vector<PhysicsBody*> kinematicSaved_;
     std::vector<PhysicsBody*> held_;
