@@ -46,6 +46,7 @@ void Transform::changed() {
     while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
+        if (t != this && t->stale_) continue; // its subtree already carries an unseen change
         t->worldDirty_ = true;
         ++t->version_;
         if (t->watchers_ > 0 && t->queuedAt_ < 0) {
@@ -53,8 +54,16 @@ void Transform::changed() {
             t->queuedAt_ = int(q.size());
             q.push_back(t);
         }
+        t->stale_ = true;
         for (Transform* c : t->children_) stack.push_back(c);
     }
+}
+
+// Someone looks at this transform's version or pose, or it left the queue: the next change above
+// it must walk down to it again. Stale ancestors are cleared too, since a walk stopping at one of
+// them would not reach this one.
+void Transform::expose() const {
+    for (const Transform* t = this; t && t->stale_; t = t->parent_) t->stale_ = false;
 }
 
 void Transform::TakeMoved(std::vector<Transform*>& out) {
@@ -62,10 +71,43 @@ void Transform::TakeMoved(std::vector<Transform*>& out) {
     out.clear();
     out.swap(q);
     for (Transform* t : out)
-        if (t) t->queuedAt_ = -1;
+        if (t) {
+            t->queuedAt_ = -1;
+            t->expose();
+        }
 }
 
-unsigned Transform::version() const { return version_; }
+void Transform::scaleChanged() {
+    static thread_local std::vector<Transform*> stack;
+    std::size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        ++t->scaleVersion_;
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+}
+
+void Transform::followersMayLag(bool value) {
+    if (followersMayLag_ == value) return;
+    followersMayLag_ = value;
+    refreshLagging();
+}
+
+void Transform::refreshLagging() {
+    static thread_local std::vector<Transform*> stack;
+    std::size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        bool lag = t->followersMayLag_ || (t->parent_ && t->parent_->lagging_);
+        if (lag == t->lagging_ && t != this) continue; // the subtree below agrees already
+        t->lagging_ = lag;
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+}
 
 void Transform::detachFromParent() {
     if (!parent_) return;
@@ -83,6 +125,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshLagging();
+    scaleChanged();
     if (worldPositionStays) {
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
@@ -162,12 +206,33 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 }
 void Transform::localScale(const glm::vec3& s) {
     localScale_ = s;
+    scaleChanged();
     changed();
 }
 glm::vec3 Transform::localEulerAngles() const { return Quaternion::ToEuler(localRotation_); }
 void Transform::localEulerAngles(const glm::vec3& d) { localRotation(Quaternion::Euler(d)); }
 
 namespace {
+// Translation * rotation * scale, written out: the terms a general product would add are exact
+// zeros and ones, so the result is the same to the bit at a fraction of the work (this runs for
+// every bone of every moving body each frame).
+glm::mat4 localMatrix(const Transform& t) {
+    glm::mat3 r = glm::mat3_cast(t.localRotation());
+    glm::vec3 s = t.localScale();
+    glm::vec3 p = t.localPosition();
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+                     glm::vec4(p, 1.0f));
+}
+
+// a * b for two matrices whose last row is (0, 0, 0, 1), adding the terms in the order the general
+// product does and leaving out only those that are exact zeros.
+glm::mat4 affineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 r;
+    for (int j = 0; j < 3; ++j) r[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return r;
+}
+
 // The chain from the root down to `t` (root first). The walks below go down this chain in the
 // same order a recursive walk would multiply, so results are bit for bit the same, without a
 // stack frame per level.
@@ -190,12 +255,11 @@ glm::mat4 Transform::localToWorldMatrix() const {
     const Transform* above = t;
     for (auto it = dirty.rbegin(); it != dirty.rend(); ++it) {
         const Transform* d = *it;
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), d->localPosition_) * glm::mat4_cast(d->localRotation_) *
-                          glm::scale(glm::mat4(1.0f), d->localScale_);
-        d->worldCache_ = above ? above->worldCache_ * local : local;
+        d->worldCache_ = above ? affineProduct(above->worldCache_, localMatrix(*d)) : localMatrix(*d);
         // Multiplied root first, as rotation() always did, so cached and walked agree to the bit.
         d->worldRotationCache_ = above ? above->worldRotationCache_ * d->localRotation_ : d->localRotation_;
         d->worldDirty_ = false;
+        d->stale_ = false;
         above = d;
     }
     return worldCache_;

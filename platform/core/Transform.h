@@ -77,29 +77,40 @@ public:
 
     // Bumped on every change of this transform or an ancestor; caches (physics, rendering)
     // compare it to know when to re-read the pose.
-    unsigned version() const;
+    unsigned version() const {
+        if (stale_) expose();
+        return version_;
+    }
+    // Bumped when lossyScale() may have changed (a scale set here or above, a new parent), so a
+    // cache of shapes built at a scale need not work the scale out again at every move.
+    unsigned scaleVersion() const { return scaleVersion_; }
 
     // Change notices for a cache that follows many transforms (the physics bodies): a watched
     // transform goes once onto the moved queue when it or an ancestor changes, so the cache looks
     // at what moved instead of at everything it follows. Watches are counted; TakeMoved hands the
     // queue over in the order of the changes (a destroyed transform leaves a null behind).
-    void watch() { ++watchers_; }
+    void watch() {
+        ++watchers_;
+        if (stale_) expose(); // must reach the queue at its next change
+    }
     void unwatch() {
         if (watchers_ > 0) --watchers_;
     }
     bool watched() const { return watchers_ > 0; }
     static void TakeMoved(std::vector<Transform*>& out);
+    // A number the follower cache keeps with a watched transform (its slot in the cache's own
+    // table), so a moved transform leads to its bodies without a search; -1 when it has none.
+    int followerSlot() const { return followerSlot_; }
+    void followerSlot(int slot) { followerSlot_ = slot; }
 
     // Set on a body played at a lower rate (far from the camera) for the frames its pose is
     // held: the physics bodies following it and its children may keep their last pose until the
     // next played frame, as the hit boxes of a far crowd need not follow every step.
-    void followersMayLag(bool value) { followersMayLag_ = value; }
-    // True when this transform or an ancestor lets its followers lag.
-    bool followersMayLag() const {
-        for (const Transform* t = this; t; t = t->parent_)
-            if (t->followersMayLag_) return true;
-        return false;
-    }
+    void followersMayLag(bool value);
+    // True when this transform or an ancestor lets its followers lag. Kept up to date on every
+    // transform when a flag or a parent changes (a few times a second per far body), because the
+    // physics world asks it of every moved hit box every step.
+    bool followersMayLag() const { return lagging_; }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
 private:
@@ -107,6 +118,9 @@ private:
     friend class World;
     void changed();
     void detachFromParent();
+    void expose() const;
+    void refreshLagging();
+    void scaleChanged();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -117,9 +131,17 @@ private:
     mutable glm::quat worldRotationCache_{1.0f, 0.0f, 0.0f, 0.0f}; // valid with worldCache_
     mutable bool worldDirty_ = true;
     unsigned version_ = 0;
+    unsigned scaleVersion_ = 0;
     int watchers_ = 0;
     int queuedAt_ = -1; // index on the moved queue, -1 when not on it
+    int followerSlot_ = -1;
+    // Changed (version bumped, world pose dirty, on the moved queue when watched) and neither
+    // read nor taken off the queue since. A later change above it has nothing to add below it,
+    // so the change walk stops there: a bone set after its parent in the same pose costs one
+    // visit instead of its whole limb again. Holds for the whole subtree whenever it holds here.
+    mutable bool stale_ = true;
     bool followersMayLag_ = false;
+    bool lagging_ = false; // followersMayLag_ here or above
 };
 
 } // namespace gs

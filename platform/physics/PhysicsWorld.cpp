@@ -34,6 +34,13 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Kinematic rigid bodies are also marked static: Bullet then leaves them out of its list of
+// moving bodies, which it walks several times a step (gravity, forces, sleep, integration) for
+// nothing a kinematic body needs; their kinematic flag still rules contacts and the solver, and
+// their velocities are saved here (PhysicsWorld::saveKinematicStates). A crowd of hit boxes would
+// otherwise cost those walks thousands of cold bodies a step.
+constexpr int kKinematicFlags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
+
 int depthOf(const Transform* t) {
     int d = 0;
     for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
@@ -54,6 +61,16 @@ int ownerLayer(const PhysicsBody* b) {
 bool nearlyEqual(const glm::vec3& a, const glm::vec3& b) {
     glm::vec3 d = glm::abs(a - b);
     return d.x < 1e-5f && d.y < 1e-5f && d.z < 1e-5f;
+}
+
+// Whether the body's shapes no longer fit its transform's scale; the scale is worked out only
+// after something may have changed it.
+bool scaleMayDiffer(PhysicsBody* b) {
+    unsigned sv = b->transform->scaleVersion();
+    if (sv == b->scaleVersion) return false;
+    if (!nearlyEqual(glm::abs(b->transform->lossyScale()), b->scale)) return true;
+    b->scaleVersion = sv;
+    return false;
 }
 
 std::unique_ptr<ColliderShape> buildShape(const Collider* c, bool dynamicBody) {
@@ -127,6 +144,10 @@ public:
 
 protected:
     void saveKinematicState(btScalar dt) override { owner_.saveKinematicStates(float(dt)); }
+    void solveConstraints(btContactSolverInfo& info) override {
+        owner_.settleContactVelocities();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
 
 private:
     PhysicsWorld& owner_;
@@ -318,10 +339,7 @@ void PhysicsWorld::jointGone(Joint* j) {
         std::replace(dirtyJoints_.begin(), dirtyJoints_.end(), j, static_cast<Joint*>(nullptr));
         j->dirty_ = false;
     }
-    if (j->constraint_) {
-        world_->removeConstraint(j->constraint_->constraint.get());
-        j->constraint_.reset();
-    }
+    dropConstraint(j);
     joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
 }
 
@@ -332,11 +350,12 @@ void PhysicsWorld::kinematicChanged(Rigidbody* rb) {
         return;
     }
     btRigidBody* body = b->rigid();
+    settleVelocity(b); // a body falling limp keeps the speed its pose had
     removeBody(b);
     if (rb->isKinematic()) {
         b->kind = PhysicsBody::Kind::Kinematic;
         body->setMassProps(0.0f, btVector3(0, 0, 0));
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setCollisionFlags(body->getCollisionFlags() | kKinematicFlags);
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->forceActivationState(DISABLE_DEACTIVATION);
@@ -348,12 +367,13 @@ void PhysicsWorld::kinematicChanged(Rigidbody* rb) {
         else inertia = btVector3(m, m, m) * 0.1f;
         body->setMassProps(m, inertia);
         body->updateInertiaTensor();
-        body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setCollisionFlags(body->getCollisionFlags() & ~kKinematicFlags);
         body->forceActivationState(ACTIVE_TAG);
         body->setDeactivationTime(0);
     }
     addBody(b);
     if (!rb->isKinematic()) body->setGravity(rb->useGravity() ? toBt(gravity_) : btVector3(0, 0, 0));
+    placeConstraintsOf(rb);
 }
 
 // ---- building ----
@@ -466,6 +486,7 @@ void PhysicsWorld::rebuildRigidbody(Rigidbody* rb) {
     PhysicsBody* b = rb->body_.get();
     btRigidBody* body = b->rigid();
     removeJointsOf(rb);
+    if (!created) settleVelocity(b);
     glm::vec3 keepVelocity = created ? rb->velocity_ : toGlm(body->getLinearVelocity());
     glm::vec3 keepSpin = created ? rb->angularVelocity_ : toGlm(body->getAngularVelocity());
     removeBody(b);
@@ -519,7 +540,7 @@ void PhysicsWorld::rebuildRigidbody(Rigidbody* rb) {
     int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb->isKinematic()) {
         body->setMassProps(0.0f, btVector3(0, 0, 0));
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags |= kKinematicFlags;
         body->setCollisionFlags(flags);
         body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -579,6 +600,7 @@ void PhysicsWorld::addBody(PhysicsBody* b) {
     if (b->rigidbody) world_->addRigidBody(b->rigid(), group, mask);
     else world_->addCollisionObject(b->object.get(), group, mask);
     b->inWorld = true;
+    b->boxValid = false;
     if (b->kind == PhysicsBody::Kind::Dynamic) {
         dynamics_.push_back(b);
         dynamicsUnsorted_ = true;
@@ -592,7 +614,18 @@ void PhysicsWorld::watchBody(PhysicsBody* b) {
     auto add = [&](Transform* t) {
         t->watch();
         b->watched.push_back(t);
-        followersOf_[t].push_back(b);
+        if (t->followerSlot() < 0) {
+            int slot;
+            if (!freeSlots_.empty()) {
+                slot = freeSlots_.back();
+                freeSlots_.pop_back();
+            } else {
+                slot = int(followersOf_.size());
+                followersOf_.emplace_back();
+            }
+            t->followerSlot(slot);
+        }
+        followersOf_[std::size_t(t->followerSlot())].push_back(b);
     };
     add(b->transform);
     // Pieces of a compound on other objects: their moves rebuild the layout.
@@ -605,12 +638,15 @@ void PhysicsWorld::unwatchTransform(PhysicsBody* b, Transform* t) {
     if (it == b->watched.end()) return;
     b->watched.erase(it);
     t->unwatch();
-    auto m = followersOf_.find(t);
-    if (m == followersOf_.end()) return;
-    auto& v = m->second;
+    int slot = t->followerSlot();
+    if (slot < 0) return;
+    auto& v = followersOf_[std::size_t(slot)];
     auto at = std::find(v.begin(), v.end(), b);
     if (at != v.end()) v.erase(at);
-    if (v.empty()) followersOf_.erase(m);
+    if (v.empty()) {
+        t->followerSlot(-1);
+        freeSlots_.push_back(slot);
+    }
 }
 
 void PhysicsWorld::unwatchBody(PhysicsBody* b) {
@@ -618,12 +654,12 @@ void PhysicsWorld::unwatchBody(PhysicsBody* b) {
 }
 
 void PhysicsWorld::forgetDue(PhysicsBody* b) {
+    settleVelocity(b);
     auto drop = [b](std::vector<PhysicsBody*>& v) { v.erase(std::remove(v.begin(), v.end(), b), v.end()); };
-    if (b->boxDue) drop(boxesDue_);
     if (b->kinematicDue) drop(kinematicDue_);
     if (b->kinematicSaved) drop(kinematicSaved_);
     if (b->held) drop(held_);
-    b->boxDue = b->kinematicDue = b->kinematicSaved = b->held = false;
+    b->kinematicDue = b->kinematicSaved = b->held = false;
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* b) {
@@ -655,10 +691,34 @@ void PhysicsWorld::sortDynamics() {
 void PhysicsWorld::removeJointsOf(Rigidbody* rb) {
     for (Joint* j : joints_) {
         if (!j->constraint_ || (j->constraint_->a != rb && j->constraint_->b != rb)) continue;
-        world_->removeConstraint(j->constraint_->constraint.get());
-        j->constraint_.reset();
+        dropConstraint(j);
         if (j->live()) jointChanged(j);
     }
+}
+
+void PhysicsWorld::dropConstraint(Joint* j) {
+    if (!j->constraint_) return;
+    if (j->constraint_->inWorld) world_->removeConstraint(j->constraint_->constraint.get());
+    j->constraint_.reset();
+}
+
+// A joint holding only kinematic bodies does nothing, yet Bullet sorts every joint of the world
+// into islands each step: the joints of an animated body's limbs wait outside the world, built
+// with their frames at the pose they were made in, until one of their bodies falls limp.
+void PhysicsWorld::placeConstraint(Joint* j) {
+    JointConstraint* jc = j->constraint_.get();
+    if (!jc) return;
+    auto dynamic = [](const Rigidbody* rb) { return rb && rb->body_ && rb->body_->kind == PhysicsBody::Kind::Dynamic; };
+    bool want = dynamic(jc->a) || dynamic(jc->b);
+    if (want == jc->inWorld) return;
+    if (want) world_->addConstraint(jc->constraint.get(), jc->noCollision);
+    else world_->removeConstraint(jc->constraint.get());
+    jc->inWorld = want;
+}
+
+void PhysicsWorld::placeConstraintsOf(Rigidbody* rb) {
+    for (Joint* j : joints_)
+        if (j->constraint_ && (j->constraint_->a == rb || j->constraint_->b == rb)) placeConstraint(j);
 }
 
 namespace {
@@ -678,10 +738,7 @@ glm::quat frameFromAxes(const glm::vec3& axis, const glm::vec3& secondary) {
 
 void PhysicsWorld::rebuildJoint(Joint* j) {
     if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
-    if (j->constraint_) {
-        world_->removeConstraint(j->constraint_->constraint.get());
-        j->constraint_.reset();
-    }
+    dropConstraint(j);
     if (!j->live()) return;
     Rigidbody* ra = j->gameObject()->GetComponent<Rigidbody>();
     Rigidbody* rbB = j->connectedBody();
@@ -734,13 +791,14 @@ void PhysicsWorld::rebuildJoint(Joint* j) {
         break;
     }
     }
-    world_->addConstraint(c.get(), !j->enableCollision());
     a->activate(true);
     if (b) b->activate(true);
     j->constraint_ = std::make_unique<JointConstraint>();
     j->constraint_->constraint = std::move(c);
     j->constraint_->a = ra;
     j->constraint_->b = rbB;
+    j->constraint_->noCollision = !j->enableCollision();
+    placeConstraint(j);
 }
 
 // ---- poses ----
@@ -766,6 +824,49 @@ void PhysicsWorld::setPose(PhysicsBody* b, const glm::vec3& pos, const glm::quat
         b->object->setWorldTransform(tr);
     }
     if (b->inWorld) world_->updateSingleAabb(b->object.get());
+}
+
+// A follower's broadphase entry is its box grown by this much on every side, and is re-entered
+// only once the body leaves it: a swinging limb stays inside it for many steps, where Bullet's own
+// entry (grown ahead of the motion only) is re-entered, and searched for pairs, whenever the
+// swing turns. A larger entry only brings more candidates to the exact tests.
+constexpr float kFollowerSlack = 0.2f;
+
+void PhysicsWorld::refreshFollowerBox(PhysicsBody* b) {
+    btCollisionObject* o = b->object.get();
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    bool inside = b->boxValid && lo.x() >= b->boxMin.x() && lo.y() >= b->boxMin.y() && lo.z() >= b->boxMin.z() &&
+                  hi.x() <= b->boxMax.x() && hi.y() <= b->boxMax.y() && hi.z() <= b->boxMax.z();
+    if (!inside) {
+        if ((hi - lo).length2() >= btScalar(1e12)) { // Bullet's own path reports and parks it
+            b->boxValid = false;
+            world_->updateSingleAabb(o);
+            return;
+        }
+        btVector3 slack(kFollowerSlack, kFollowerSlack, kFollowerSlack);
+        b->boxMin = lo - slack;
+        b->boxMax = hi + slack;
+        b->boxValid = true;
+    }
+    // Also when unchanged: an entry left alone for two steps moves to the resting set, and back
+    // (both tree edits) at its next move.
+    broadphase_->setAabb(proxy, b->boxMin, b->boxMax, dispatcher_.get());
+}
+
+void PhysicsWorld::rescale(PhysicsBody* b) {
+    if (!b->rigidbody) {
+        colliderChanged(b->collider);
+        return;
+    }
+    // The pieces' shapes were built at the old scale: remade, they rebuild the body too.
+    for (Collider* c : b->children) colliderChanged(c);
+    rigidbodyChanged(b->rigidbody);
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -800,16 +901,13 @@ void PhysicsWorld::syncTransforms() {
     }
     held_.clear();
     for (Transform* t : moved_) {
-        if (!t) continue;
-        auto it = followersOf_.find(t);
-        if (it == followersOf_.end()) continue;
-        for (PhysicsBody* b : it->second)
+        if (!t || t->followerSlot() < 0) continue;
+        for (PhysicsBody* b : followersOf_[std::size_t(t->followerSlot())])
             if (b->touchStamp != touchStamp_) {
                 b->touchStamp = touchStamp_;
                 touched_.push_back(b);
             }
     }
-    const bool inStep = World::get().inFixedStep();
     for (PhysicsBody* b : touched_) {
         if (!b->inWorld) continue;
         // Hit boxes of a body whose pose is held keep the pose of its last played frame.
@@ -827,9 +925,8 @@ void PhysicsWorld::syncTransforms() {
                 if (b->children[k]->transform()->version() != b->childVersions[k]) childMoved = true;
         if (!moved && !childMoved) continue;
         b->version = v;
-        if (!nearlyEqual(glm::abs(b->transform->lossyScale()), b->scale)) {
-            if (b->rigidbody) rigidbodyChanged(b->rigidbody);
-            else colliderChanged(b->collider);
+        if (scaleMayDiffer(b)) {
+            rescale(b);
             rebuilt = true;
             continue;
         }
@@ -844,28 +941,31 @@ void PhysicsWorld::syncTransforms() {
         poseFromTransform(b, p, q);
         btTransform tr = toBt(p, q);
         if (b->rigidbody) {
-            b->rigid()->setWorldTransform(tr);
+            btRigidBody* body = b->rigid();
             if (b->kind == PhysicsBody::Kind::Kinematic && !b->kinematicDue) {
+                // First move since the last step. A velocity still owed for that step is worked
+                // out now, unless the step about to run replaces it anyway; the pose the step
+                // left is where the next velocity starts.
+                if (b->velocityPending) {
+                    if (stepping_) b->velocityPending = false;
+                    else settleVelocity(b);
+                }
+                body->setInterpolationWorldTransform(body->getWorldTransform());
                 b->kinematicDue = true;
                 kinematicDue_.push_back(b);
             }
+            body->setWorldTransform(tr);
         } else {
             b->object->setWorldTransform(tr);
         }
-        // Queries outside the step need fresh boxes now; inside it they are refreshed together.
-        if (b->kind == PhysicsBody::Kind::Static || !inStep) {
-            world_->updateSingleAabb(b->object.get());
-        } else if (!b->boxDue) {
-            b->boxDue = true;
-            boxesDue_.push_back(b);
-        }
+        refreshFollowerBox(b);
     }
     for (PhysicsBody* b : dynamics_) {
         unsigned v = b->transform->version();
         if (v == b->version) continue;
         b->version = v;
-        if (!nearlyEqual(glm::abs(b->transform->lossyScale()), b->scale)) {
-            rigidbodyChanged(b->rigidbody);
+        if (scaleMayDiffer(b)) {
+            rescale(b);
             rebuilt = true;
             continue;
         }
@@ -881,11 +981,6 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::refreshBoxes() {
     for (PhysicsBody* b : dynamics_)
         if (b->inWorld && b->object->isActive()) world_->updateSingleAabb(b->object.get());
-    for (PhysicsBody* b : boxesDue_) {
-        b->boxDue = false;
-        if (b->inWorld) world_->updateSingleAabb(b->object.get());
-    }
-    boxesDue_.clear();
     // Held boxes stay where they are, but in the broadphase's set of moving entries: left alone
     // for two steps an entry is moved to the resting set, and moved back (both costly tree
     // edits) when its body is played again a frame or two later.
@@ -895,28 +990,65 @@ void PhysicsWorld::refreshBoxes() {
     }
 }
 
+void PhysicsWorld::saveKinematic(PhysicsBody* b, float dt) {
+    btRigidBody* body = b->rigid();
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+}
+
 void PhysicsWorld::saveKinematicStates(float dt) {
-    auto save = [dt](PhysicsBody* b) {
-        btRigidBody* body = b->rigid();
-        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
-    };
-    // Last step's movers first: those still moving are saved again below, with their new pose.
+    velocityDt_ = dt;
+    // Last step's movers first: those that rest now fall back to no speed at once.
     for (PhysicsBody* b : kinematicSaved_) {
         b->kinematicSaved = false;
-        if (!b->kinematicDue) save(b);
+        if (!b->kinematicDue) {
+            b->velocityPending = false;
+            saveKinematic(b, dt);
+        }
     }
     kinematicSaved_.clear();
+    // Movers get their velocity when something asks (settleVelocity).
     for (PhysicsBody* b : kinematicDue_) {
         b->kinematicDue = false;
-        save(b);
+        btRigidBody* body = b->rigid();
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) b->velocityPending = true;
         b->kinematicSaved = true;
         kinematicSaved_.push_back(b);
     }
     kinematicDue_.clear();
 }
 
+void PhysicsWorld::settleVelocity(PhysicsBody* b) {
+    if (!b || !b->velocityPending) return;
+    b->velocityPending = false;
+    // The body has not moved since the step: its pose and the one saved before it are the step's.
+    b->rigid()->saveKinematicState(velocityDt_);
+}
+
+void PhysicsWorld::settleContactVelocities() {
+    auto settle = [this](const btCollisionObject* o) {
+        if (auto* b = static_cast<PhysicsBody*>(o->getUserPointer()); b && b->velocityPending) settleVelocity(b);
+    };
+    // Contacts reach the solver only beside a dynamic body.
+    for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
+        settle(m->getBody0());
+        settle(m->getBody1());
+    }
+    // Every joint of the world: leaving out those between two kinematic limbs changes what the
+    // solver does with a ragdoll's joints (measured: seeded Survival runs no longer repeat).
+    for (int i = 0, n = world_->getNumConstraints(); i < n; ++i) {
+        btTypedConstraint* c = world_->getConstraint(i);
+        settle(&c->getRigidBodyA());
+        settle(&c->getRigidBodyB());
+    }
+}
+
 void PhysicsWorld::step(float dt) {
+    stepping_ = true;
     syncTransforms();
+    stepping_ = false;
     world_->stepSimulation(dt, 0, dt);
     writeBack();
 }

@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -44,6 +43,8 @@ struct JointConstraint {
     std::unique_ptr<btTypedConstraint> constraint;
     Rigidbody* a = nullptr;
     Rigidbody* b = nullptr;
+    bool noCollision = false; // the joined bodies do not collide with each other
+    bool inWorld = false;     // only while one of the bodies is dynamic
 };
 
 struct PhysicsBody {
@@ -61,6 +62,7 @@ struct PhysicsBody {
     std::vector<unsigned> childVersions;
     glm::vec3 offset{0.0f};          // body origin in the transform's rotated, scaled frame
     glm::vec3 scale{1.0f};           // transform scale the shapes were built for
+    unsigned scaleVersion = ~0u;     // transform scale version last compared with `scale`
     std::unique_ptr<btCollisionObject> object; // a btRigidBody for Rigidbody bodies
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
@@ -69,8 +71,10 @@ struct PhysicsBody {
     // Bookkeeping of the moved-only passes (see PhysicsWorld::syncTransforms).
     std::vector<Transform*> watched; // transforms whose change notices reach this body
     unsigned touchStamp = 0;
-    bool boxDue = false;        // moved inside a step: its broadphase box is refreshed there
     bool kinematicDue = false;  // a kinematic pose to turn into a velocity at the next step
+    bool velocityPending = false; // the last step's kinematic velocity is still to be worked out
+    bool boxValid = false;           // boxMin/boxMax hold the follower's broadphase entry
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     bool kinematicSaved = false; // got a velocity at the last step: must be saved again
     bool held = false;          // moved while its body's pose was held: synced when released
 
@@ -120,6 +124,10 @@ public:
     // World pose of the body as its transform places it now.
     void poseFromTransform(const PhysicsBody* b, glm::vec3& pos, glm::quat& rot) const;
     void readdBody(PhysicsBody* b);
+    // A kinematic body's velocity of the last step is worked out only when something needs it
+    // (the solver meeting it in a contact or a joint, a read of Rigidbody::velocity, the switch
+    // to dynamic): most hit boxes touch nothing, and the work is a rotation difference each.
+    void settleVelocity(PhysicsBody* b);
 
     const std::vector<Collider*>& colliders() const { return colliders_; }
     void registerCollider(Collider* c);
@@ -130,15 +138,21 @@ public:
 private:
     friend class FollowingWorld;
     PhysicsWorld();
-    // The step's broadphase pass: awake dynamic bodies and the followers moved in this step.
+    // The step's broadphase pass: awake dynamic bodies (moved followers refresh theirs as they
+    // are synced), and the held ones kept among the moving entries.
     void refreshBoxes();
     // The step's kinematic velocities: bodies moved since the last step, and those that moved
     // at the last one (their velocity falls back to zero).
     void saveKinematicStates(float dt);
+    void saveKinematic(PhysicsBody* b, float dt);
+    // Before the solver: the velocities owed to kinematic bodies it is about to meet.
+    void settleContactVelocities();
     void watchBody(PhysicsBody* b);
     void unwatchBody(PhysicsBody* b);
     void unwatchTransform(PhysicsBody* b, Transform* t);
     void forgetDue(PhysicsBody* b);
+    void rescale(PhysicsBody* b);
+    void refreshFollowerBox(PhysicsBody* b);
     void installHooks();
     void rebuildColliderBody(Collider* c);
     void rebuildRigidbody(Rigidbody* rb);
@@ -146,6 +160,9 @@ private:
     void addBody(PhysicsBody* b);
     void rebuildJoint(Joint* j);
     void removeJointsOf(Rigidbody* rb);
+    void dropConstraint(Joint* j);
+    void placeConstraint(Joint* j);
+    void placeConstraintsOf(Rigidbody* rb);
     void writeBack();
     void sortDynamics();
 
@@ -164,14 +181,17 @@ private:
     std::vector<PhysicsBody*> followers_; // static, kinematic, trigger and character bodies
     std::vector<PhysicsBody*> dynamics_;  // parents before children (pose write-back order)
     bool dynamicsUnsorted_ = false;
-    std::unordered_map<const Transform*, std::vector<PhysicsBody*>> followersOf_;
+    // Bodies following each watched transform, at the transform's follower slot.
+    std::vector<std::vector<PhysicsBody*>> followersOf_;
+    std::vector<int> freeSlots_;
     std::vector<Transform*> moved_;          // scratch: the taken moved queue
     std::vector<PhysicsBody*> touched_;      // scratch: bodies on moved transforms
-    std::vector<PhysicsBody*> boxesDue_;
     std::vector<PhysicsBody*> kinematicDue_;
     std::vector<PhysicsBody*> kinematicSaved_;
     std::vector<PhysicsBody*> held_;
     unsigned touchStamp_ = 0;
+    bool stepping_ = false; // inside step()'s own sync
+    float velocityDt_ = 0.0f; // the last step's length, for the velocities still owed
     unsigned layerStamp_ = ~0u;
 
     struct TriggerPair {

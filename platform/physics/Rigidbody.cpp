@@ -61,6 +61,7 @@ void Rigidbody::OnActiveChanged(bool active) {
         touchColliders(this);
     } else {
         if (body_ && body_->inWorld) {
+            PhysicsWorld::get().settleVelocity(body_.get());
             velocity_ = toGlm(body_->rigid()->getLinearVelocity());
             angularVelocity_ = toGlm(body_->rigid()->getAngularVelocity());
         }
@@ -122,7 +123,10 @@ void Rigidbody::freezeRotation(bool v) {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-    if (btRigidBody* b = liveBody(this, body_)) return toGlm(b->getLinearVelocity());
+    if (btRigidBody* b = liveBody(this, body_)) {
+        PhysicsWorld::get().settleVelocity(body_.get());
+        return toGlm(b->getLinearVelocity());
+    }
     return velocity_;
 }
 
@@ -135,7 +139,10 @@ void Rigidbody::velocity(const glm::vec3& v) {
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    if (btRigidBody* b = liveBody(this, body_)) return toGlm(b->getAngularVelocity());
+    if (btRigidBody* b = liveBody(this, body_)) {
+        PhysicsWorld::get().settleVelocity(body_.get());
+        return toGlm(b->getAngularVelocity());
+    }
     return angularVelocity_;
 }
 

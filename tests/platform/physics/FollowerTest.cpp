@@ -102,6 +102,57 @@ TEST_F(WalkerFixture, AKinematicBodyThatStopsHasNoSpeedLeft) {
     EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-4f);
 }
 
+TEST_F(WalkerFixture, AMoveSyncedBeforeTheStepStillCountsTowardsItsSpeed) {
+    // Half the move is read by a query's sync between steps, half by the step itself: the
+    // step's speed covers both.
+    auto* rb = chest->gameObject()->GetComponent<Rigidbody>();
+    float dt = World::get().fixedDeltaTime();
+    root->transform()->position({0.25f, 0, 10});
+    Physics::SyncTransforms();
+    root->transform()->position({0.5f, 0, 10});
+    run(dt);
+    EXPECT_NEAR(rb->velocity().x, 0.5f / dt, 0.5f);
+}
+
+TEST_F(WalkerFixture, ASpeedAskedAfterTheNextMoveIsStillTheLastSteps) {
+    // The step's speed is worked out late; a move synced in between must not leak into it.
+    auto* rb = chest->gameObject()->GetComponent<Rigidbody>();
+    float dt = World::get().fixedDeltaTime();
+    root->transform()->position({0.5f, 0, 10});
+    run(dt);
+    root->transform()->position({0.7f, 0, 10});
+    Physics::SyncTransforms();
+    EXPECT_NEAR(rb->velocity().x, 0.5f / dt, 0.5f);
+    run(dt); // and the next step's speed is its own move
+    EXPECT_NEAR(rb->velocity().x, 0.2f / dt, 0.5f);
+}
+
+TEST_F(PhysicsFixture, ACrateRidesAKinematicPlatformByItsSpeed) {
+    // Friction carries the crate only if the solver knows the platform's speed: a platform
+    // moved by its transform with no speed would slide out from under it.
+    GameObject* platform = box("Platform", {0, 0, 0}, {8, 0.5f, 8});
+    platform->AddComponent<Rigidbody>()->isKinematic(true);
+    GameObject* crate = box("Crate", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    crate->AddComponent<Rigidbody>()->mass(1.0f);
+    run(0.5f); // settle
+    float start = crate->transform()->position().x;
+    float dt = World::get().fixedDeltaTime();
+    for (int i = 1; i <= 50; ++i) {
+        platform->transform()->position({0.02f * float(i), 0, 0}); // 1 m in 50 steps
+        World::get().step(dt);
+    }
+    EXPECT_GT(crate->transform()->position().x - start, 0.6f);
+}
+
+TEST_F(WalkerFixture, AnAncestorsScaleResizesTheHitBoxes) {
+    // The chest's sphere (0.25 m) grows with the walker: 0.4 m aside it is hit only when
+    // rebuilt at twice its size.
+    EXPECT_EQ(hitAlongZ(0.4f, 1.6f), "");
+    root->transform()->localScale({2, 2, 2});
+    run(0.02f);
+    EXPECT_EQ(hitAlongZ(0.4f, 3.2f), "Chest");
+}
+
 TEST_F(WalkerFixture, ALayerChangeStillFiltersQueries) {
     chest->gameObject()->layer(kZombieLayer + 1);
     run(0.02f);
