@@ -1036,8 +1036,8 @@ void PhysicsWorld::settleContactVelocities() {
         settle(m->getBody0());
         settle(m->getBody1());
     }
-    // Every joint of the world: leaving out those between two kinematic limbs changes what the
-    // solver does with a ragdoll's joints (measured: seeded Survival runs no longer repeat).
+    // Every joint in the world (those between two kinematic limbs wait outside it): the solver
+    // reads both bodies' velocities of a joint, whatever their kind.
     for (int i = 0, n = world_->getNumConstraints(); i < n; ++i) {
         btTypedConstraint* c = world_->getConstraint(i);
         settle(&c->getRigidBodyA());
