@@ -1,8 +1,9 @@
 // Built in variants (see the renderer): LIGHTS is how many point and spot lights reach the
 // object, CUTOUT marks alpha-tested materials, SUN a scene with a directional light, GLOSS a
-// material with a highlight, ILLUM one with a self-lit texture, ADDITIVE one added onto the
-// frame, FOG_MODE the scene's fog curve, BAKED static geometry whose lamps, moon, ambient and fog
-// come from its vertices (see mesh.vert), with only the moving lights per pixel. The shader
+// material with a highlight, ILLUM one with a self-lit texture, ILLUM_ALPHA an opaque one whose
+// main texture's alpha is its glow, ADDITIVE one added onto the frame, FOG_MODE the scene's fog
+// curve, BAKED static geometry whose lamps, moon, ambient and fog come from its vertices (see
+// mesh.vert), with only the moving lights per pixel. The shader
 // keeps no `discard` and no light loop it does not need: a software rasteriser (and many phone
 // GPUs) can then reject hidden pixels before shading them, and every loop is unrolled. None of
 // these is a branch on a uniform: llvmpipe runs both sides of one for every pixel, so an unused
@@ -44,7 +45,12 @@ vec3 shade(vec3 N, vec3 V, vec3 L, vec3 radiance) {
 }
 
 void main() {
-    vec4 albedo = texture(u_mainTex, v_uv) * u_color * v_color;
+    vec4 tex = texture(u_mainTex, v_uv);
+#ifdef ILLUM_ALPHA
+    vec4 albedo = vec4(tex.rgb, 1.0) * u_color * v_color;
+#else
+    vec4 albedo = tex * u_color * v_color;
+#endif
 #ifdef CUTOUT
     if (albedo.a < u_cutoff) discard;
 #endif
@@ -88,6 +94,9 @@ void main() {
 #ifdef ILLUM
     vec4 il = texture(u_illumTex, v_uv);
     c += il.rgb * il.a * u_emission.rgb;
+#endif
+#ifdef ILLUM_ALPHA
+    c += tex.a * u_emission.rgb;
 #endif
 #if FOG_MODE != 0
 #ifdef BAKED

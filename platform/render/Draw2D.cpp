@@ -44,16 +44,11 @@ Draw2D::Batch& Draw2D::batchFor(Texture2D* texture, int glyphPage) {
     if (!batches_.empty()) {
         Batch& b = batches_.back();
         bool sameClip = b.clipped == clipped_ && (!clipped_ || b.clip == clip_);
-        bool texOk = !texture || !b.texture || b.texture == texture;
-        bool pageOk = glyphPage < 0 || b.glyphPage < 0 || b.glyphPage == glyphPage;
-        if (sameClip && texOk && pageOk) {
-            if (texture) b.texture = texture;
-            if (glyphPage >= 0) b.glyphPage = glyphPage;
-            return b;
-        }
+        const bool samePicture = glyphPage >= 0 ? b.glyphPage == glyphPage : b.glyphPage < 0 && b.texture == texture;
+        if (sameClip && samePicture) return b;
     }
     Batch nb;
-    nb.texture = texture;
+    nb.texture = glyphPage >= 0 ? nullptr : texture;
     nb.glyphPage = glyphPage;
     nb.clipped = clipped_;
     nb.clip = clip_;
@@ -130,6 +125,12 @@ void Draw2D::uploadGlyphPages() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Read as white with the coverage for alpha, as an image would be.
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
             p.generation = atlas_->pageGeneration(i);
         } else if (p.generation != atlas_->pageGeneration(i)) {
             glBindTexture(GL_TEXTURE_2D, p.id);
@@ -177,7 +178,6 @@ int Draw2D::flush(ShaderProgram& program) {
     program.use();
     glUniform2f(program.loc("u_screen"), float(width_), float(height_));
     glUniform1i(program.loc("u_tex"), 0);
-    glUniform1i(program.loc("u_glyphs"), 1);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -186,10 +186,13 @@ int Draw2D::flush(ShaderProgram& program) {
     int calls = 0;
     for (const Batch& b : batches_) {
         if (b.indexCount == 0) continue;
-        (b.texture ? b.texture : Texture2D::white().get())->bind(0);
-        glActiveTexture(GL_TEXTURE1);
-        if (b.glyphPage >= 0 && std::size_t(b.glyphPage) < pages_.size()) glBindTexture(GL_TEXTURE_2D, pages_[std::size_t(b.glyphPage)].id);
-        else glBindTexture(GL_TEXTURE_2D, 0);
+        if (b.glyphPage >= 0) {
+            if (std::size_t(b.glyphPage) >= pages_.size()) continue; // no atlas: nothing to show
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, pages_[std::size_t(b.glyphPage)].id);
+        } else {
+            (b.texture ? b.texture : Texture2D::white().get())->bind(0);
+        }
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(GLint(b.clip.x), GLint(b.clip.y), GLsizei(std::max(0.0f, b.clip.z)), GLsizei(std::max(0.0f, b.clip.w)));
@@ -200,7 +203,6 @@ int Draw2D::flush(ShaderProgram& program) {
         ++calls;
     }
     glDisable(GL_SCISSOR_TEST);
-    glActiveTexture(GL_TEXTURE0);
     return calls;
 }
 

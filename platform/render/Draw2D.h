@@ -1,8 +1,9 @@
 #pragma once
 // Batched 2D drawing in screen pixels (origin at the lower-left corner) for the UI, the minimap
 // and fades. Quads are collected for the whole frame and drawn in as few calls as possible: a
-// batch breaks only when the image texture, the glyph page or the clip rectangle changes, and
-// text glyphs share batches with images.
+// batch breaks only when the picture (an image texture or a glyph page) or the clip rectangle
+// changes. Each pixel reads one texture: a glyph page is sampled as white with its coverage for
+// alpha, so the program has no branch between the two (a software rasteriser would pay both).
 //
 // Collecting works without a GL context, so UI geometry can be checked in headless tests.
 
@@ -22,14 +23,14 @@ struct Vertex2D {
     glm::vec2 position;
     glm::vec2 uv;
     std::uint8_t color[4];
-    float glyph; // 1: alpha from the glyph page, 0: colour from the texture
+    float glyph; // 1: a glyph's corner (its batch samples a glyph page), 0: an image's
 };
 
 class Draw2D {
 public:
     struct Batch {
-        Texture2D* texture = nullptr; // null: none yet (white when drawn)
-        int glyphPage = -1;           // -1: none yet
+        Texture2D* texture = nullptr; // an image batch's texture (white when drawn without one)
+        int glyphPage = -1;           // a glyph batch's page; -1 for an image batch
         bool clipped = false;
         glm::vec4 clip{0.0f};         // x, y, width, height in pixels
         int firstIndex = 0;

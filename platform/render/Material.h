@@ -66,6 +66,9 @@ public:
     bool lit = true;
     RenderMode renderMode = RenderMode::Opaque;
     bool doubleSided = false;
+    // The main texture's alpha is how strongly the surface glows in its "_EmissionColor" (an
+    // opaque surface's alpha is free): one texture read where a self-lit map would be a second.
+    bool illumInMainAlpha = false;
 
     // Blended and drawn after the opaque objects.
     bool isTransparent() const;

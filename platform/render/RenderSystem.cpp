@@ -190,12 +190,13 @@ bool buildPrograms(Device& d, std::string& error) {
 struct MeshVariant {
     bool skinned = false, lit = true, cutout = false;
     int lights = 0;
-    bool sun = false, gloss = false, illum = false, additive = false, baked = false;
+    bool sun = false, gloss = false, illum = false, additive = false, baked = false, illumAlpha = false;
     int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp squared
 
     int key() const {
         return (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (sun ? 8 : 0) | (gloss ? 16 : 0) | (illum ? 32 : 0) |
-               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0);
+               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0) |
+               (illumAlpha ? 1 << 14 : 0);
     }
 };
 
@@ -212,6 +213,7 @@ MeshVariant variantFor(const Material& m, bool skinned, bool baked, int lights, 
     v.sun = m.lit && sun;
     v.gloss = m.lit && !v.baked && m.glossiness() > 0.0f && (v.sun || v.lights > 0);
     v.illum = m.illumTexture() != nullptr;
+    v.illumAlpha = !v.illum && m.illumInMainAlpha && !m.isTransparent() && m.renderMode != RenderMode::Cutout;
     v.additive = m.isAdditive();
     v.fogMode = fogMode;
     return v;
@@ -232,6 +234,7 @@ ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error =
     if (v.sun) defines.push_back("SUN 1");
     if (v.gloss) defines.push_back("GLOSS 1");
     if (v.illum) defines.push_back("ILLUM 1");
+    if (v.illumAlpha) defines.push_back("ILLUM_ALPHA 1");
     if (v.additive) defines.push_back("ADDITIVE 1");
     if (v.baked) defines.push_back("BAKED 1");
     auto p = std::make_unique<ShaderProgram>();

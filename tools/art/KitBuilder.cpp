@@ -218,22 +218,36 @@ std::shared_ptr<ModelAsset> city(const std::string& name, const nlohmann::json& 
     k.material("Road", mat(name + "_Road", ArtTextures::get("roadLines", [name] { return ProcTexture::roadLines(name + "_road"); }), 0.35f));
     k.material("Sidewalk", mat(name + "_Sidewalk", ArtTextures::get("sidewalk", [name] { return ProcTexture::sidewalk(name + "_walk"); }), 0.1f));
     for (int s = 0; s < 3; ++s) {
-        // The facade and its lit windows come out of one painting.
+        // The facade and its lit windows come out of one painting; where the windows' light
+        // folds into the wall's alpha (the facade is opaque: nothing else reads it), or there
+        // is none, the facade reads one texture, not two.
+        static std::map<std::string, EmissionFold> folds; // by recipe: the painting decides it
         const std::string key = ArtTextures::recipe("facade", 900u + unsigned(s), s), tile = name + "_facade" + std::to_string(s);
         auto paint = [tile, s](bool lit) {
             std::shared_ptr<Texture2D> m, i;
             ProcTexture::facade(tile, 900u + unsigned(s), s, m, i);
+            ProcTexture::foldEmission(*m, *i, true);
             return lit ? i : m;
         };
         std::shared_ptr<Texture2D> main = ArtTextures::find(key + " main"), illum = ArtTextures::find(key + " illum");
-        if (!main || !illum) {
-            ProcTexture::facade(tile, 900u + unsigned(s), s, main, illum);
-            main = ArtTextures::adopt(key + " main", main, [paint] { return paint(false); });
-            illum = ArtTextures::adopt(key + " illum", illum, [paint] { return paint(true); });
+        auto known = folds.find(key);
+        if (!main || known == folds.end() || (known->second.kind == EmissionFold::Separate && !illum)) {
+            std::shared_ptr<Texture2D> m, i;
+            ProcTexture::facade(tile, 900u + unsigned(s), s, m, i);
+            const EmissionFold painted = ProcTexture::foldEmission(*m, *i, true);
+            folds[key] = painted;
+            main = ArtTextures::adopt(key + " main", m, [paint] { return paint(false); });
+            if (painted.kind == EmissionFold::Separate) illum = ArtTextures::adopt(key + " illum", i, [paint] { return paint(true); });
         }
+        const EmissionFold fold = folds[key];
         auto m = mat(name + "_Facade" + std::to_string(s), main, 0.05f);
-        m->SetTexture("_Illum", illum);
-        m->SetColor("_EmissionColor", {1.0f, 1.0f, 1.0f, 1.0f});
+        if (fold.kind == EmissionFold::Separate) {
+            m->SetTexture("_Illum", illum);
+            m->SetColor("_EmissionColor", {1.0f, 1.0f, 1.0f, 1.0f});
+        } else if (fold.kind == EmissionFold::MainAlpha) {
+            m->illumInMainAlpha = true;
+            m->SetColor("_EmissionColor", glm::vec4(fold.color, 1.0f));
+        }
         k.material("Facade" + std::to_string(s), m);
     }
     k.material("Roof", mat(name + "_Roof", ArtTextures::get(ArtTextures::recipe("metal", 0.3f, 4), [name] { return ProcTexture::metal(name + "_roof", 0.3f, 4); }), 0.05f));

@@ -110,6 +110,49 @@ std::shared_ptr<Texture2D> Canvas::texture(const std::string& name, bool mipmaps
     return t;
 }
 
+EmissionFold ProcTexture::foldEmission(Texture2D& main, const Texture2D& illum, bool alphaFree) {
+    EmissionFold fold;
+    if (main.width() != illum.width() || main.height() != illum.height()) return fold;
+    const std::vector<std::uint8_t>& il = illum.pixels();
+    const std::size_t n = il.size() / 4;
+    // The light of each texel, as the shader adds it: colour times alpha.
+    std::vector<glm::vec3> light(n);
+    std::size_t brightest = 0;
+    float most = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = float(il[i * 4 + 3]) / 255.0f;
+        light[i] = glm::vec3(il[i * 4], il[i * 4 + 1], il[i * 4 + 2]) / 255.0f * a;
+        const float m = std::max({light[i].r, light[i].g, light[i].b});
+        if (m > most) {
+            most = m;
+            brightest = i;
+        }
+    }
+    if (most <= 0.0f) {
+        fold.kind = EmissionFold::None;
+        return fold;
+    }
+    if (!alphaFree) return fold;
+    // Every texel must be a scale of the brightest one's colour, to within the rounding of
+    // the map's own bytes; the scale is then at most 1 and fits the alpha.
+    const glm::vec3 c = light[brightest];
+    const float cc = glm::dot(c, c);
+    constexpr float kTolerance = 1.5f / 255.0f;
+    std::vector<std::uint8_t> alpha(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float k = std::clamp(glm::dot(light[i], c) / cc, 0.0f, 1.0f);
+        const glm::vec3 off = glm::abs(light[i] - k * c);
+        if (std::max({off.r, off.g, off.b}) > kTolerance) return fold;
+        alpha[i] = std::uint8_t(k * 255.0f + 0.5f);
+    }
+    std::vector<std::uint8_t>& out = main.mutablePixels();
+    for (std::size_t i = 0; i < n; ++i) out[i * 4 + 3] = alpha[i];
+    main.Apply();
+    fold.kind = EmissionFold::MainAlpha;
+    fold.color = c;
+    return fold;
+}
+
 namespace {
 float lattice(int x, int y, std::uint32_t seed) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;

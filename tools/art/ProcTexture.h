@@ -5,6 +5,7 @@
 // icons). A painter works on a float canvas and turns it into a Texture2D at the end.
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -49,7 +50,20 @@ glm::vec4 mix(const glm::vec4& a, const glm::vec4& b, float t);
 glm::vec4 rgb(float r, float g, float b, float a = 1.0f);
 glm::vec4 hex(std::uint32_t rgb);
 
+// Where a self-lit map's light can go (ProcTexture::foldEmission).
+struct EmissionFold {
+    enum Kind { None, MainAlpha, Separate };
+    Kind kind = Separate;
+    glm::vec3 color{0.0f}; // MainAlpha: the light of a texel is its main alpha times this
+};
+
 struct ProcTexture {
+    // A self-lit map costs a second texture read on every pixel of its surface. When the map is
+    // black it is not needed at all (None); when its light is one colour at varying strength
+    // and nothing reads the main texture's alpha (`alphaFree`: an opaque surface's), the
+    // strength goes there (MainAlpha, `main` changed): filtering and mipmaps are linear, so a
+    // scale of one colour filters to the same light. Otherwise both stay as they are (Separate).
+    static EmissionFold foldEmission(Texture2D& main, const Texture2D& illum, bool alphaFree);
     // A near-white grime map multiplied over vertex colours: mottling, wounds, blood.
     static std::shared_ptr<Texture2D> grime(const std::string& name, std::uint32_t seed, int wounds, float blood);
     static std::shared_ptr<Texture2D> asphalt(const std::string& name);

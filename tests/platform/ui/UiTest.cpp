@@ -390,16 +390,20 @@ TEST_F(UiTest, FilledImagesCoverTheirShareOfTheRectangle) {
 
 TEST_F(UiTest, UiDrawingIsBatched) {
     auto* hud = canvas("HUD");
+    for (int i = 0; i < 20; ++i) element("Icon", hud, {float(i * 20 - 200), 0}, {16, 16});
     for (int i = 0; i < 20; ++i) {
-        element("Icon", hud, {float(i * 20 - 200), 0}, {16, 16});
         auto* t = element<Text>("Label", hud, {float(i * 20 - 200), 30}, {60, 20});
         t->GetComponent<Text>()->text("x" + std::to_string(i));
     }
     Draw2D d;
     d.begin(1280, 720);
     UiSystem::draw(d);
-    // Plain images and text glyphs (one atlas page) share a batch.
-    EXPECT_EQ(d.batches().size(), 1u);
+    // Plain images in a row share a batch, and so do the glyphs of one atlas page after them;
+    // each batch reads one picture.
+    ASSERT_EQ(d.batches().size(), 2u);
+    EXPECT_EQ(d.batches()[0].glyphPage, -1);
+    EXPECT_GE(d.batches()[1].glyphPage, 0);
+    EXPECT_EQ(d.batches()[1].texture, nullptr);
 }
 
 TEST_F(UiTest, AnchorsPlaceElementsAndFollowTheScreen) {

@@ -31,6 +31,7 @@
 #include "tools/art/HumanoidBuilder.h"
 #include "tools/art/HumanoidClips.h"
 #include "tools/art/MeshBuilder.h"
+#include "tools/art/ProcTexture.h"
 #include "tools/art/PropBuilder.h"
 #include "tools/art/UiArt.h"
 
@@ -410,4 +411,86 @@ TEST(ArtTextures, OneTexturePerRecipeAndTheSamePixelsRepainted) {
         EXPECT_TRUE(t->pixels() == painted) << "painted again as it was";
     }
     RenderSystem::destroyContext();
+}
+
+// A self-lit map folds away only when nothing of its light is lost: black maps go, a map of
+// one colour at varying strength over an opaque picture moves into that picture's alpha, and
+// anything else keeps its own texture.
+TEST(ArtTextures, SelfLitMapsFoldOnlyWhenTheLightSurvives) {
+    auto texture = [](std::initializer_list<glm::vec4> texels) {
+        auto t = std::make_shared<Texture2D>(int(texels.size()), 1);
+        int x = 0;
+        for (const glm::vec4& c : texels) t->SetPixel(x++, 0, c);
+        return t;
+    };
+    const glm::vec4 wall{0.4f, 0.3f, 0.2f, 1.0f}, warm{1.0f, 0.78f, 0.42f, 1.0f};
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture2D> main, illum;
+        EmissionFold::Kind kind;
+        bool alphaFree = true;
+    };
+    const Case cases[] = {
+        {"a black map", texture({wall, wall, wall}), texture({{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}), EmissionFold::None},
+        {"one colour, three strengths", texture({wall, wall, wall}), texture({{0, 0, 0, 1}, warm * glm::vec4(0.5f, 0.5f, 0.5f, 1), warm}),
+         EmissionFold::MainAlpha},
+        {"strength in the map's alpha", texture({wall, wall}), texture({{warm.r, warm.g, warm.b, 0.25f}, warm}), EmissionFold::MainAlpha},
+        {"two colours", texture({wall, wall}), texture({warm, {0.7f, 0.85f, 1.0f, 1}}), EmissionFold::Separate},
+        {"a picture whose alpha is read", texture({wall, wall}), texture({warm, warm}), EmissionFold::Separate, false},
+        {"a black map over such a picture", texture({wall, wall}), texture({{0, 0, 0, 1}, {0, 0, 0, 1}}), EmissionFold::None, false},
+        {"pictures of two sizes", texture({wall, wall}), texture({warm}), EmissionFold::Separate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> before = c.main->pixels();
+        const EmissionFold fold = ProcTexture::foldEmission(*c.main, *c.illum, c.alphaFree);
+        EXPECT_EQ(fold.kind, c.kind);
+        const std::vector<std::uint8_t>& after = c.main->pixels();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (fold.kind == EmissionFold::MainAlpha && i % 4 == 3) continue;
+            ASSERT_EQ(after[i], before[i]) << "byte " << i << ": only the alpha of a folded picture changes";
+        }
+        if (fold.kind != EmissionFold::MainAlpha) continue;
+        for (int x = 0; x < c.illum->width(); ++x) {
+            const glm::vec4 il = c.illum->GetPixel(x, 0);
+            const glm::vec3 want = glm::vec3(il) * il.a, got = c.main->GetPixel(x, 0).a * fold.color;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1.5f / 255.0f) << "texel " << x;
+        }
+    }
+}
+
+// The city's facades read one texture: the lit windows' light is in the wall's alpha (or, for
+// a facade without lit windows, gone), the same light as the painted self-lit map.
+TEST(ArtTextures, FacadesKeepTheirLitWindowsInOneTexture) {
+    ArtLibrary::clear();
+    ArtLibrary::install();
+    std::map<std::string, std::shared_ptr<Material>> facades;
+    for (auto& n : ArtLibrary::model("Kit_CityStreet")->nodes)
+        for (auto& m : n.materials)
+            if (m && m->name().find("_Facade") != std::string::npos) facades[m->name()] = m;
+    ASSERT_EQ(facades.size(), 3u);
+    int glowing = 0;
+    for (int s = 0; s < 3; ++s) {
+        const auto& m = facades["Kit_CityStreet_Facade" + std::to_string(s)];
+        SCOPED_TRACE(m->name());
+        EXPECT_EQ(m->illumTexture(), nullptr) << "no second texture read";
+        std::shared_ptr<Texture2D> main, illum;
+        ProcTexture::facade("check", 900u + unsigned(s), s, main, illum);
+        const Texture2D& folded = *m->mainTexture();
+        ASSERT_EQ(folded.width(), illum->width());
+        ASSERT_EQ(folded.height(), illum->height());
+        int lit = 0;
+        for (int y = 0; y < illum->height(); ++y)
+            for (int x = 0; x < illum->width(); ++x) {
+                const glm::vec4 il = illum->GetPixel(x, y), f = folded.GetPixel(x, y);
+                const glm::vec3 want = glm::vec3(il) * il.a;
+                const glm::vec3 got = m->illumInMainAlpha ? f.a * glm::vec3(m->emissionColor()) : glm::vec3(0.0f);
+                for (int k = 0; k < 3; ++k) ASSERT_NEAR(got[k], want[k], 1.5f / 255.0f) << "texel " << x << "," << y;
+                ASSERT_EQ(glm::vec3(f), glm::vec3(main->GetPixel(x, y))) << "the wall's colours stay";
+                ASSERT_TRUE(m->illumInMainAlpha || f.a == main->GetPixel(x, y).a);
+                if (want.r > 0.1f) ++lit;
+            }
+        if (lit > 0) ++glowing;
+    }
+    EXPECT_GT(glowing, 0) << "some facade has lit windows to keep";
 }
