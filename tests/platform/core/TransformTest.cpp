@@ -70,7 +70,9 @@ TEST_F(LimbTest, AChangeAboveReachesWhatWasLookedAtSinceTheLastOne) {
         arm->localPosition({1, 2, 0});
         Seen seen = c.apply(*this);
         arm->localPosition({1, 5, 0});
-        if (seen.who) EXPECT_NE(seen.who->version(), seen.version);
+        if (seen.who) {
+            EXPECT_NE(seen.who->version(), seen.version);
+        }
         EXPECT_NE(finger->version(), before);
         EXPECT_NEAR(glm::distance(finger->position(), glm::vec3(3, 5, 0)), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::distance(hand->position(), glm::vec3(2, 5, 0)), 0.0f, 1e-5f);
