@@ -83,5 +83,4 @@ private:
     void unlockAndAnnounce();
     void Show_Flammer();
     void checkWatchedVideos();
-    bool started_ = false;
 };
