@@ -38,15 +38,29 @@ Transform::~Transform() {
     if (queuedAt_ >= 0) movedQueue()[std::size_t(queuedAt_)] = nullptr;
 }
 
-void Transform::changed() {
-    // Called for every bone of every animated body each frame: the walk keeps its stack.
+namespace {
+
+// Visits `root` and its subtree depth first; `visit` returns whether to go below the transform it
+// was given. Called for every bone of every animated body each frame, so the walk keeps its stack
+// between calls; a nested walk keeps what is below it on the stack.
+template <class Visit>
+void walkSubtree(Transform* root, Visit visit) {
     static thread_local std::vector<Transform*> stack;
-    std::size_t base = stack.size(); // a nested call (none today) keeps what is below it
-    stack.push_back(this);
+    const std::size_t base = stack.size();
+    stack.push_back(root);
     while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
-        if (t != this && t->stale_) continue; // its subtree already carries an unseen change
+        if (!visit(t)) continue;
+        for (Transform* c : t->children()) stack.push_back(c);
+    }
+}
+
+} // namespace
+
+void Transform::changed() {
+    walkSubtree(this, [this](Transform* t) {
+        if (t != this && t->stale_) return false; // its subtree already carries an unseen change
         t->worldDirty_ = true;
         ++t->version_;
         if (t->watchers_ > 0 && t->queuedAt_ < 0) {
@@ -55,8 +69,8 @@ void Transform::changed() {
             q.push_back(t);
         }
         t->stale_ = true;
-        for (Transform* c : t->children_) stack.push_back(c);
-    }
+        return true;
+    });
 }
 
 // Someone looks at this transform's version or pose, or it left the queue: the next change above
@@ -78,15 +92,10 @@ void Transform::TakeMoved(std::vector<Transform*>& out) {
 }
 
 void Transform::scaleChanged() {
-    static thread_local std::vector<Transform*> stack;
-    std::size_t base = stack.size();
-    stack.push_back(this);
-    while (stack.size() > base) {
-        Transform* t = stack.back();
-        stack.pop_back();
+    walkSubtree(this, [](Transform* t) {
         ++t->scaleVersion_;
-        for (Transform* c : t->children_) stack.push_back(c);
-    }
+        return true;
+    });
 }
 
 void Transform::followersMayLag(bool value) {
@@ -96,17 +105,12 @@ void Transform::followersMayLag(bool value) {
 }
 
 void Transform::refreshLagging() {
-    static thread_local std::vector<Transform*> stack;
-    std::size_t base = stack.size();
-    stack.push_back(this);
-    while (stack.size() > base) {
-        Transform* t = stack.back();
-        stack.pop_back();
+    walkSubtree(this, [this](Transform* t) {
         bool lag = t->followersMayLag_ || (t->parent_ && t->parent_->lagging_);
-        if (lag == t->lagging_ && t != this) continue; // the subtree below agrees already
+        if (lag == t->lagging_ && t != this) return false; // the subtree below agrees already
         t->lagging_ = lag;
-        for (Transform* c : t->children_) stack.push_back(c);
-    }
+        return true;
+    });
 }
 
 void Transform::detachFromParent() {
