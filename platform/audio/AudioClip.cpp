@@ -215,16 +215,8 @@ void AudioClip::clearCache() { registry().cache.clear(); }
 
 int AudioClip::unloadUnused() {
     auto& cache = registry().cache;
-    int n = 0;
-    for (auto it = cache.begin(); it != cache.end();) {
-        if (it->second.use_count() == 1) {
-            it = cache.erase(it);
-            ++n;
-        } else {
-            ++it;
-        }
-    }
-    return n;
+    // An entry only the cache itself holds is one nobody uses.
+    return int(std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; }));
 }
 
 AudioClip::~AudioClip() { dropAlBuffer(); }

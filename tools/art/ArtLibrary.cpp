@@ -86,17 +86,9 @@ void ArtLibrary::clear() {
 }
 
 int ArtLibrary::unloadUnused() {
-    int n = 0;
     auto& models = st().models;
-    for (auto it = models.begin(); it != models.end();) {
-        if (it->second.use_count() == 1) {
-            it = models.erase(it);
-            ++n;
-        } else {
-            ++it;
-        }
-    }
-    return n;
+    // An entry only the cache itself holds is one nobody uses.
+    return int(std::erase_if(models, [](const auto& entry) { return entry.second.use_count() == 1; }));
 }
 
 void ArtLibrary::addBuilder(const std::string& builder, Builder b) {
