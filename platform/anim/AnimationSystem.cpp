@@ -227,22 +227,15 @@ bool fireEvents(GameObject* target, const AnimationClip& clip, float from, float
     return true;
 }
 
-int AnimationRate::every(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& body) {
-    glm::vec3 d = body - eye;
-    float dist2 = glm::dot(d, d);
-    if (dist2 <= kFullRateDistance * kFullRateDistance) return 1;
-    // The view is at most about 100 degrees wide on a phone held sideways; 70 degrees off the
-    // view axis leaves a margin for the body's size and for turning the view. What is in view
-    // can be aimed at, so it is posed every frame at any distance.
-    bool inView = glm::dot(d, forward) >= 0.34f * std::sqrt(dist2);
-    return inView ? 1 : kOutOfViewEvery;
+int AnimationRate::every(const MainView& view, const glm::vec3& body) {
+    // What is in view can be aimed at, so it is posed every frame at any distance.
+    return view.sees(body, kFullRateDistance) ? 1 : kOutOfViewEvery;
 }
 
 namespace {
 struct Registry {
     std::vector<Animator*> animators;
     std::vector<Animation*> animations;
-    Ref<GameObject> viewer; // the main camera's object, found by its tag
     bool hooked = false;
 };
 Registry& registry() {
@@ -280,19 +273,13 @@ void AnimationSystem::update(float dt) {
     bool anyReduced = false;
     for (auto& a : animators)
         if (a && a->reduceRateWhenFar) anyReduced = true;
-    if (anyReduced && (!r.viewer || !r.viewer->activeInHierarchy() || r.viewer->destroyPending()))
-        r.viewer = Ref<GameObject>(GameObject::FindWithTag("MainCamera"));
-    GameObject* viewer = anyReduced ? r.viewer.get() : nullptr;
-    glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);
-    if (viewer) {
-        eye = viewer->transform()->position();
-        forward = viewer->transform()->forward();
-    }
+    MainView view;
+    const bool viewed = anyReduced && MainView::current(view);
     for (std::size_t i = 0; i < animators.size(); ++i) {
         Animator* a = animators[i].get();
         if (!a || !a->isActiveAndEnabled()) continue;
         // Without a camera nobody can tell what is far: everything plays every frame.
-        int every = viewer && a->reduceRateWhenFar ? AnimationRate::every(eye, forward, a->transform()->position()) : 1;
+        int every = viewed && a->reduceRateWhenFar ? AnimationRate::every(view, a->transform()->position()) : 1;
         a->TickEvery(dt, every, i);
     }
     std::vector<Ref<Animation>> animations(registry().animations.begin(), registry().animations.end());

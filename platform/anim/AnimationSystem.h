@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/MainView.h"
 
 namespace gs {
 
@@ -71,7 +72,7 @@ bool fireEvents(GameObject* target, const AnimationClip& clip, float from, float
 struct AnimationRate {
     static constexpr float kFullRateDistance = 10.0f;
     static constexpr int kOutOfViewEvery = 4;
-    static int every(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& body);
+    static int every(const MainView& view, const glm::vec3& body);
 };
 
 class AnimationSystem {

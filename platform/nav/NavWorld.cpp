@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/anim/AnimationSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainView.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -781,17 +781,8 @@ void NavWorld::update(float dt) {
     for (int i = 0; i < 64 && !upToDate; ++i) tileCache_->update(dt, navMesh_.get(), &upToDate);
 
     // What the player sees is what the main camera sees; without one, everything counts as seen.
-    GameObject* viewer = nullptr;
-    glm::vec3 eye(0.0f), forward(0.0f, 0.0f, 1.0f);
-    if (farAvoidance_ > 0.0f && !agents_.empty()) {
-        if (!viewer_ || !viewer_->activeInHierarchy() || viewer_->destroyPending())
-            viewer_ = Ref<GameObject>(GameObject::FindWithTag("MainCamera"));
-        viewer = viewer_.get();
-        if (viewer) {
-            eye = viewer->transform()->position();
-            forward = viewer->transform()->forward();
-        }
-    }
+    MainView view;
+    const bool viewed = farAvoidance_ > 0.0f && !agents_.empty() && MainView::current(view);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent* a = agents_[i];
         if (a->crowdIndex_ < 0) {
@@ -811,7 +802,7 @@ void NavWorld::update(float dt) {
             const float dx = ag->targetPos[0] - ag->npos[0], dz = ag->targetPos[2] - ag->npos[2];
             far = dx * dx + dz * dz > farAvoidance_ * farAvoidance_;
         }
-        if (!far && viewer) far = AnimationRate::every(eye, forward, toGlm(ag->npos)) > 1;
+        if (!far && viewed) far = !view.sees(toGlm(ag->npos), kSeenDistance);
         if (far != a->farAvoidance_) {
             a->farAvoidance_ = far;
             dtCrowdAgentParams p = paramsOf(a);

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/GameObject.h"
 #include "platform/nav/NavMesh.h"
 
 namespace gs {
@@ -78,6 +77,7 @@ public:
     // Agents farther than this from their goal, and agents out of the main camera's view and not
     // close to it, steer with the cheapest avoidance quality and look half as far ahead (nobody
     // watches how they dodge); the others with their own. 0 turns both off.
+    static constexpr float kSeenDistance = 10.0f; // nearer than this an agent counts as seen
     float farAvoidanceDistance() const { return farAvoidance_; }
     void farAvoidanceDistance(float metres) { farAvoidance_ = std::max(0.0f, metres); }
 
@@ -155,7 +155,6 @@ private:
     bool warnedEmpty_ = false;
     long long lastFrame_ = 0;
     float farAvoidance_ = 20.0f;
-    Ref<GameObject> viewer_; // the main camera's object, found by its tag
 };
 
 inline glm::vec3 toGlm(const float* p) { return {p[0], p[1], p[2]}; }

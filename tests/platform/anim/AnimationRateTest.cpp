@@ -27,7 +27,7 @@ TEST(AnimationRate, FromDistanceAndView) {
         {"beside the view", {15, 0, 0}, AnimationRate::kOutOfViewEvery},
         {"far behind", {0, 0, -40}, AnimationRate::kOutOfViewEvery},
     };
-    for (const Case& c : cases) EXPECT_EQ(AnimationRate::every(eye, ahead, c.body), c.every) << c.where;
+    for (const Case& c : cases) EXPECT_EQ(AnimationRate::every(MainView{eye, ahead}, c.body), c.every) << c.where;
 }
 
 class RateFixture : public AnimFixture {
