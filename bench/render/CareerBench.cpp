@@ -55,7 +55,6 @@ void BM_Career1(benchmark::State& state) {
     }
     const int w = 1280, h = 720;
     gs::RenderQuality::current().depthPrepass = state.range(0) != 0;
-    gs::RenderQuality::current().renderScale = float(state.range(1)) / 100.0f;
     gs::Screen::setSize(w, h);
     gs::World::get().reset();
     gs::Log::setEcho(false);
@@ -69,6 +68,8 @@ void BM_Career1(benchmark::State& state) {
         state.SkipWithError("Theme_1 did not load");
         return;
     }
+    // After the load: a loaded scene applies the player's quality setting, render scale included.
+    gs::RenderQuality::current().renderScale = float(state.range(1)) / 100.0f;
     for (int i = 0; i < 120; ++i) gs::World::get().step(1.0 / 60.0); // the weapon comes out
     gs::RenderSystem::renderFrame(false);
     glFinish();
