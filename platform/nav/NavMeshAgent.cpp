@@ -138,6 +138,7 @@ void NavMeshAgent::ResetPath() {
     NavWorld& w = NavWorld::get();
     if (crowdIndex_ >= 0 && w.crowd()) w.crowd()->resetMoveTarget(crowdIndex_);
     moving_ = false;
+    stepVelocity_ = glm::vec3(0.0f);
 }
 
 void NavMeshAgent::isStopped(bool v) {
@@ -147,6 +148,7 @@ void NavMeshAgent::isStopped(bool v) {
     if (v) {
         if (crowdIndex_ >= 0 && w.crowd()) w.crowd()->resetMoveTarget(crowdIndex_);
         moving_ = false;
+        stepVelocity_ = glm::vec3(0.0f);
     } else if (hasDestination_) {
         requestMove();
     }

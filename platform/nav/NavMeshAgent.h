@@ -98,6 +98,10 @@ private:
     bool loggedUnreachable_ = false;
     bool loggedNoMesh_ = false;
     float brakeSpeed_ = 1e30f; // speed cap while braking towards the stopping distance
+    // Where the crowd's last step left the agent, and how fast that step moved it: between two
+    // steps the agent goes on at that pace (NavWorld::kCrowdStep).
+    glm::vec3 stepFrom_{0.0f};
+    glm::vec3 stepVelocity_{0.0f};
 };
 
 } // namespace gs

@@ -151,6 +151,8 @@ void NavWorld::clear() {
     for (auto& l : links_) l.active = false;
     crowd_.reset();
     crowdCapacity_ = 0;
+    sinceCrowdStep_ = 0.0f;
+    crowdStepped_ = false;
     query_.reset();
     tileCache_.reset();
     navMesh_.reset();
@@ -523,6 +525,8 @@ void NavWorld::place(NavMeshAgent* a) {
     }
     a->written_ = t->position();
     a->version_ = t->version();
+    a->stepFrom_ = q;
+    a->stepVelocity_ = glm::vec3(0.0f);
     a->moving_ = false;
     if (a->hasDestination_ && !a->isStopped_) a->requestMove();
 }
@@ -780,15 +784,27 @@ void NavWorld::update(float dt) {
     bool upToDate = false;
     for (int i = 0; i < 64 && !upToDate; ++i) tileCache_->update(dt, navMesh_.get(), &upToDate);
 
+    // The crowd steps when kCrowdStep has passed since its last step (the first step at once);
+    // a frame of a tenth of a millisecond less still counts, as sums of frame times round.
+    if (dt > 0.0f) sinceCrowdStep_ += dt;
+    const bool step = sinceCrowdStep_ > 0.0f && (!crowdStepped_ || sinceCrowdStep_ >= kCrowdStep - 1e-4f);
+
     // What the player sees is what the main camera sees; without one, everything counts as seen.
     MainView view;
-    const bool viewed = farAvoidance_ > 0.0f && !agents_.empty() && MainView::current(view);
+    const bool viewed = step && farAvoidance_ > 0.0f && !agents_.empty() && MainView::current(view);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent* a = agents_[i];
         if (a->crowdIndex_ < 0) {
             place(a);
             continue;
         }
+        Transform* t = a->transform();
+        if (t->version() != a->version_) {
+            // Moved by code (not only turned): a teleport.
+            if (glm::length(t->position() - a->written_) > 1e-3f) a->Warp(t->position() - glm::vec3(0.0f, a->baseOffset, 0.0f));
+            a->version_ = t->version();
+        }
+        if (!step || a->crowdIndex_ < 0) continue;
         // Area masks are plain fields: pick up a change here.
         if (crowd_->getAgent(a->crowdIndex_)->params.queryFilterType != filterIndex(a->areaMask)) {
             dtCrowdAgentParams p = paramsOf(a);
@@ -808,14 +824,13 @@ void NavWorld::update(float dt) {
             dtCrowdAgentParams p = paramsOf(a);
             crowd_->updateAgentParameters(a->crowdIndex_, &p);
         }
-        Transform* t = a->transform();
-        if (t->version() != a->version_) {
-            // Moved by code (not only turned): a teleport.
-            if (glm::length(t->position() - a->written_) > 1e-3f) a->Warp(t->position() - glm::vec3(0.0f, a->baseOffset, 0.0f));
-            a->version_ = t->version();
-        }
     }
-    if (dt > 0.0f) crowd_->update(dt, nullptr);
+    const float stepTime = sinceCrowdStep_;
+    if (step) {
+        crowd_->update(stepTime, nullptr);
+        sinceCrowdStep_ = 0.0f;
+        crowdStepped_ = true;
+    }
 
     for (NavMeshAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
@@ -823,6 +838,12 @@ void NavWorld::update(float dt) {
         if (!ag || !ag->active) continue;
         Transform* t = a->transform();
         glm::vec3 pos = toGlm(ag->npos);
+        if (step) {
+            a->stepVelocity_ = (pos - a->stepFrom_) / stepTime;
+            a->stepFrom_ = pos;
+        } else {
+            pos += a->stepVelocity_ * sinceCrowdStep_;
+        }
         // Position and turn are written together: every bone below hears of one change, not two.
         bool moves = false, turns = false;
         glm::vec3 wp = t->position();
@@ -848,6 +869,7 @@ void NavWorld::update(float dt) {
         a->written_ = t->position();
         a->version_ = t->version();
 
+        if (!step) continue;
         if (!a->hasDestination_ || a->isStopped_) continue;
         if (ag->state == DT_CROWDAGENT_STATE_OFFMESH) continue;
         float remaining = a->remainingDistance();
@@ -855,6 +877,7 @@ void NavWorld::update(float dt) {
         if (a->moving_ && remaining <= arrive) {
             crowd_->resetMoveTarget(a->crowdIndex_);
             a->moving_ = false;
+            a->stepVelocity_ = glm::vec3(0.0f); // arrived: it waits here for the next step
         } else if (!a->moving_ && remaining > arrive + std::max(0.25f, a->radius_ * 0.5f)) {
             a->requestMove(); // pushed away from where it stopped
         }

@@ -4,8 +4,9 @@
 //
 // The mesh is a Detour tile cache: tiles are rasterised once per bake and kept as layers, so a
 // carving obstacle or an off-mesh link added at run time rebuilds only the tiles it touches.
-// Agents move in one Detour crowd, updated once per frame in the animation phase (after Update and
-// routines, before animation samples the new poses), with the frame's scaled time.
+// Agents move in one Detour crowd, updated in the animation phase (after Update and routines,
+// before animation samples the new poses) with the scaled time since its last step, at most
+// every kCrowdStep; agents move on every frame.
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -79,6 +80,10 @@ public:
     // watches how they dodge); the others with their own. 0 turns both off.
     static constexpr float kSeenDistance = 10.0f; // nearer than this an agent counts as seen
     float farAvoidanceDistance() const { return farAvoidance_; }
+    // The crowd steers at most this often (seconds). In the frames between two steps each agent
+    // goes on at the pace of the last one, so it moves every frame; with 200 zombies steering is
+    // most of the frame, and a thirtieth of a second is less than anyone sees a zombie hesitate.
+    static constexpr float kCrowdStep = 1.0f / 30.0f;
     void farAvoidanceDistance(float metres) { farAvoidance_ = std::max(0.0f, metres); }
 
 private:
@@ -155,6 +160,8 @@ private:
     bool warnedEmpty_ = false;
     long long lastFrame_ = 0;
     float farAvoidance_ = 20.0f;
+    float sinceCrowdStep_ = 0.0f; // scaled time the crowd has not yet stepped
+    bool crowdStepped_ = false;   // once per crowd: its first step comes at once
 };
 
 inline glm::vec3 toGlm(const float* p) { return {p[0], p[1], p[2]}; }

@@ -296,6 +296,63 @@ TEST_F(YardFixture, MovingTheTransformTeleportsAndDisablingForgetsThePath) {
     EXPECT_TRUE(a->isOnNavMesh());
 }
 
+// The crowd steers at most 30 times a second. At 60 frames a second an agent still moves every
+// frame, at the pace of the last step between steps; where it stands after each step is where a
+// 30-frame run has it; it stops without creeping on and a teleport between steps holds.
+TEST_F(YardFixture, AtSixtyFramesTheCrowdStepsEveryOtherFrameAndAgentsMoveEveryFrame) {
+    NavMeshAgent* a = nullptr;
+    auto walk = [&a](float dt, int frames) {
+        World::get().reset();
+        NavMesh::Clear();
+        floor("Ground", {0, 0, 0}, {40, 40});
+        block("Wall", {0, 1, 0}, {20, 2, 1});
+        EXPECT_TRUE(NavMesh::Build());
+        a = agent("Zombie", {-15, 0, -8});
+        EXPECT_TRUE(a->SetDestination({-15, 0, 8}));
+        std::vector<glm::vec3> at;
+        for (int i = 0; i < frames; ++i) {
+            World::get().step(dt);
+            at.push_back(a->transform()->position());
+        }
+        return at;
+    };
+    const std::vector<glm::vec3> slow = walk(1.0f / 30.0f, 60);
+    const std::vector<glm::vec3> fast = walk(1.0f / 60.0f, 120);
+    // The first step comes at once; then every other frame, on the frames a 30-frame run ends.
+    for (int i = 0; i < 60; ++i)
+        EXPECT_LT(glm::length(fast[std::size_t(2 * i + 1)] - slow[std::size_t(i)]), 0.02f) << "step " << i;
+    int still = 0;
+    for (std::size_t i = 20; i + 1 < fast.size(); ++i) {
+        const float d = flat(fast[i + 1], fast[i]);
+        still += d < 1e-4f ? 1 : 0;
+        // Between steps at the last step's pace: the two frames of a step move alike.
+        if (i % 2 == 1) {
+            EXPECT_NEAR(d, flat(fast[i], fast[i - 1]), 0.01f) << "frame " << i;
+        }
+    }
+    EXPECT_EQ(still, 0) << "walking, the agent moves every frame";
+
+    // Arrived, it stays: no frame carries it on past where the crowd stopped it.
+    a->stoppingDistance = 1.0f;
+    bool arrived = false;
+    for (int i = 0; i < 1200 && !arrived; ++i) {
+        World::get().step(1.0f / 60.0f);
+        arrived = !a->hasPath() || (a->remainingDistance() <= 1.0f && glm::length(a->velocity()) < 0.05f);
+    }
+    ASSERT_TRUE(arrived);
+    for (int i = 0; i < 4; ++i) World::get().step(1.0f / 60.0f);
+    const glm::vec3 stopped = a->transform()->position();
+    for (int i = 0; i < 30; ++i) World::get().step(1.0f / 60.0f);
+    EXPECT_LT(glm::length(a->transform()->position() - stopped), 0.02f);
+
+    // A teleport on a frame between steps is where the agent stands, and it walks on from there.
+    a->SetDestination({15, 0, -8});
+    for (int i = 0; i < 3; ++i) World::get().step(1.0f / 60.0f); // ends between two steps
+    a->transform()->position({15, 0, 8});
+    World::get().step(1.0f / 60.0f);
+    EXPECT_LT(flat(a->transform()->position(), {15, 0, 8}), 0.2f);
+}
+
 TEST_F(YardFixture, OffMeshPositionsGoToTheNearestPointAndAreLoggedOnce) {
     NavMeshAgent* a = agent("Zombie", {-15, 0, 25}); // beyond the ground's edge
     EXPECT_TRUE(a->isOnNavMesh());
