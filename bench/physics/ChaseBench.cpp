@@ -2,7 +2,8 @@
 // target on the far side, each carrying a kinematic capsule, while 30 rays are cast per frame;
 // optionally 20 ragdolls fall among them. Every iteration runs the same 600 frames twice: once
 // with raw Detour and Bullet calls, once through our components and World::step. The counters
-// give each per frame and our overhead as their ratio (the aim is at most 1.3).
+// give each per frame, the ray casts' share of each, and ours against raw as their ratio (the
+// goal is at most 0.5: half the cost of the plain libraries doing the same).
 //
 //   bench_navphys --benchmark_counters_tabular=true
 
@@ -170,13 +171,16 @@ struct Ours {
         }
     }
     int hits = 0;
+    double raySeconds = 0;
     void frame(int f) {
+        const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kRays; ++i) {
             glm::vec3 o, d;
             ray(f, i, o, d);
             RaycastHit hit;
             if (Physics::Raycast(o, d, hit, 100.0f, Physics::AllLayers)) ++hits;
         }
+        raySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         World::get().step(kDt);
     }
 };
@@ -197,6 +201,7 @@ struct Raw {
     dtNavMeshQuery* query = nullptr;
     int n = 0;
     int hits = 0;
+    double raySeconds = 0;
 
     btRigidBody* body(btCollisionShape* shape, const btTransform& at, float mass) {
         btVector3 inertia(0, 0, 0);
@@ -321,6 +326,7 @@ struct Raw {
         dtFreeNavMeshQuery(query);
     }
     void frame(int f) {
+        const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kRays; ++i) {
             glm::vec3 o, d;
             ray(f, i, o, d);
@@ -329,6 +335,7 @@ struct Raw {
             world.rayTest(from, to, cb);
             if (cb.hasHit()) ++hits;
         }
+        raySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         crowd->update(kDt, nullptr);
         for (int i = 0; i < n; ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(i);
@@ -346,7 +353,7 @@ void BM_Chase(benchmark::State& state) {
     Log::setEcho(false);
     int n = int(state.range(0));
     int ragdolls = int(state.range(1));
-    double oursTotal = 0, rawTotal = 0;
+    double oursTotal = 0, rawTotal = 0, oursRays = 0, rawRays = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto ours = std::make_unique<Ours>(n, ragdolls);
@@ -360,6 +367,8 @@ void BM_Chase(benchmark::State& state) {
         rawTotal += seconds(t1 - t0);
         oursTotal += seconds(t2 - t1);
         benchmark::DoNotOptimize(raw.hits + ours->hits);
+        oursRays += ours->raySeconds;
+        rawRays += raw.raySeconds;
         state.PauseTiming();
         ours.reset();
         World::get().reset();
@@ -368,7 +377,10 @@ void BM_Chase(benchmark::State& state) {
     double frames = double(state.iterations()) * kFrames;
     state.counters["ours_ms"] = oursTotal / frames * 1e3;
     state.counters["raw_ms"] = rawTotal / frames * 1e3;
-    state.counters["ratio"] = rawTotal > 0 ? oursTotal / rawTotal : 0.0;
+    state.counters["ratio"] = rawTotal > 0 ? oursTotal / rawTotal : 0.0; // at most 0.5 meets the goal
+    // Of each frame, the 30 ray casts alone.
+    state.counters["ours_rays_ms"] = oursRays / frames * 1e3;
+    state.counters["raw_rays_ms"] = rawRays / frames * 1e3;
 }
 BENCHMARK(BM_Chase)
     ->ArgNames({"agents", "ragdolls"})

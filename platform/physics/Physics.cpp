@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -158,6 +159,134 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// ---- rays: Bullet asked only about the shapes that may be the nearest hit ----
+//
+// Bullet tests a ray against each convex shape whose box it crosses with one general iterative
+// method, a few microseconds a shape, and a shot across a crowd crosses the boxes of dozens of
+// hit capsules. For boxes, spheres and capsules a closed-form test first finds where the ray
+// would enter the shape grown by kRaySkin, or that it passes clear; the candidates are then
+// handed to Bullet nearest first, and once Bullet has a hit nearer than where the next one
+// begins, the rest cannot be nearer. Bullet still decides every hit, so hits, points and
+// normals are Bullet's. Its method stops within a centimetre of a surface: the skin is wider.
+
+constexpr float kRaySkin = 0.05f;
+
+// Where the ray from `o` along unit `d` enters the ball of radius r about the origin (0 from
+// inside), or -1 when it passes clear within `len`.
+float ballEntry(const btVector3& o, const btVector3& d, float len, float r) {
+    const float c = o.length2() - r * r;
+    if (c <= 0.0f) return 0.0f;
+    const float b = o.dot(d), h = b * b - c;
+    if (h < 0.0f) return -1.0f;
+    const float root = std::sqrt(h);
+    if (-b + root < 0.0f || -b - root > len) return -1.0f;
+    return std::max(-b - root, 0.0f);
+}
+
+// How far along the ray from `from` to `to` (a fraction of it) the shape may first be hit:
+// -1 when the ray certainly misses it, 0 for a start inside it and for shapes not solved here.
+float entryBound(const btCollisionShape* shape, const btTransform& at, const btVector3& from, const btVector3& to) {
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return 0.0f;
+    if (!(shape->getLocalScaling() - btVector3(1, 1, 1)).fuzzyZero()) return 0.0f;
+    const btTransform inv = at.inverse();
+    const btVector3 o = inv * from;
+    btVector3 d = inv.getBasis() * (to - from);
+    const float len = d.length();
+    if (len < 1e-6f) return 0.0f;
+    d /= len;
+    float t = -1.0f;
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        t = ballEntry(o, d, len, static_cast<const btSphereShape*>(shape)->getRadius() + kRaySkin);
+    } else if (type == BOX_SHAPE_PROXYTYPE) {
+        // The slabs of the grown box: the ray misses when the spans it spends inside them do not meet.
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(kRaySkin, kRaySkin, kRaySkin);
+        float enter = 0.0f, leave = len;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-9f) {
+                if (std::abs(o[i]) > h[i]) return -1.0f;
+                continue;
+            }
+            float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave) return -1.0f;
+        }
+        t = enter;
+    } else {
+        // A capsule: the points within r of its core segment along the up axis, that is the two
+        // end balls and the cylinder between them. A ray that meets the cylinder's side beyond
+        // an end comes into that end's ball first.
+        const auto* cap = static_cast<const btCapsuleShape*>(shape);
+        const int up = cap->getUpAxis();
+        const float r = cap->getRadius() + kRaySkin, half = cap->getHalfHeight();
+        btVector3 end(0, 0, 0);
+        end[up] = half;
+        for (float e : {ballEntry(o - end, d, len, r), ballEntry(o + end, d, len, r)})
+            if (e >= 0.0f && (t < 0.0f || e < t)) t = e;
+        btVector3 oq = o, dq = d;
+        oq[up] = 0.0f;
+        dq[up] = 0.0f;
+        const float a = dq.length2();
+        const float b = oq.dot(dq), c = oq.length2() - r * r;
+        if (a > 1e-12f && b * b - a * c >= 0.0f) {
+            const float root = std::sqrt(b * b - a * c);
+            const float t0 = std::max((-b - root) / a, 0.0f), t1 = (-b + root) / a;
+            const float y = o[up] + d[up] * t0;
+            if (t1 >= 0.0f && t0 <= len && y >= -half && y <= half && (t < 0.0f || t0 < t)) t = t0;
+        } else if (a <= 1e-12f && c <= 0.0f && std::abs(o[up]) <= half) {
+            t = 0.0f; // along the axis from inside
+        }
+    }
+    return t < 0.0f ? -1.0f : t / len;
+}
+
+// Walks the broadphase as Bullet's own ray test does, gathering what it crosses, then asks
+// Bullet about the candidates nearest first (see above).
+struct RayWalk : btBroadphaseRayCallback {
+    struct Candidate {
+        btCollisionObject* object;
+        float entry;
+    };
+    btVector3 from, to;
+    btCollisionWorld::RayResultCallback& result;
+    std::vector<Candidate>& candidates;
+    RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r, std::vector<Candidate>& c)
+        : from(f), to(t), result(r), candidates(c) {
+        candidates.clear();
+        btVector3 dir = (t - f).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(t - f);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const float entry = entryBound(object->getCollisionShape(), object->getWorldTransform(), from, to);
+        if (entry >= 0.0f) candidates.push_back({object, entry});
+        return true;
+    }
+    void finish() {
+        // Ties keep the broadphase's order, so a run is the same on every machine.
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.entry < b.entry; });
+        btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+        for (const Candidate& c : candidates) {
+            if (btScalar(c.entry) >= result.m_closestHitFraction) break;
+            btCollisionWorld::rayTestSingle(fromT, toT, c.object, c.object->getCollisionShape(), c.object->getWorldTransform(), result);
+        }
+    }
+};
+
+void rayTest(const glm::vec3& from, const glm::vec3& to, btCollisionWorld::RayResultCallback& result) {
+    static thread_local std::vector<RayWalk::Candidate> candidates;
+    RayWalk walk(toBt(from), toBt(to), result, candidates);
+    PhysicsWorld::get().world()->getBroadphase()->rayTest(walk.from, walk.to, walk);
+    walk.finish();
+}
+
 glm::vec3 unit(const glm::vec3& d) {
     float len = glm::length(d);
     return len > 1e-12f ? d / len : glm::vec3(0.0f);
@@ -179,7 +308,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     float len = std::min(maxDistance, kMaxRay);
     glm::vec3 to = origin + dir * len;
     ClosestRay cb(layerMask, wantsTriggers(triggers), origin);
-    PhysicsWorld::get().world()->rayTest(toBt(origin), toBt(to), cb);
+    rayTest(origin, to, cb);
     if (!cb.object) return false;
     Collider* c = PhysicsWorld::get().colliderOf(cb.object, cb.child);
     float d = float(cb.m_closestHitFraction) * len;
@@ -195,7 +324,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     prepare();
     float len = std::min(maxDistance, kMaxRay);
     AllRays cb(layerMask, wantsTriggers(triggers), origin);
-    PhysicsWorld::get().world()->rayTest(toBt(origin), toBt(origin + dir * len), cb);
+    rayTest(origin, origin + dir * len, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
     // One hit per collider: the nearest (a mesh reports every triangle it crosses).
     for (const auto& h : cb.hits) {

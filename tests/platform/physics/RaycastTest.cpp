@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include <btBulletCollisionCommon.h>
+
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace gs::test {
@@ -97,6 +101,83 @@ TEST_F(RangeFixture, RaysReportTheNearestColliderItsObjectTagPointAndNormal) {
         EXPECT_NEAR(glm::length(hit.point - expectedPoint), 0.0f, 0.02f);
         EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-3f);
     }
+}
+
+// Ray casts skip the boxes, spheres and capsules a ray passes clear of before asking Bullet, so
+// they must give exactly Bullet's own answer: a field of turned boxes, spheres, capsules along
+// each axis and a two-piece body, and seeded rays aimed at them, most passing within a few
+// centimetres of an edge.
+TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
+    unsigned seed = 7u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    std::vector<glm::vec3> centres;
+    for (int i = 0; i < 24; ++i) {
+        GameObject* g = GameObject::Create("Shape" + std::to_string(i));
+        const glm::vec3 at(-6.0f + 4.0f * float(i % 4), 0.5f + 1.5f * float(i / 4 % 3), 8.0f + 3.0f * float(i / 12));
+        g->transform()->position(at);
+        g->transform()->rotation(glm::angleAxis(6.28f * next(), glm::normalize(glm::vec3(next(), next(), next()) + 0.1f)));
+        switch (i % 4) {
+        case 0: g->AddComponent<BoxCollider>()->size({0.2f + next(), 0.2f + next(), 0.1f + next()}); break;
+        case 1: g->AddComponent<SphereCollider>()->radius(0.1f + 0.5f * next()); break;
+        default: {
+            auto* c = g->AddComponent<CapsuleCollider>();
+            c->direction(i % 3);
+            c->radius(0.05f + 0.3f * next());
+            c->height(c->radius() * 2.0f + 1.5f * next());
+            break;
+        }
+        }
+        if (i % 5 == 0) g->AddComponent<Rigidbody>()->isKinematic(true);
+        centres.push_back(at);
+    }
+    // A body of two pieces: Bullet sees one compound shape.
+    GameObject* pair = GameObject::Create("Pair");
+    pair->transform()->position({0, 2, 4});
+    pair->AddComponent<Rigidbody>()->isKinematic(true);
+    for (int k = 0; k < 2; ++k) {
+        GameObject* piece = GameObject::Create("Piece");
+        piece->transform()->SetParent(pair->transform(), false);
+        piece->transform()->localPosition({0.6f * float(k), 0, 0});
+        piece->AddComponent<SphereCollider>()->radius(0.25f);
+    }
+    centres.push_back({0, 2, 4});
+    Physics::SyncTransforms();
+
+    btCollisionWorld* world = PhysicsWorld::get().world();
+    int hits = 0;
+    for (int r = 0; r < 3000; ++r) {
+        const glm::vec3 origin(-10.0f + 20.0f * next(), 0.5f + 4.0f * next(), -20.0f);
+        // Aimed at a shape's centre and pushed aside by up to 0.7 m: a good share graze an edge.
+        const glm::vec3 aim = centres[std::size_t(r) % centres.size()] +
+                              glm::vec3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 1.4f;
+        const glm::vec3 dir = glm::normalize(aim - origin);
+        RaycastHit hit;
+        const bool ours = Physics::Raycast(origin, dir, hit, 100.0f, Physics::AllLayers);
+        const btVector3 from = toBt(origin), to = toBt(origin + dir * 100.0f);
+        // Every object counts, as for our query with all layers (the default filter would apply the
+        // collision matrix's groups, which ray casts ignore).
+        struct Everything : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        } bullet(from, to);
+        world->rayTest(from, to, bullet);
+        ASSERT_EQ(ours, bullet.hasHit()) << "ray " << r;
+        if (!ours) continue;
+        ++hits;
+        // The same body. Bullet's cast is iterative and where it stops depends on the callback's
+        // state: on a ray that only grazes a shape two of Bullet's own queries can end far apart,
+        // so the distance is compared where the ray meets the surface squarely.
+        auto body = [](Collider* c) { return c->attachedRigidbody() ? c->attachedRigidbody()->gameObject() : c->gameObject(); };
+        EXPECT_EQ(body(hit.collider.get()), body(PhysicsWorld::get().colliderOf(bullet.m_collisionObject, -1))) << "ray " << r;
+        if (std::abs(glm::dot(hit.normal, dir)) > 0.5f) {
+            EXPECT_NEAR(hit.distance, float(bullet.m_closestHitFraction) * 100.0f, 0.01f) << "ray " << r;
+        }
+    }
+    EXPECT_GT(hits, 800); // the field is hit often enough to mean something...
+    EXPECT_LT(hits, 2800); // ...and missed often enough
 }
 
 TEST_F(RangeFixture, HitsOnACompoundBodyNameTheRigidbody) {
