@@ -126,22 +126,22 @@ TEST_F(NavFixture, TwentyAgentsGoRoundPillarsAndStopAroundOneTarget) {
     EXPECT_GE(stopped, 12);
 }
 
-// The avoidance type Detour steers an agent with, or -1 when it is not in the crowd.
-int avoidanceTypeOf(const NavMeshAgent* a) {
+// The parameters Detour steers an agent with, or nothing when it is not in the crowd.
+const dtCrowdAgentParams* crowdParamsOf(const NavMeshAgent* a) {
     dtCrowd* crowd = NavWorld::get().crowd();
     for (int i = 0; crowd && i < crowd->getAgentCount(); ++i) {
         const dtCrowdAgent* ag = crowd->getAgent(i);
-        if (ag->active && ag->params.userData == a) return ag->params.obstacleAvoidanceType;
+        if (ag->active && ag->params.userData == a) return &ag->params;
     }
-    return -1;
+    return nullptr;
+}
+int avoidanceTypeOf(const NavMeshAgent* a) {
+    const dtCrowdAgentParams* p = crowdParamsOf(a);
+    return p ? p->obstacleAvoidanceType : -1;
 }
 float lookAheadOf(const NavMeshAgent* a) {
-    dtCrowd* crowd = NavWorld::get().crowd();
-    for (int i = 0; crowd && i < crowd->getAgentCount(); ++i) {
-        const dtCrowdAgent* ag = crowd->getAgent(i);
-        if (ag->active && ag->params.userData == a) return ag->params.collisionQueryRange;
-    }
-    return -1.0f;
+    const dtCrowdAgentParams* p = crowdParamsOf(a);
+    return p ? p->collisionQueryRange : -1.0f;
 }
 
 // Far from its goal an agent steers with the cheapest avoidance and with its own once near; the

@@ -146,6 +146,12 @@ TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
     centres.push_back({0, 2, 4});
     Physics::SyncTransforms();
 
+    // Bullet's closest hit where every object counts, as for our query with all layers (the
+    // default filter would apply the collision matrix's groups, which ray casts ignore).
+    struct Everything : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    };
     btCollisionWorld* world = PhysicsWorld::get().world();
     int hits = 0;
     for (int r = 0; r < 3000; ++r) {
@@ -157,12 +163,7 @@ TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
         RaycastHit hit;
         const bool ours = Physics::Raycast(origin, dir, hit, 100.0f, Physics::AllLayers);
         const btVector3 from = toBt(origin), to = toBt(origin + dir * 100.0f);
-        // Every object counts, as for our query with all layers (the default filter would apply the
-        // collision matrix's groups, which ray casts ignore).
-        struct Everything : btCollisionWorld::ClosestRayResultCallback {
-            using ClosestRayResultCallback::ClosestRayResultCallback;
-            bool needsCollision(btBroadphaseProxy*) const override { return true; }
-        } bullet(from, to);
+        Everything bullet(from, to);
         world->rayTest(from, to, bullet);
         ASSERT_EQ(ours, bullet.hasHit()) << "ray " << r;
         if (!ours) continue;
