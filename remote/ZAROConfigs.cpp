@@ -151,6 +151,8 @@ void ZAROConfigs::Reflect(gs::TypeBuilder<ZAROConfigs>& t) {
         .field("ShareLevelNum", &ZAROConfigs::ShareLevelNum)
         .field("ShareData", &ZAROConfigs::ShareData)
         .field("levelNumber", &ZAROConfigs::levelNumber)
+        .field("interstitialAfterLevels", &ZAROConfigs::interstitialAfterLevels)
+        .field("interstitialMinPlaySeconds", &ZAROConfigs::interstitialMinPlaySeconds)
         .field("MenuAdImageUrl", &ZAROConfigs::MenuAdImageUrl)
         .field("MenuAdImageLink", &ZAROConfigs::MenuAdImageLink)
         .field("ExitAdImgUrl1", &ZAROConfigs::ExitAdImgUrl1)
@@ -254,6 +256,14 @@ void ZAROConfigs::onSceneLoaded() {
     CancelInvoke("ShowInterstitialAds");
     if (AdsController::instance)
         for (Banner type : {Banner::banner, Banner::mediumRectangleBanner}) hideBanner(type);
+    // The menu ad and the results' rate and share pop-ups live on this canvas, which outlives
+    // the scenes; they are their page's, and a menu ad not yet due waits for the next menu.
+    CancelInvoke("ShowMenuAd");
+    CancelInvoke("EnableMenuADCloseBtn");
+    CancelInvoke("ShowRateOrsharePopup");
+    show(menuAdPopup, false);
+    show(ratePopup, false);
+    show(sharePopup, false);
     // The pages of the start-up road belong to the start-up scene: they leave with it, as they
     // would if they were objects of that scene. The scene's own load comes before Start.
     if (!started_) return;

@@ -528,12 +528,17 @@ TEST_F(PageAdsTest, BannersLeaveWithTheSceneOfThePageThatShowedThem) {
         run(0.1);
         EXPECT_TRUE(banners().empty());
     }
-    // A banner shown by hand (the exit page's "no") goes with its scene as well.
+    // A banner shown by hand (the exit page's "no") goes with its scene as well, and so does the
+    // menu ad, which lives on the canvas that outlives the scenes.
     AdsController::instance->ShowAdmobBannerAd(GoogleAdMobController::BannerTypes::banner);
+    gs::GameObject* menuAd = gs::GameObject::Create("MenuAdPopup");
+    gs::World::get().DontDestroyOnLoad(menuAd);
+    z->menuAdPopup = menuAd;
     run(0.1);
     loadEmptyScene();
     run(0.1);
     EXPECT_TRUE(banners().empty());
+    EXPECT_FALSE(menuAd->activeSelf());
 }
 
 TEST_F(PageAdsTest, InterstitialsWaitForACompletedLevelAndKeepTheirPace) {
