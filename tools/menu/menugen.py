@@ -220,7 +220,7 @@ def build_scene():
                      [image(RED, "ui/bar_fill", sliced=False, raycast=False,
                             kind={"type": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0})])
     rank_badge = node("Badge", rect((0, 0.5), pos=(-36, 0), size=(60, 60)), [image(GOLD, "ui/icon_star", raycast=False)])
-    rank_panel = panel("RankPanel", rect((0, 1), pos=(170, -50), size=(220, 64)),
+    rank_panel = panel("RankPanel", rect((0, 1), pos=(180, -50), size=(220, 64)),
                        [node("Frame", rect((0, 0), (1, 0), (0, 16), (-20, 14)), [image([0.2, 0.2, 0.22, 1], "ui/bar_frame", sliced=True, raycast=False)]),
                         rank_fill, rank_text, rank_badge])
     small_logo = node("Logo", rect((0.5, 1), pos=(0, -170), size=(680, 230)),
@@ -409,9 +409,9 @@ def build_scene():
     # The title and the wallet sit on a caption bar across the top of the level's picture, clear
     # of the banner's corner at every aspect.
     l_bar = node("CaptionBar", rect((0, 1), pos=(330, -147), size=(440, 56)), [image([0, 0, 0, 0.6], raycast=False)])
-    l_title = label("Title", 57, rect((0, 1), pos=(250, -147), size=(270, 52)), 30, TEXT, "MiddleLeft")
+    l_title = label("Title", 57, rect((0, 1), pos=(240, -147), size=(240, 52)), 30, TEXT, "MiddleLeft")
     l_back = menu_btn("Btn_LSBack", rect((0, 1), pos=(110, -48), size=(180, 70)), 190, "ui/button_grey", 26)
-    l_coins = coin_row("Coins", rect((0, 1), pos=(480, -147), size=(150, 52)))
+    l_coins = coin_row("Coins", rect((0, 1), pos=(450, -147), size=(150, 52)))
     lsel["children"] = [l_back, pic_frame, picture, l_bar, l_title, l_coins, prev, nxt, mission_word, mission, reward_word,
                         reward_coin, reward, start, items, strip]
     lsel["components"] += [{"type": "PageAnimHandler"},
