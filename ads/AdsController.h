@@ -113,11 +113,11 @@ private:
         int& index;
         int& count;
         int interval;
-        const char* kind;         // "interstitial", "rewarded"
-        const char* priorityLog;  // "Interstitial Priority of ad network::"
-        const char* countLog;     // "adInterstitialShownCount::"
-        const char* intervalLog;  // "interAdNetworkInterval::"
-        const char* indexLog;     // "interstitialAdNetworkIndex::"
+        const char* kind;        // "interstitial", "rewarded"
+        const char* priorityLog; // "Interstitial Priority of ad network::"
+        const char* countLog;    // "adInterstitialShownCount::"
+        const char* intervalLog; // "interAdNetworkInterval::"
+        const char* indexLog;    // "interstitialAdNetworkIndex::"
     };
     Rotation rotation(Kind kind);
     // Finds a position with a known code, skipping others (at most one pass); the code found,

@@ -359,14 +359,17 @@ void ZAROConfigs::readPacing(const std::string& text) {
     };
     if (node.attribute("afterLevels")) {
         const auto n = intAttribute(node, "afterLevels");
-        if (n && *n >= 0) interstitialAfterLevels = *n;
-        else bad("afterLevels");
+        if (n && *n >= 0)
+            interstitialAfterLevels = *n;
+        else
+            bad("afterLevels");
     }
     if (auto seconds = node.attribute("minPlaySeconds")) {
         const auto list = gs::Decimal::parseFloatList(*seconds, '_');
         if (list.complete && list.values.size() == 1 && list.values[0] >= 0.0f)
             interstitialMinPlaySeconds = list.values[0];
-        else bad("minPlaySeconds");
+        else
+            bad("minPlaySeconds");
     }
 }
 

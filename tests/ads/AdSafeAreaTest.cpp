@@ -39,15 +39,16 @@ void PrintTo(const Source& s, std::ostream* os) { *os << s.kind << "/" << s.name
 // takes the banner away, and the loading screen shows the medium rectangle), the start-up
 // road's pages and the exit pages, which hide the banner while they are open.
 bool neverUnderTheBanner(const std::string& path) {
-    for (const char* part : {"LoadingPage", "UserAgreementPage", "ExitPage_WithInternet", "ExitPage_WithoutInternet",
-                             "ExitPage_NoInternet"})
+    for (const char* part :
+         {"LoadingPage", "UserAgreementPage", "ExitPage_WithInternet", "ExitPage_WithoutInternet", "ExitPage_NoInternet"})
         if (path.find(part) != std::string::npos) return true;
     return false;
 }
 
 std::vector<Source> screens() {
     std::vector<Source> out;
-    for (const char* scene : {"Menu", "Theme_1", "Theme_2", "Theme_3", "BountySet_2", "StartUp"}) out.push_back({"scenes", scene});
+    for (const char* scene : {"Menu", "Theme_1", "Theme_2", "Theme_3", "BountySet_2", "StartUp"})
+        out.push_back({"scenes", scene});
     const std::filesystem::path dir = std::filesystem::path(GS_CONTENT_DIR) / "templates";
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -120,8 +121,8 @@ TEST_P(AdSafeArea, NoButtonOrTextUnderTheSmallBannerAtAnyAspect) {
 
     int failures = 0;
     // 4:3, 16:10, 16:9, 19.5:9 and 21:9 phones and tablets.
-    for (const auto& [w, h] : {std::pair{1440, 1080}, std::pair{1920, 1200}, std::pair{1280, 720}, std::pair{2340, 1080},
-                               std::pair{2520, 1080}}) {
+    for (const auto& [w, h] :
+         {std::pair{1440, 1080}, std::pair{1920, 1200}, std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{2520, 1080}}) {
         gs::Screen::setSize(w, h);
         for (gs::GameObject* g : gs::World::get().objects())
             if (auto* c = g->GetComponent<gs::Canvas>(); c && c->isRootCanvas()) c->layout();

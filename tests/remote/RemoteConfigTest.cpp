@@ -13,7 +13,6 @@
 #include "platform/io/Downloads.h"
 #include "platform/io/PrivateFiles.h"
 #include "platform/io/WebRequest.h"
-#include "platform/store/Prefs.h"
 #include "platform/services/RemoteAddresses.h"
 #include "platform/store/Prefs.h"
 
@@ -140,8 +139,8 @@ TEST_F(RemoteConfigTest, InterstitialPacingIsOptionalAndReadOnItsOwn) {
         {"seconds only", "<InterstitialPacing minPlaySeconds=\"12.5\"/>", "3 8", 0, 12.5f},
         {"a word for the levels", "<InterstitialPacing afterLevels=\"one\" minPlaySeconds=\"90\"/>", "3 8", 0, 90.0f},
         {"negative seconds", "<InterstitialPacing afterLevels=\"2\" minPlaySeconds=\"-90\"/>", "3 8", 2, 0.0f},
-        {"after a section that stops the switches", "<InterstitialPacing afterLevels=\"1\" minPlaySeconds=\"90\"/>",
-         "3  8", 1, 90.0f},
+        {"after a section that stops the switches", "<InterstitialPacing afterLevels=\"1\" minPlaySeconds=\"90\"/>", "3  8", 1,
+         90.0f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
