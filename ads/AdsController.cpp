@@ -78,6 +78,7 @@ void AdsController::Reflect(gs::TypeBuilder<AdsController>& t) {
         .method("SetToAdmobinterstitalForcefully", &A::SetToAdmobinterstitalForcefully)
         .method("SetToAdmobRewardedForcefully", &A::SetToAdmobRewardedForcefully)
         .method("IsRewardedAdReady", &A::IsRewardedAdReady)
+        .method("IsInterstitialAdReady", &A::IsInterstitialAdReady)
         .method("DownloadAdOrder", &A::DownloadAdOrder)
         .method("ReadAdOrder", &A::ReadAdOrder);
 }
@@ -177,31 +178,62 @@ float AdsController::CodeAt(const std::vector<float>& list, int index) {
 
 // ---- rotation
 
+AdsController::Rotation AdsController::rotation(Kind kind) {
+    if (kind == Kind::Interstitial)
+        return {interstitialAdNetworkPriorityArray,
+                interstitialAdNetworkIndex,
+                adInterstitialShownCount,
+                interstitialAdNetworkInterval,
+                "interstitial",
+                "Interstitial Priority of ad network::",
+                "adInterstitialShownCount::",
+                "interAdNetworkInterval::",
+                "interstitialAdNetworkIndex::"};
+    return {rewardedAdNetworkPriorityArray,
+            rewardedAdNetworkIndex,
+            adRewardedShownCount,
+            rewardedAdNetworkInterval,
+            "rewarded",
+            "rewarded Priority of ad network::",
+            "adRewardedShownCount::",
+            "rewardedAdNetworkInterval::",
+            "rewardedAdNetworkIndex::"};
+}
+
 float AdsController::findKnownCode(Kind kind) {
-    const bool inter = kind == Kind::Interstitial;
-    const std::vector<float>& list = inter ? interstitialAdNetworkPriorityArray : rewardedAdNetworkPriorityArray;
-    int& index = inter ? interstitialAdNetworkIndex : rewardedAdNetworkIndex;
-    int& count = inter ? adInterstitialShownCount : adRewardedShownCount;
-    const char* prefix = inter ? "Interstitial Priority of ad network::" : "rewarded Priority of ad network::";
-    const int n = int(list.size());
+    const Rotation r = rotation(kind);
+    const int n = int(r.list.size());
     if (n == 0) {
-        gs::Log::info(kSource, std::string(inter ? "interstitial" : "rewarded") + " priority list is empty: no ad order in this run");
+        gs::Log::info(kSource, std::string(r.kind) + " priority list is empty: no ad order in this run");
         return 0.0f;
     }
-    if (index < 0 || index >= n) index = 0;
+    if (r.index < 0 || r.index >= n) r.index = 0;
     // One pass: every position is looked at once; a list without a known code leaves the
     // position where it started.
     for (int moves = 0; moves < n; ++moves) {
-        const float code = CodeAt(list, index);
-        if (moves < kLoggedSkipsPerPass) rotationLog(prefix + codeText(code));
+        const float code = CodeAt(r.list, r.index);
+        if (moves < kLoggedSkipsPerPass) rotationLog(r.priorityLog + codeText(code));
         if (code == 1.0f || code == 2.0f || code == 3.0f) return code;
-        index = index + 1 >= n ? 0 : index + 1;
-        count = 0;
+        r.index = r.index + 1 >= n ? 0 : r.index + 1;
+        r.count = 0;
     }
     if (n > kLoggedSkipsPerPass)
         rotationLog(std::to_string(n - kLoggedSkipsPerPass) + " more positions without a known network skipped");
-    rotationLog(std::string("no known ad network in the ") + (inter ? "interstitial" : "rewarded") + " priority list");
+    rotationLog(std::string("no known ad network in the ") + r.kind + " priority list");
     return 0.0f;
+}
+
+void AdsController::advanceRotation(Kind kind) {
+    const Rotation r = rotation(kind);
+    ++r.count;
+    rotationLog(r.countLog + std::to_string(r.count));
+    rotationLog(r.intervalLog + std::to_string(r.interval));
+    if (r.count == r.interval) {
+        ++r.index;
+        r.count = 0;
+        if (r.index >= int(r.list.size())) r.index = 0;
+    }
+    rotationLog(r.indexLog + std::to_string(r.index));
 }
 
 void AdsController::RequestInterstitialAdAsPerPriority() {
@@ -231,17 +263,7 @@ void AdsController::ShowInterstitialAd() {
     }
 }
 
-void AdsController::CheckInterstitialAdNetworkCycle() {
-    ++adInterstitialShownCount;
-    rotationLog("adInterstitialShownCount::" + std::to_string(adInterstitialShownCount));
-    rotationLog("interAdNetworkInterval::" + std::to_string(interstitialAdNetworkInterval));
-    if (adInterstitialShownCount == interstitialAdNetworkInterval) {
-        ++interstitialAdNetworkIndex;
-        adInterstitialShownCount = 0;
-        if (interstitialAdNetworkIndex >= int(interstitialAdNetworkPriorityArray.size())) interstitialAdNetworkIndex = 0;
-    }
-    rotationLog("interstitialAdNetworkIndex::" + std::to_string(interstitialAdNetworkIndex));
-}
+void AdsController::CheckInterstitialAdNetworkCycle() { advanceRotation(Kind::Interstitial); }
 
 void AdsController::RequestRewardedAdsAsPerPriority() {
     const float code = findKnownCode(Kind::Rewarded);
@@ -271,15 +293,7 @@ void AdsController::ShowRewardedAd() {
 }
 
 void AdsController::CheckRewardedAdNetworkCycle() {
-    ++adRewardedShownCount;
-    rotationLog("adRewardedShownCount::" + std::to_string(adRewardedShownCount));
-    rotationLog("rewardedAdNetworkInterval::" + std::to_string(rewardedAdNetworkInterval));
-    if (adRewardedShownCount == rewardedAdNetworkInterval) {
-        ++rewardedAdNetworkIndex;
-        adRewardedShownCount = 0;
-        if (rewardedAdNetworkIndex >= int(rewardedAdNetworkPriorityArray.size())) rewardedAdNetworkIndex = 0;
-    }
-    rotationLog("rewardedAdNetworkIndex::" + std::to_string(rewardedAdNetworkIndex));
+    advanceRotation(Kind::Rewarded);
     RequestRewardedAdsAsPerPriority();
 }
 
@@ -287,6 +301,13 @@ bool AdsController::IsRewardedAdReady() {
     const float code = CodeAt(rewardedAdNetworkPriorityArray, rewardedAdNetworkIndex);
     if (code == 1.0f) return admob && admob->RewardedLoaded();
     if (code == 3.0f) return ironsource && ironsource->RewardedAvailable();
+    return false;
+}
+
+bool AdsController::IsInterstitialAdReady() {
+    const float code = CodeAt(interstitialAdNetworkPriorityArray, interstitialAdNetworkIndex);
+    if (code == 1.0f) return admob && admob->InterstitialLoaded();
+    if (code == 3.0f) return ironsource && ironsource->InterstitialReady();
     return false;
 }
 

@@ -86,6 +86,9 @@ public:
     // True when the network at the current rewarded position has a video ready to show (the
     // rewarded buttons grey themselves out otherwise).
     bool IsRewardedAdReady();
+    // True when the network at the current interstitial position has one ready, so a show now
+    // puts it on screen (the page actions pace interstitials by what was really shown).
+    bool IsInterstitialAdReady();
 
     // The ad-order download: waits, downloads xmlLink, stores "adorder.xml" and reads it.
     gs::Coroutine DownloadAdOrder(float wait);
@@ -104,7 +107,23 @@ public:
 
 private:
     enum class Kind { Interstitial, Rewarded };
+    // One rotation's list, position, count and interval, with the names its log lines use.
+    struct Rotation {
+        const std::vector<float>& list;
+        int& index;
+        int& count;
+        int interval;
+        const char* kind;        // "interstitial", "rewarded"
+        const char* priorityLog; // "Interstitial Priority of ad network::"
+        const char* countLog;    // "adInterstitialShownCount::"
+        const char* intervalLog; // "interAdNetworkInterval::"
+        const char* indexLog;    // "interstitialAdNetworkIndex::"
+    };
+    Rotation rotation(Kind kind);
     // Finds a position with a known code, skipping others (at most one pass); the code found,
     // or 0 when the list has none.
     float findKnownCode(Kind kind);
+    // One closed ad of that kind: count it, and move to the next position once the interval is
+    // reached exactly (an interval of 0 or less never moves it).
+    void advanceRotation(Kind kind);
 };

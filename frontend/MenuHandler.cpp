@@ -138,6 +138,9 @@ void MenuHandler::OnBtnClick(std::string name) {
 }
 
 void MenuHandler::EnableUIPage(int ID) {
+    // One page at a time: the upgrade screen is a page of its own, outside the list.
+    for (auto& o : mg_UpgradeObjs)
+        if (o && o->activeSelf()) o->SetActive(false);
     for (auto& page : UiObj) {
         if (!page) continue;
         page->Call_TweenOut();
@@ -155,7 +158,11 @@ void MenuHandler::EnableUIPage(int ID) {
 void MenuHandler::Call_Upgrade(bool status) {
     for (auto& o : mg_UpgradeObjs)
         if (o) o->SetActive(status);
-    if (status && UiObj.size() > 5 && UiObj[5]) UiObj[5]->gameObject()->SetActive(false);
+    // The upgrade screen takes the whole menu: whichever page led to it (level selection in
+    // Career, mode selection in Survival and Bounty) goes at once, without its exit animation.
+    if (status)
+        for (auto& page : UiObj)
+            if (page) page->gameObject()->SetActive(false);
 }
 
 void MenuHandler::SelectLevel(int val) { StaticVariables::_iCurrentLevel(val); }

@@ -8,6 +8,7 @@
 #include "frontend/UpgradeManager.h"
 #include "platform/app/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneManager.h"
 #include "platform/io/Decimal.h"
@@ -150,6 +151,8 @@ void ZAROConfigs::Reflect(gs::TypeBuilder<ZAROConfigs>& t) {
         .field("ShareLevelNum", &ZAROConfigs::ShareLevelNum)
         .field("ShareData", &ZAROConfigs::ShareData)
         .field("levelNumber", &ZAROConfigs::levelNumber)
+        .field("interstitialAfterLevels", &ZAROConfigs::interstitialAfterLevels)
+        .field("interstitialMinPlaySeconds", &ZAROConfigs::interstitialMinPlaySeconds)
         .field("MenuAdImageUrl", &ZAROConfigs::MenuAdImageUrl)
         .field("MenuAdImageLink", &ZAROConfigs::MenuAdImageLink)
         .field("ExitAdImgUrl1", &ZAROConfigs::ExitAdImgUrl1)
@@ -246,6 +249,21 @@ void ZAROConfigs::OnDestroy() {
 }
 
 void ZAROConfigs::onSceneLoaded() {
+    // Every page of the scene just left is gone: the banners shown over it go with it (the new
+    // scene's pages show what they need in their Start, after this), and so does an
+    // interstitial a page scheduled but did not get to show. A banner still loading is hidden
+    // too, so it cannot appear over the new scene when it arrives.
+    CancelInvoke("ShowInterstitialAds");
+    if (AdsController::instance)
+        for (Banner type : {Banner::banner, Banner::mediumRectangleBanner}) hideBanner(type);
+    // The menu ad and the results' rate and share pop-ups live on this canvas, which outlives
+    // the scenes; they are their page's, and a menu ad not yet due waits for the next menu.
+    CancelInvoke("ShowMenuAd");
+    CancelInvoke("EnableMenuADCloseBtn");
+    CancelInvoke("ShowRateOrsharePopup");
+    show(menuAdPopup, false);
+    show(ratePopup, false);
+    show(sharePopup, false);
     // The pages of the start-up road belong to the start-up scene: they leave with it, as they
     // would if they were objects of that scene. The scene's own load comes before Start.
     if (!started_) return;
@@ -301,7 +319,9 @@ void ZAROConfigs::GetXMlData() {
     if (!gs::PrivateFiles::write(kConfigFile, text)) gs::Log::error("remote", "could not store Quorvane.xml");
 
     // The switches come from this download, never from a copy an earlier run stored, so the
-    // text just written is read as it is (the same bytes as the file).
+    // text just written is read as it is (the same bytes as the file). The pacing is optional
+    // and read on its own, so it never stops the reading of the switches.
+    readPacing(text);
     if (ReadSwitches(text)) StartCoroutine(GetMenuAdAndExitAdsXmlData());
 }
 
@@ -324,6 +344,40 @@ bool ZAROConfigs::ReadSwitches(const std::string& text) {
         return stop("RateUs RateLevelNum");
     if (!readList(doc.selectSingleNode("ZarVix/ShareUs"), "ShareLevelNum", ' ', 2, ShareLevelNum, ShareData))
         return stop("ShareUs ShareLevelNum");
+    return true;
+}
+
+void ZAROConfigs::readPacing(const std::string& text) {
+    interstitialAfterLevels = 0;
+    interstitialMinPlaySeconds = 0.0f;
+    const gs::XmlDocument doc = gs::XmlDocument::parse(text);
+    const gs::XmlNode node = doc.selectSingleNode("ZarVix/InterstitialPacing");
+    if (!node) return;
+    auto bad = [](std::string_view attribute) {
+        gs::Log::warning("remote", "Quorvane.xml: InterstitialPacing " + std::string(attribute) +
+                                       " is not a number of 0 or more; that rule stays off");
+    };
+    if (node.attribute("afterLevels")) {
+        const auto n = intAttribute(node, "afterLevels");
+        if (n && *n >= 0)
+            interstitialAfterLevels = *n;
+        else
+            bad("afterLevels");
+    }
+    if (auto seconds = node.attribute("minPlaySeconds")) {
+        const auto list = gs::Decimal::parseFloatList(*seconds, '_');
+        if (list.complete && list.values.size() == 1 && list.values[0] >= 0.0f)
+            interstitialMinPlaySeconds = list.values[0];
+        else
+            bad("minPlaySeconds");
+    }
+}
+
+bool ZAROConfigs::interstitialAllowed() const {
+    if (interstitialAfterLevels > 0 && gs::Prefs::GetInt(levelsDoneKey, 0) < interstitialAfterLevels) return false;
+    if (interstitialMinPlaySeconds > 0.0f && lastInterstitialAt_ >= 0.0 &&
+        gs::Time::timeAsDouble() - lastInterstitialAt_ < double(interstitialMinPlaySeconds))
+        return false;
     return true;
 }
 
@@ -394,6 +448,11 @@ void ZAROConfigs::RunActions(Pagetype page, int lvlNum, int lvlScore) {
     levelNumber = lvlNum;
     lastPage_ = page;
     const bool adsOn = showAds == 1;
+    // An interstitial belongs to the page that scheduled it: once another page announces
+    // itself (play resumed from the pause page, the shop left within its second) it is not
+    // shown over that one.
+    if (page != Pagetype::none) CancelInvoke("ShowInterstitialAds");
+    if (page == Pagetype::levelcomplete) gs::Prefs::SetInt(levelsDoneKey, gs::Prefs::GetInt(levelsDoneKey, 0) + 1);
     switch (page) {
     case Pagetype::menu:
         show(loadingPage, false);
@@ -457,7 +516,16 @@ void ZAROConfigs::openGiftsPopup() {
 }
 
 void ZAROConfigs::ShowInterstitialAds() {
-    if (auto* a = ads("show interstitial")) a->ShowInterstitialAd();
+    if (!interstitialAllowed()) {
+        gs::Log::info("remote", "interstitial held back by the pacing");
+        return;
+    }
+    auto* a = ads("show interstitial");
+    if (!a) return;
+    // Only an interstitial that really goes on screen starts the pause between two.
+    const bool ready = a->IsInterstitialAdReady();
+    a->ShowInterstitialAd();
+    if (ready) lastInterstitialAt_ = gs::Time::timeAsDouble();
 }
 
 void ZAROConfigs::ShowRateOrsharePopup() {
@@ -534,7 +602,20 @@ void ZAROConfigs::ShareOurGame() { gs::ShareSheet::shareText(gs::AppIdentity::pr
 
 void ZAROConfigs::TrackUser(std::string /*str*/) {}
 
+int ZAROConfigs::addBackKeyListener(std::function<bool()> listener) {
+    backKeyListeners_.emplace_back(++nextBackKeyListener_, std::move(listener));
+    return nextBackKeyListener_;
+}
+
+void ZAROConfigs::removeBackKeyListener(int id) {
+    std::erase_if(backKeyListeners_, [id](const auto& l) { return l.first == id; });
+}
+
 void ZAROConfigs::OnBackKey() {
+    // A copy: a listener may open a page whose component registers or leaves.
+    const auto listeners = backKeyListeners_;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+        if (it->second && it->second()) return;
     hideBanner(Banner::banner);
     show(isWifi_OR_Data_Availble() ? exitWithInternetPage : exitWithoutInternetPage, true);
 }

@@ -12,6 +12,7 @@
 //
 // Switches come only from this run's download: without network the run keeps ads off.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,15 @@ public:
     std::shared_ptr<gs::WebRequest> www;
     int levelNumber = 0;
 
+    // Interstitial pacing, from the optional "ZarVix/InterstitialPacing" element; an absent
+    // element or attribute leaves its rule off (0). No interstitial of a page until the player
+    // has completed `interstitialAfterLevels` levels (counted in the settings store under
+    // "interstitialLevelsDone"), and at most one per `interstitialMinPlaySeconds` of running
+    // game time (pauses and the ads themselves stand still).
+    int interstitialAfterLevels = 0;
+    float interstitialMinPlaySeconds = 0.0f;
+    inline static const std::string levelsDoneKey = "interstitialLevelsDone";
+
     // The menu-and-exit-ad document.
     std::string MenuAdImageUrl, MenuAdImageLink;
     std::string ExitAdImgUrl1, ExitAdImgUrl2, ExitAdImgUrl3, ExitAdImgUrl4;
@@ -142,7 +152,14 @@ public:
     void ShareOurGame();
     void TrackUser(std::string str);
     // Runs the back key's action (the exit page); Update calls it when the back key goes down.
+    // A listener that answers true has taken the key, and the exit page stays closed.
     void OnBackKey();
+    // A screen that answers the back key before the exit page (a level opens its pause page
+    // first) listens while it lives; listeners are asked newest first.
+    static int addBackKeyListener(std::function<bool()> listener);
+    static void removeBackKeyListener(int id);
+    // Whether the pacing rules let a page's interstitial show now.
+    bool interstitialAllowed() const;
 
     // Menu and exit ads.
     gs::Coroutine GetMenuAdAndExitAdsXmlData();
@@ -161,7 +178,12 @@ private:
     gs::Coroutine downloadPicture(std::string url, gs::Ref<gs::Image> target);
     void openGiftsPopup();
     void onSceneLoaded();
+    void readPacing(const std::string& text);
     Pagetype lastPage_ = Pagetype::none;
+    // Running game time of the last interstitial a page put on screen; none yet.
+    double lastInterstitialAt_ = -1.0;
+    inline static std::vector<std::pair<int, std::function<bool()>>> backKeyListeners_;
+    inline static int nextBackKeyListener_ = 0;
     int sceneListener_ = 0;
     bool started_ = false;
 };

@@ -143,6 +143,10 @@ int doneCount() {
 
 void InGameUIHandler::Awake() {
     _instance.reset(this);
+    // The back key in a level opens the pause page first; from the pause page (or any page of
+    // the level's end) it goes on to the exit page, over a level that is no longer running.
+    gs::Ref<InGameUIHandler> self(this);
+    backKeyListener_ = ZAROConfigs::addBackKeyListener([self] { return self && self->PauseFromPlay(); });
     if (im_Headshot) {
         headshotScale_ = im_Headshot->transform()->localScale();
         headshotPosition_ = im_Headshot->transform()->localPosition();
@@ -183,6 +187,25 @@ void InGameUIHandler::RefreshCounters() {
     HudWidgets::SetText(Text_GranedeCount, std::to_string(StaticVariables::_iGranedeCount()));
     HudWidgets::SetText(Text_HealthCount, std::to_string(StaticVariables::_iHealthCount()));
     HudWidgets::SetText(Text_SlowMoCount, std::to_string(StaticVariables::_iSlowMotionCount()));
+}
+
+void InGameUIHandler::OnDestroy() {
+    if (backKeyListener_) ZAROConfigs::removeBackKeyListener(backKeyListener_);
+    backKeyListener_ = 0;
+}
+
+void InGameUIHandler::OnApplicationFocus(bool focus) {
+    if (!focus) PauseFromPlay();
+}
+
+void InGameUIHandler::OnApplicationPause(bool paused) {
+    if (paused) PauseFromPlay();
+}
+
+bool InGameUIHandler::PauseFromPlay() {
+    if (state() != GameManager::e_GameState::GamePlay) return false;
+    OnBtnClick("Btn_Pause");
+    return true;
 }
 
 void InGameUIHandler::Hide_Warning() { setActive(mg_WarningObj, false); }

@@ -71,6 +71,11 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+    // A phone app that loses the focus mid-level is paused there, and stays paused when it
+    // comes back: the player resumes from the pause page.
+    void OnApplicationFocus(bool focus) override;
+    void OnApplicationPause(bool paused) override;
 
     void OnBtnClick(std::string _str);
     void Btn_Shoot(bool _isFire);
@@ -110,6 +115,9 @@ public:
     bool _isSlowMoAnimating = false;
 
 private:
+    // Opens the pause page as the pause button does, only while the level is being played;
+    // true when it did.
+    bool PauseFromPlay();
     void UseHealthKit();
     void ThrowGrenade();
     void UseSlowMotion();
@@ -123,6 +131,7 @@ private:
     void RefreshCounters();
     weaponselector* selector() const;
 
+    int backKeyListener_ = 0;
     glm::vec4 crosshairColor_{1, 1, 1, 1};
     glm::vec3 headshotScale_{1, 1, 1};
     glm::vec3 headshotPosition_{0, 0, 0};

@@ -95,7 +95,11 @@ TestAdOverlay::~TestAdOverlay() {
 GameObject* TestAdOverlay::root() {
     if (GameObject* r = root_.get()) return r;
     GameObject* r = GameObject::Create("TestAds");
-    r->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+    Canvas* canvas = r->AddComponent<Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    // Ads are sized in dp, which follow the phone's density: the screen's height, whatever its
+    // width (a 21:9 phone draws the banner as large as a 16:9 one of the same height).
+    canvas->matchWidthOrHeight = 1.0f;
     r->AddComponent<GraphicRaycaster>();
     World::get().DontDestroyOnLoad(r);
     root_.reset(r);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneManager.h"
 #include "platform/data/Templates.h"
@@ -33,6 +35,7 @@
 #include "platform/services/TestAdStage.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
+#include "remote/ZAROConfigs.h"
 
 namespace {
 
@@ -464,6 +467,118 @@ TEST_F(AdsControllerTest, TheControllerOutlivesSceneLoadsAndStaysAlone) {
     c->ShowAdmobBannerAd(GoogleAdMobController::BannerTypes::banner);
     run(0.1);
     EXPECT_EQ(stage.visibleBanners().size(), 1u);
+}
+
+// The page actions over the real ad stack: what a page shows leaves with its scene, and the
+// configuration's optional pacing holds interstitials back until a level is done and for its
+// seconds of running game time after one was on screen.
+class PageAdsTest : public AdsControllerTest {
+protected:
+    ZAROConfigs* pages() {
+        ZAROConfigs* z = gs::GameObject::Create("ZAROConfigs")->AddComponent<ZAROConfigs>();
+        z->enabled(false); // no start-up, no download: only the page actions
+        z->showAds = 1;
+        z->adsInPageType = {1, 1, 1, 1, 1, 1};
+        return z;
+    }
+    std::vector<std::string> banners() const {
+        std::vector<std::string> out;
+        for (const auto& b : stage.visibleBanners()) out.push_back(b.label);
+        return out;
+    }
+    // A scene of nothing, as any next scene is for what stays from the last one.
+    void loadEmptyScene() {
+        const auto content = dir / "content";
+        std::filesystem::create_directories(content / "scenes");
+        std::ofstream(content / "scenes" / "Empty.json") << "{\"objects\": []}";
+        gs::Paths::setContentDir(content);
+        ASSERT_TRUE(gs::SceneManager::LoadSceneNow("Empty"));
+        gs::Paths::setContentDir(GS_CONTENT_DIR);
+    }
+    // The page's interstitial, a second after it announced itself; closed again at once.
+    std::string pageInterstitial(ZAROConfigs* z, ZAROConfigs::Pagetype page) {
+        z->RunActions(page, 1, 1);
+        run(0.5); // loaded on the request of an earlier page, or now
+        run(0.6);
+        const std::string what = shown();
+        stage.pressClose();
+        run(0.1);
+        return what;
+    }
+};
+
+TEST_F(PageAdsTest, BannersLeaveWithTheSceneOfThePageThatShowedThem) {
+    started(adOrder("1", 1));
+    run(0.5); // the banners loaded (and hidden)
+    ZAROConfigs* z = pages();
+    using P = ZAROConfigs::Pagetype;
+    struct Case {
+        P page;
+        std::vector<std::string> up;
+    };
+    const std::vector<Case> cases{{P::loading, {"Test ad: AdMob banner 300x250"}},
+                                  {P::menu, {"Test ad: AdMob banner 320x50"}},
+                                  {P::levelfail, {"Test ad: AdMob banner 320x50"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.page));
+        z->RunActions(c.page, 1, 1);
+        run(0.1);
+        EXPECT_EQ(banners(), c.up);
+        loadEmptyScene();
+        run(0.1);
+        EXPECT_TRUE(banners().empty());
+    }
+    // A banner shown by hand (the exit page's "no") goes with its scene as well, and so does the
+    // menu ad, which lives on the canvas that outlives the scenes.
+    AdsController::instance->ShowAdmobBannerAd(GoogleAdMobController::BannerTypes::banner);
+    gs::GameObject* menuAd = gs::GameObject::Create("MenuAdPopup");
+    gs::World::get().DontDestroyOnLoad(menuAd);
+    z->menuAdPopup = menuAd;
+    run(0.1);
+    loadEmptyScene();
+    run(0.1);
+    EXPECT_TRUE(banners().empty());
+    EXPECT_FALSE(menuAd->activeSelf());
+}
+
+TEST_F(PageAdsTest, InterstitialsWaitForACompletedLevelAndKeepTheirPace) {
+    started(adOrder("1", 0)); // AdMob every time
+    ZAROConfigs* z = pages();
+    using P = ZAROConfigs::Pagetype;
+    z->interstitialAfterLevels = 1;
+    z->interstitialMinPlaySeconds = 90.0f;
+    z->RunActions(P::playarea, 1, 1); // the level's request
+    run(1.0);
+    EXPECT_EQ(pageInterstitial(z, P::levelfail), "none") << "no level completed yet";
+    EXPECT_EQ(pageInterstitial(z, P::upgrade), "none");
+    EXPECT_EQ(pageInterstitial(z, P::levelcomplete), "AdMob interstitial");
+    z->RunActions(P::levelselection, 1, 1); // requests the next one
+    run(1.0);
+    EXPECT_EQ(pageInterstitial(z, P::upgrade), "none") << "within 90 s of the last";
+    run(60.0);
+    z->RunActions(P::pause, 1, 1); // paused: game time stands, the pause counts for nothing
+    gs::Time::timeScale(0.0f);
+    run(60.0);
+    gs::Time::timeScale(1.0f);
+    EXPECT_EQ(pageInterstitial(z, P::levelfail), "none");
+    run(30.0);
+    EXPECT_EQ(pageInterstitial(z, P::levelfail), "AdMob interstitial");
+
+    // The pause page's interstitial never shows over the resumed level.
+    run(100.0);
+    z->RunActions(P::levelselection, 1, 1);
+    run(1.0);
+    z->RunActions(P::pause, 1, 1);
+    z->RunActions(P::playarea, 1, 1);
+    run(2.0);
+    EXPECT_EQ(shown(), "none");
+    // Without the pacing (a configuration that does not name it) the pages show as before.
+    z->interstitialAfterLevels = 0;
+    z->interstitialMinPlaySeconds = 0.0f;
+    EXPECT_EQ(pageInterstitial(z, P::levelfail), "AdMob interstitial");
+    z->RunActions(P::levelselection, 1, 1);
+    run(1.0);
+    EXPECT_EQ(pageInterstitial(z, P::levelfail), "AdMob interstitial");
 }
 
 } // namespace

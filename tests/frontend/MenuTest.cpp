@@ -66,16 +66,28 @@ TEST_F(MenuTest, SurvivalOpensAtSixUnlockedLevelsAndBountyAtEight) {
         EXPECT_EQ(v("active Canvas/ModeSelection/Btn_Survival/Text_Status"), c.survival ? "false" : "true");
         EXPECT_EQ(v("active Canvas/ModeSelection/Btn_Bounty/Text_Status"), c.bounty ? "false" : "true");
     }
-    // Survival sets its mode, then opens the shop with level selection hidden.
-    EXPECT_EQ(q("click Btn_Survival"), "ok");
-    EXPECT_EQ(StaticVariables::m_GameMode, StaticVariables::e_GameMode::Survival);
-    EXPECT_EQ(v("active UpgradeScreen"), "true");
-    EXPECT_EQ(v("active LevelSelection"), "false");
+    // Survival and Bounty set their mode, then open the shop as the only page: the mode
+    // selection they were pressed on goes with the rest.
+    const char* pages[] = {"MainMenu", "Settings", "ModeSelection", "LevelSelection"};
+    for (const char* mode : {"Btn_Survival", "Btn_Bounty"}) {
+        SCOPED_TRACE(mode);
+        loadMenu(4);
+        EXPECT_EQ(q(std::string("click ") + mode), "ok");
+        EXPECT_EQ(v("active UpgradeScreen"), "true");
+        for (const char* p : pages) EXPECT_EQ(v(std::string("active ") + p), "false") << p;
+        q("wait 0.5");
+        for (const char* p : pages) EXPECT_EQ(v(std::string("active ") + p), "false") << p << " after the shop's entrance";
+    }
+    EXPECT_EQ(StaticVariables::m_GameMode, StaticVariables::e_GameMode::Bounty);
     // Back from the shop lands on level selection whatever the mode.
-    q("wait 0.3");
     EXPECT_EQ(q("click Btn_UpBack"), "ok");
     EXPECT_EQ(v("active UpgradeScreen"), "false");
     EXPECT_EQ(v("active LevelSelection"), "true");
+    // Any page switch takes the shop away too.
+    EXPECT_EQ(q("call MenuHandler Call_Upgrade true"), "ok");
+    EXPECT_EQ(q("call MenuHandler EnableUIPage 4"), "ok");
+    EXPECT_EQ(v("active UpgradeScreen"), "false");
+    EXPECT_EQ(v("active ModeSelection"), "true");
 }
 
 TEST_F(MenuTest, SoundToggleTwiceRestoresEverythingWithoutAClick) {

@@ -123,6 +123,51 @@ TEST_F(RemoteConfigTest, ReadingStopsAtTheFirstSectionThatDoesNotRead) {
     }
 }
 
+// The optional interstitial pacing: read on its own, so it neither stops nor is stopped by the
+// switches; a rule that does not read stays off.
+TEST_F(RemoteConfigTest, InterstitialPacingIsOptionalAndReadOnItsOwn) {
+    struct Case {
+        const char* name;
+        std::string element; // inserted before the root's end
+        std::string rate = "3 8";
+        int afterLevels;
+        float seconds;
+    };
+    const std::vector<Case> cases{
+        {"absent", "", "3 8", 0, 0.0f},
+        {"both rules", "<InterstitialPacing afterLevels=\"1\" minPlaySeconds=\"90\"/>", "3 8", 1, 90.0f},
+        {"seconds only", "<InterstitialPacing minPlaySeconds=\"12.5\"/>", "3 8", 0, 12.5f},
+        {"a word for the levels", "<InterstitialPacing afterLevels=\"one\" minPlaySeconds=\"90\"/>", "3 8", 0, 90.0f},
+        {"negative seconds", "<InterstitialPacing afterLevels=\"2\" minPlaySeconds=\"-90\"/>", "3 8", 2, 0.0f},
+        {"after a section that stops the switches", "<InterstitialPacing afterLevels=\"1\" minPlaySeconds=\"90\"/>", "3  8", 1,
+         90.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        ConfigDoc d;
+        d.rate = k.rate;
+        std::string text = d.text();
+        text.insert(text.rfind("</ZarVix>"), k.element);
+        ZAROConfigs* c = startedWith(text);
+        EXPECT_EQ(c->interstitialAfterLevels, k.afterLevels);
+        EXPECT_EQ(c->interstitialMinPlaySeconds, k.seconds);
+        EXPECT_EQ(c->showAds, 1);
+        EXPECT_EQ(c->ShareData.empty(), k.rate != "3 8") << "the switches read as they would without it";
+    }
+    // Completed levels open the interstitials, counted across runs in the settings store.
+    ZAROConfigs* c = makeController();
+    c->enabled(false);
+    c->interstitialAfterLevels = 2;
+    EXPECT_FALSE(c->interstitialAllowed());
+    c->RunActions(ZAROConfigs::Pagetype::levelcomplete, 1, 0);
+    EXPECT_FALSE(c->interstitialAllowed());
+    c->RunActions(ZAROConfigs::Pagetype::levelcomplete, 2, 0);
+    EXPECT_TRUE(c->interstitialAllowed());
+    EXPECT_EQ(Prefs::GetInt(ZAROConfigs::levelsDoneKey), 2);
+}
+
 TEST_F(RemoteConfigTest, FailedDownloadsLeaveTheStoredCopyAndTheSwitchesAlone) {
     struct Case {
         const char* name;

@@ -22,7 +22,9 @@ ROAD = [
     ("downloads wait", "ok"),               # the configuration arrives ...
     ("frames 2", "ok"),                     # ... and is read
     ("get ZAROConfigs showAds", "ok 1"),
-    ("get ZAROConfigs adsInPageType", r"ok \[1, 1, 1, 1, 1, 1\]"),
+    ("get ZAROConfigs adsInPageType", r"ok \[1, 1, 1, 1, 1, 0\]"),  # no interstitial on the pause page
+    ("get ZAROConfigs interstitialAfterLevels", "ok 1"),       # the studio's pacing
+    ("get ZAROConfigs interstitialMinPlaySeconds", "ok 90"),
     ("get ZAROConfigs RateData", r"ok \[3, 8\]"),
     ("wait 0.2", "ok"),
     ("downloads wait", "ok"),               # the menu-and-exit-ad document

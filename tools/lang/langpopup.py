@@ -57,7 +57,9 @@ def build():
 
     buttons = []
     rows = (len(LANGUAGES) + COLUMNS - 1) // COLUMNS
-    top = (rows - 1) * STEP[1] / 2 - 40
+    # The grid starts low enough for the title row to keep below the small banner's strip at
+    # the top of the screen (110 units).
+    top = (rows - 1) * STEP[1] / 2 - 70
     for i, (name, code, own) in enumerate(LANGUAGES):
         col, row = i % COLUMNS, i // COLUMNS
         x = (col - (COLUMNS - 1) / 2) * STEP[0]
@@ -96,10 +98,10 @@ def build():
             "components": [rect((0, 0), (1120, 650)), {"type": "Image", "fields": {"color": [0.07, 0.08, 0.1, 0.97]}}],
             "children": [
                 {"id": 3, "name": "Title",
-                 "components": [rect((0, 275), (760, 70)), text((760, 70), 42, (1, 0.85, 0.2, 1)),
+                 "components": [rect((0, 212), (760, 70)), text((760, 70), 42, (1, 0.85, 0.2, 1)),
                                 {"type": "LocalisedLabel", "fields": {"wordId": 110}}]},
                 {"id": 4, "name": "Btn_Close",
-                 "components": [rect((470, 275), (150, 60)), {"type": "Image", "fields": {"color": [0.5, 0.12, 0.1, 0.95]}},
+                 "components": [rect((470, 212), (150, 60)), {"type": "Image", "fields": {"color": [0.5, 0.12, 0.1, 0.95]}},
                                 {"type": "Button", "fields": {"onClick": [{"target": {"ref": 1}, "component": "ChangeLanguages",
                                                                            "method": "CloseBtnClicked"}]}}],
                  "children": [{"id": 5, "name": "Label",

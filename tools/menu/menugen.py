@@ -34,6 +34,9 @@ WHITE = [1, 1, 1, 1]
 CLEAR = [0, 0, 0, 0]
 
 LEVELS = 20
+# The small banner's corner, from the top-right of the 720-unit-high canvas: 320 x 50 dp at two
+# units per dp, and 10 units of air. Nothing a player reads or presses is laid out inside it.
+AD_CORNER = (650, 110)
 STRIP_STEP = 255      # spacing of the level icons (the strip's "latest level" move uses it)
 ICON_W = 200
 DISPLAY_LAYER = 8     # the shop's display models: only the display camera sees them
@@ -208,14 +211,16 @@ def build_scene():
                       extra_comps=extra)
 
     # --- main menu (page 0) -------------------------------------------------------------------
-    coins0 = coin_row("Coins", rect((1, 1), pos=(-380, -50), size=(220, 60), pivot=(0.5, 0.5)))
-    gold0 = coin_row("Gold", rect((1, 1), pos=(-150, -50), size=(200, 60)), gold=True)
+    # The top-right corner belongs to the small banner (AD_CORNER): the wallet stands at the
+    # top-left, under the rank.
+    coins0 = coin_row("Coins", rect((0, 1), pos=(150, -125), size=(220, 60), pivot=(0.5, 0.5)))
+    gold0 = coin_row("Gold", rect((0, 1), pos=(150, -190), size=(200, 60)), gold=True)
     rank_text = value_text("Text_Rank", rect((0, 0.5), (1, 1), (0, -4), (0, -30)), "Rank 10", 24, TEXT)
     rank_fill = node("Fill", rect((0, 0), (1, 0), (0, 16), (-20, 14)),
                      [image(RED, "ui/bar_fill", sliced=False, raycast=False,
                             kind={"type": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0})])
     rank_badge = node("Badge", rect((0, 0.5), pos=(-36, 0), size=(60, 60)), [image(GOLD, "ui/icon_star", raycast=False)])
-    rank_panel = panel("RankPanel", rect((0, 1), pos=(250, -50), size=(220, 64)),
+    rank_panel = panel("RankPanel", rect((0, 1), pos=(180, -50), size=(220, 64)),
                        [node("Frame", rect((0, 0), (1, 0), (0, 16), (-20, 14)), [image([0.2, 0.2, 0.22, 1], "ui/bar_frame", sliced=True, raycast=False)]),
                         rank_fill, rank_text, rank_badge])
     small_logo = node("Logo", rect((0.5, 1), pos=(0, -170), size=(680, 230)),
@@ -277,12 +282,12 @@ def build_scene():
     invert_text = value_text("Text_Invert", full(), "", 26)
     quality_text = value_text("Text_Quality", full(), "", 26)
     left_text = value_text("Text_LeftHanded", full(), "", 26)
-    rows.append(row(190, 21, sound_btn))
-    rows.append(row(100, 14, sens_ctrl))
-    rows.append(row(10, 15, set_btn("Btn_Invert", rect((1, 0.5), pos=(-140, 0), size=(240, 64)), children=[invert_text])))
-    rows.append(row(-80, 16, set_btn("Btn_Quality", rect((1, 0.5), pos=(-140, 0), size=(240, 64)), children=[quality_text])))
-    rows.append(row(-170, 20, set_btn("Btn_LeftHanded", rect((1, 0.5), pos=(-140, 0), size=(240, 64)), children=[left_text])))
-    s_title = label("Title", 1, rect((0.5, 1), pos=(0, -60), size=(600, 70)), 48, TEXT)
+    rows.append(row(160, 21, sound_btn))
+    rows.append(row(75, 14, sens_ctrl))
+    rows.append(row(-10, 15, set_btn("Btn_Invert", rect((1, 0.5), pos=(-140, 0), size=(240, 64)), children=[invert_text])))
+    rows.append(row(-95, 16, set_btn("Btn_Quality", rect((1, 0.5), pos=(-140, 0), size=(240, 64)), children=[quality_text])))
+    rows.append(row(-180, 20, set_btn("Btn_LeftHanded", rect((1, 0.5), pos=(-140, 0), size=(240, 64)), children=[left_text])))
+    s_title = label("Title", 1, rect((0.5, 1), pos=(0, -AD_CORNER[1] - 36), size=(600, 70)), 48, TEXT)
     s_back = menu_btn("Btn_CloseSettings", rect((0.5, 0), pos=(0, 60), size=(300, 84)), 190, "ui/button", 30)
     settings_page["children"] = [s_title] + rows + [s_back]
     settings_page["components"] += [{"type": "PageAnimHandler"},
@@ -309,16 +314,16 @@ def build_scene():
                 label("LevelWord", 58, rect((0.5, 0.5), pos=(-30, -66), size=(160, 40)), 26, GOLD, "MiddleRight"),
                 value_text("LevelNumber", rect((0.5, 0.5), pos=(96, -66), size=(80, 40)), str(locked_at), 26, GOLD, "MiddleLeft")])
             kids.append(status)
-        card = button(name, rect((0.5, 0.5), pos=(x, 0), size=(330, 380)), [call(menu, "MenuHandler", "OnBtnClick", name)],
+        card = button(name, rect((0.5, 0.5), pos=(x, -15), size=(330, 360)), [call(menu, "MenuHandler", "OnBtnClick", name)],
                       sprite="ui/panel", color=[0.55, 0.42, 0.42, 1], children=kids, interactable=locked_at is None)
         return card, status
 
     career, _ = mode_card("Btn_Career", -370, 51, 191)
     survival, surv_status = mode_card("Btn_Survival", 0, 187, 167, locked_at=5)
     bounty, bounty_status = mode_card("Btn_Bounty", 370, 188, 66, locked_at=7)
-    m_title = label("Title", 7, rect((0.5, 1), pos=(0, -60), size=(700, 70)), 48, TEXT)
+    m_title = label("Title", 7, rect((0.5, 1), pos=(0, -AD_CORNER[1] - 36), size=(700, 70)), 48, TEXT)
     m_back = menu_btn("Btn_MSBack", rect((0, 0), pos=(150, 60), size=(240, 80)), 190, "ui/button_grey", 28)
-    m_coins = coin_row("Coins", rect((1, 1), pos=(-150, -50), size=(220, 60)))
+    m_coins = coin_row("Coins", rect((0, 1), pos=(150, -50), size=(220, 60)))
     mode_page = node("ModeSelection", full(), [image(BG)], [m_title, m_coins, career, survival, bounty, m_back], active=False)
     mode_page["components"] += [{"type": "PageAnimHandler"},
                                 {"type": "ModeSelection_TweenUI", "fields": {"MoveObj": [ref(m_title)], "ScaleObj": [ref(career), ref(survival), ref(bounty)],
@@ -401,11 +406,14 @@ def build_scene():
     s_btn, s_count = consumable("Btn_BuySlowMo", -504, 186, "ui/icon_star", 2000, "Text_SlowMoCount")
     items = node("Items", full(), [], [label("ItemsWord", 178, rect((1, 1), pos=(-314, -342), size=(560, 30)), 22, MUTED),
                                        g_btn, h_btn, s_btn])
-    l_title = label("Title", 57, rect((0.5, 1), pos=(0, -48), size=(600, 60)), 40, TEXT)
+    # The title and the wallet sit on a caption bar across the top of the level's picture, clear
+    # of the banner's corner at every aspect.
+    l_bar = node("CaptionBar", rect((0, 1), pos=(330, -147), size=(440, 56)), [image([0, 0, 0, 0.6], raycast=False)])
+    l_title = label("Title", 57, rect((0, 1), pos=(240, -147), size=(240, 52)), 30, TEXT, "MiddleLeft")
     l_back = menu_btn("Btn_LSBack", rect((0, 1), pos=(110, -48), size=(180, 70)), 190, "ui/button_grey", 26)
-    l_coins = coin_row("Coins", rect((1, 1), pos=(-150, -48), size=(220, 60)))
-    lsel["children"] = [l_title, l_back, l_coins, pic_frame, picture, prev, nxt, mission_word, mission, reward_word, reward_coin,
-                        reward, start, items, strip]
+    l_coins = coin_row("Coins", rect((0, 1), pos=(450, -147), size=(150, 52)))
+    lsel["children"] = [l_back, pic_frame, picture, l_bar, l_title, l_coins, prev, nxt, mission_word, mission, reward_word,
+                        reward_coin, reward, start, items, strip]
     lsel["components"] += [{"type": "PageAnimHandler"},
                            {"type": "LevelSelectionHandler", "fields": {
                                "allLevelsObj": [ref(i) for i in icons], "im_Level": ref(picture),
@@ -430,7 +438,7 @@ def build_scene():
     # The display window: no UI covers it, the display camera draws the turning weapon there.
     window = node("DisplayWindow", rect((0, 0), (0.58, 1), (20, 130), (-30, -250), pivot=(0, 0)),
                   [{"type": "WeaponDisplayView", "fields": {"viewCamera": ref(display_cam)}}])
-    window["components"][0] = rect((0, 0), (0.58, 1), (24, 200), (-36, -310), pivot=(0, 0))
+    window["components"][0] = rect((0, 0), (0.58, 1), (24, 200), (-36, -370), pivot=(0, 0))
     frame_l = node("FrameLeft", rect((0, 0), (0, 1), (0, 0), (6, 0), pivot=(0, 0.5)), [image(RED, raycast=False)])
     frame_r = node("FrameRight", rect((1, 0), (1, 1), (0, 0), (6, 0), pivot=(1, 0.5)), [image(RED, raycast=False)])
     frame_t = node("FrameTop", rect((0, 1), (1, 1), (0, 0), (0, 6), pivot=(0.5, 1)), [image(RED, raycast=False)])
@@ -443,7 +451,7 @@ def build_scene():
     window["children"] = [frame_l, frame_r, frame_t, frame_b, name_text, u_prev, u_next]
 
     side = panel("StatsPanel", rect((0.58, 0), (1, 1), (0, 140), (-24, -250), pivot=(0, 0)))
-    side["components"][0] = rect((0.58, 0), (1, 1), (6, 200), (-30, -310), pivot=(0, 0))
+    side["components"][0] = rect((0.58, 0), (1, 1), (6, 200), (-30, -370), pivot=(0, 0))
     bars = {}
     stat_rows = []
     for i, (field, word) in enumerate([("im_Damage", 197), ("im_FireRate", 196), ("im_Accuracy", 198),
@@ -485,12 +493,12 @@ def build_scene():
             tab["children"].append(node("GoldMark", rect((1, 1), pos=(-8, -8), size=(18, 18)), [image(WHITE, "ui/gold", raycast=False)]))
         tabs.append(tab)
     tab_row = node("Tabs", rect((0, 0), (1, 0), (0, 0), (0, 80), pivot=(0.5, 0)), [image([0.05, 0.05, 0.06, 0.95])], tabs)
-    u_title = label("Title", 26, rect((0.5, 1), pos=(0, -48), size=(600, 60)), 40, TEXT)
+    u_title = label("Title", 26, rect((0, 1), pos=(330, -AD_CORNER[1] - 30), size=(600, 56)), 40, TEXT)
     u_back = up_btn("Btn_UpBack", rect((0, 1), pos=(110, -48), size=(180, 70)), word=190, sprite="ui/button_grey", size=26)
-    u_coins = coin_row("Coins", rect((1, 1), pos=(-380, -48), size=(220, 60)))
-    u_gold = coin_row("Gold", rect((1, 1), pos=(-150, -48), size=(200, 60)), gold=True)
+    u_coins = coin_row("Coins", rect((1, 1), pos=(-380, -AD_CORNER[1] - 30), size=(220, 56)))
+    u_gold = coin_row("Gold", rect((1, 1), pos=(-150, -AD_CORNER[1] - 30), size=(200, 56)), gold=True)
     share = up_btn("Btn_FBShare", rect((0.5, 0), pos=(0, 160), size=(200, 70)), word=95, active=False)
-    top_bar = node("TopBar", rect((0, 1), (1, 1), (0, 0), (0, 96), pivot=(0.5, 1)), [image([0.05, 0.05, 0.06, 0.95])])
+    top_bar = node("TopBar", rect((0, 1), (1, 1), (0, 0), (0, AD_CORNER[1] + 60), pivot=(0.5, 1)), [image([0.05, 0.05, 0.06, 0.95])])
     # Pop-ups of the screen
     unlocked_box = panel("Box", rect((0.5, 0.5), size=(620, 360)), [
         label("Title", 209, rect((0.5, 1), pos=(0, -56), size=(560, 60)), 40, GOLD),

@@ -199,13 +199,14 @@ def build():
         langs["children"][0]["children"].append(close_button("Btn_Close", [
             {"target": {"ref": ids["lang"]}, "component": "GameObject", "method": "SetActive", "boolArgument": False}]))
 
-    # --- Menu ad: a full picture; its close button springs in 1.5 s after the pop-up.
+    # --- Menu ad: a full picture; its close button springs in 1.5 s after the pop-up. Both keep
+    # below the small banner's strip at the top of the screen (110 units).
     menuad = page("MenuAdPopup", [
-        button("MenuAdImage", rect(pos=(0, 0), size=(540, 540)), [call(ZC, "ZAROConfigs", "MenuAdClicked")],
+        button("MenuAdImage", rect(pos=(0, -30), size=(500, 500)), [call(ZC, "ZAROConfigs", "MenuAdClicked")],
                sprite=None, color=[0.25, 0.05, 0.05, 1], oid=ids["menuadimg"], children=[
                    obj("AdTag", [rect((0, 1), (0, 1), (8, -8), (70, 34), (0, 1)), image([0.9, 0.7, 0.1, 1])],
                        [obj("T", [full(), text("AD", 22, [0, 0, 0, 1])])])]),
-        button("Btn_CloseMenuAd", rect(pos=(290, 290), size=(72, 72)), [call(ZC, "ZAROConfigs", "Close_MenuAd")],
+        button("Btn_CloseMenuAd", rect(pos=(265, 215), size=(72, 72)), [call(ZC, "ZAROConfigs", "Close_MenuAd")],
                sprite="ui/button_grey", active=False, oid=ids["menuadclose"], scale=[0.3, 0.3, 1],
                children=[obj("X", [full(), text("X", 40, TEXT)])]),
     ], oid=ids["menuad"])
@@ -281,17 +282,18 @@ def build():
                              color=[0.1, 0.3, 0.14, 1], oid=ids[f"mg{i + 1}"]))
     dots = [obj(f"Dot{i + 1}", [rect(pos=(-60 + i * 40, 0), size=(24, 24)), image([0.2, 0.2, 0.2, 1], "ui/icon_skull",
                 raycast=False, cid=ids[f"dot{i}"])]) for i in range(4)]
-    carousel = page("MoreGamesCarousel", [panel("Panel", (1040, 620), [
-        label(2, 44, TEXT, r=rect(pos=(0, 262), size=(700, 70))),
-        obj("Window", [rect(pos=(0, 10), size=(860, 430)), {"type": "RectMask2D"}], [
+    # The panel keeps below the small banner's strip at the top of the screen (110 units).
+    carousel = page("MoreGamesCarousel", [panel("Panel", (1040, 580), [
+        label(2, 44, TEXT, r=rect(pos=(0, 250), size=(700, 70))),
+        obj("Window", [rect(pos=(0, 0), size=(860, 430)), {"type": "RectMask2D"}], [
             obj("Strip", [rect(pos=(0, 0), size=(860, 430))], panels, oid=ids["strip"])]),
-        button("Btn_Prev", rect(pos=(-470, 10), size=(72, 120)), [call(ZC, "ZAROMoreGames", "PrevBtnClicked")],
+        button("Btn_Prev", rect(pos=(-470, 0), size=(72, 120)), [call(ZC, "ZAROMoreGames", "PrevBtnClicked")],
                sprite="ui/button_grey", children=[obj("A", [full(), text("<", 48, TEXT)])]),
-        button("Btn_Next", rect(pos=(470, 10), size=(72, 120)), [call(ZC, "ZAROMoreGames", "NextBtnClicked")],
+        button("Btn_Next", rect(pos=(470, 0), size=(72, 120)), [call(ZC, "ZAROMoreGames", "NextBtnClicked")],
                sprite="ui/button_grey", children=[obj("A", [full(), text(">", 48, TEXT)])]),
         obj("Dots", [rect(pos=(0, -262), size=(200, 30))], dots),
         close_button("Btn_Close", [call(ZC, "ZAROMoreGames", "CloseBtn")]),
-    ])], oid=ids["mg"])
+    ], pos=(0, -40))], oid=ids["mg"])
 
     icons = [button(f"MGIcon{i + 1}", rect((0, 0.5), (0, 0.5), (90, -40), (120, 120)),
                     [call(ZC, "ZAROMoreGames", "MGIconClicked", intArgument=i + 1)], sprite=None,

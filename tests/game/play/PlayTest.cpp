@@ -529,6 +529,50 @@ TEST_F(PlayTest, PauseStopsGameTimeAndResumeRestartsIt) {
     EXPECT_EQ(q("active HUD/LevelFail"), "ok true");
 }
 
+// A phone app: leaving it or pressing back mid-level pauses the level, and the exit page
+// only ever opens over a level that is not running.
+TEST_F(PlayTest, FocusLossAndTheBackKeyPauseTheLevelBeforeTheExitPage) {
+    load();
+    gs::GameObject* exitPage = gs::GameObject::Create("ExitPage");
+    exitPage->SetActive(false);
+    ZAROConfigs::instance->exitWithInternetPage = exitPage;
+    ZAROConfigs::instance->exitWithoutInternetPage = exitPage;
+    auto paused = [&] {
+        EXPECT_EQ(q("get GameManager m_GameState"), "ok Pause");
+        EXPECT_EQ(gs::Time::timeScale(), 0.0f);
+        EXPECT_EQ(q("active HUD/Pause"), "ok true");
+    };
+
+    EXPECT_EQ(q("focus lost"), "ok");
+    paused();
+    EXPECT_EQ(pages.back(), (PageCall{ZAROConfigs::Pagetype::pause, 1, 1}));
+    EXPECT_EQ(q("focus gained"), "ok");
+    paused(); // the player resumes, not the phone
+    const std::size_t announced = pages.size();
+    q("focus lost"); // away again from the pause page: nothing more happens
+    EXPECT_EQ(pages.size(), announced);
+    q("call InGameUIHandler OnBtnClick Btn_Resume");
+
+    q("call ZAROConfigs OnBackKey"); // what the back key does in every scene
+    paused();
+    EXPECT_FALSE(exitPage->activeSelf()) << "the first back only pauses";
+    q("call ZAROConfigs OnBackKey");
+    EXPECT_TRUE(exitPage->activeSelf());
+    paused();
+    const float before = gs::Time::time();
+    q("frames 30");
+    EXPECT_EQ(gs::Time::time(), before) << "game time stands behind the exit page";
+
+    // Past the level's end the back key goes straight to the exit page.
+    exitPage->SetActive(false);
+    q("call InGameUIHandler OnBtnClick Btn_PauseRetry");
+    q("call ZAROConfigs OnBackKey");
+    EXPECT_TRUE(exitPage->activeSelf());
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LF");
+    q("focus lost");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LF");
+}
+
 TEST_F(PlayTest, ResultsButtonsLeaveForTheirMenuPage) {
     for (auto [button, page] : {std::pair{"Btn_Home", 0}, std::pair{"Btn_LCNext", 5}, std::pair{"Btn_SurvivalNext", 4}}) {
         gs::World::get().reset();
