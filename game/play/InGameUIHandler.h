@@ -112,6 +112,8 @@ public:
 private:
     void UseHealthKit();
     void ThrowGrenade();
+    bool StartThrowInHand(weaponselector* ws);
+    void ShowTick(bool on);
     void UseSlowMotion();
     void ToggleTorch();
     void LeaveForMenu(int pageId);
@@ -125,5 +127,6 @@ private:
 
     glm::vec4 crosshairColor_{1, 1, 1, 1};
     glm::vec3 headshotScale_{1, 1, 1};
+    glm::vec3 slowMoScale_{1, 1, 1}; // the indicator at rest, between two pulses
     glm::vec3 headshotPosition_{0, 0, 0};
 };

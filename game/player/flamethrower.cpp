@@ -157,9 +157,13 @@ gs::Coroutine flamethrower::reloadRoutine(float w) {
     weaponkit::holdForReload(controller_.get(), selector_.get(), false);
 }
 
-gs::Coroutine flamethrower::setThrowGrenade() { return weaponkit::throwGrenade(objOf(grenadethrower), retract, canaim); }
+gs::Coroutine flamethrower::setThrowGrenade() {
+    return weaponkit::throwGrenade(gs::Ref<flamethrower>(this), gs::Ref<gs::GameObject>(objOf(grenadethrower)));
+}
 
-gs::Coroutine flamethrower::meleeRoutine() { return weaponkit::strikeMelee(objOf(meleeweapon), retract, canaim); }
+gs::Coroutine flamethrower::meleeRoutine() {
+    return weaponkit::strikeMelee(gs::Ref<flamethrower>(this), gs::Ref<gs::GameObject>(objOf(meleeweapon)));
+}
 
 void flamethrower::fireStep() {
     setShown(flamelight, true);
@@ -197,9 +201,10 @@ void flamethrower::Update() {
     bool fireStill = weaponkit::speed(a, fireAnim) == 0.f;
     if (gs::Input::GetButton("ThrowGrenade") && fireStill && selector_ && now > selector_->lastGrenade + 1.f) {
         selector_->lastGrenade = now;
-        StartCoroutine(setThrowGrenade());
+        weaponkit::routineHost(selector_.get(), this)->StartCoroutine(setThrowGrenade());
     }
-    if (gs::Input::GetButton("Melee") && fireStill) StartCoroutine(meleeRoutine());
+    if (gs::Input::GetButton("Melee") && fireStill)
+        weaponkit::routineHost(selector_.get(), this)->StartCoroutine(meleeRoutine());
 
     // 6-7. Pose.
     float step = speed * dt;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "game/play/GameManager.h"
@@ -14,6 +15,8 @@
 #include "game/play/LevelInfo.h"
 #include "game/play/SurvivalMode.h"
 #include "game/player/playercontroller.h"
+#include "game/player/weaponselector.h"
+#include "game/weapons/kitShooter.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/app/Console.h"
@@ -216,6 +219,106 @@ TEST_F(Theme1Test, AmmunitionRowFollowsTheGun) {
     q("call InGameUIHandler OnBtnClick Btn_Flash");
     q("wait 2");
     EXPECT_EQ(q("active Ammo"), "ok true");
+}
+
+// The hand on the real play scene: grenades, the torch and their timing. Whatever the presses,
+// the hand ends holding one thing, the gun is never left retracted, a press that throws nothing
+// spends nothing and the stored count and the selector's count agree and never go below none.
+TEST_F(Theme1Test, TheHandHoldsOneThingAndSpendsOnlyWhatItThrows) {
+    struct Case {
+        const char* name;
+        int grenades;
+        std::vector<std::string> steps; // console commands; "G" presses the grenade, "T" the torch
+        bool torch;                     // what ends in hand
+        int stored;                     // grenades left
+    };
+    const std::vector<Case> cases{
+        {"three presses with the torch out", 3, {"wait 1.2", "T", "wait 0.6", "G", "wait 1.1", "G", "wait 1.1", "G"}, true, 0},
+        {"the last grenade with the torch out, then the torch away", 1,
+         {"wait 1.2", "T", "wait 0.6", "G", "T", "wait 0.2", "G", "wait 1.1", "G"}, false, 0},
+        {"a press while the gun comes back", 3, {"wait 1.2", "T", "wait 1.2", "T", "wait 0.2", "G"}, false, 3},
+        {"torch on and off during a throw", 3, {"wait 1.2", "G", "wait 0.3", "T", "wait 0.3", "T"}, false, 2},
+        {"torch in the first half second", 3, {"wait 0.2", "T"}, true, 3},
+        {"torch on, off, on quickly", 3, {"wait 1.2", "T", "wait 0.1", "T", "wait 0.1", "T"}, true, 3},
+        {"two presses half a second apart", 3, {"wait 1.2", "G", "wait 0.5", "G"}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gs::World::get().reset();
+        StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+        StaticVariables::_iCurrentLevel(1);
+        StaticVariables::_iGranedeCount(c.grenades);
+        if (!loadTheme1()) GTEST_SKIP() << skipReason;
+        weaponselector* ws = weaponselector::_instance.get();
+        ASSERT_NE(ws, nullptr);
+        ASSERT_NE(ws->TorchWeapon, nullptr);
+        for (const std::string& step : c.steps) {
+            if (step == "G")
+                q("call InGameUIHandler OnBtnClick Btn_Granede");
+            else if (step == "T")
+                q("call InGameUIHandler OnBtnClick Btn_Flash");
+            else
+                q(step);
+            EXPECT_EQ(StaticVariables::_iGranedeCount(), ws->grenade) << "after " << step;
+            EXPECT_GE(ws->grenade, 0);
+        }
+        q("wait 2");
+        gs::GameObject* gun = ws->Weapons[std::size_t(ws->currentWeapon)].get();
+        EXPECT_EQ(ws->TorchWeapon->activeSelf(), c.torch);
+        EXPECT_EQ(gun->activeSelf(), !c.torch) << "one thing in the hand";
+        EXPECT_EQ(StaticVariables::_iGranedeCount(), c.stored);
+        EXPECT_EQ(ws->grenade, c.stored);
+        EXPECT_EQ(HudWidgets::GetText(InGameUIHandler::_instance->Text_GranedeCount), std::to_string(c.stored));
+        kitShooter* kit = gun->GetComponent<kitShooter>();
+        ASSERT_NE(kit, nullptr);
+        EXPECT_FALSE(kit->retract) << "the gun is never left put away";
+        const int before = kit->currentammo;
+        q("call InGameUIHandler Btn_Shoot true");
+        q("wait 0.5");
+        q("call InGameUIHandler Btn_Shoot false");
+        if (c.torch)
+            EXPECT_EQ(kit->currentammo, before) << "the fire button does not fire a gun that is away";
+        else
+            EXPECT_LT(kit->currentammo, before) << "the gun fires";
+    }
+}
+
+// The HUD's marks as the play scene lays them out: the auto-shoot tick beside the button's icon,
+// and the slow-motion indicator that pulses for the last seconds of its period.
+TEST_F(Theme1Test, AutoShootTickAndSlowMotionEndingShowOnTheRealHud) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::AutoShoot(0);
+    StaticVariables::_iSlowMotionCount(1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("frames 1");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/TickMark"), "ok false");
+    q("call InGameUIHandler AutoShootBtn");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/TickMark"), "ok true");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/Icon"), "ok true");
+    q("call InGameUIHandler AutoShootBtn");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/TickMark"), "ok false");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/Icon"), "ok true");
+
+    q("wait 3"); // the first wave is out
+    const std::string rest = q("get Transform@HUD/SlowMoIndicator localScale");
+    q("call InGameUIHandler OnBtnClick Btn_SlowMotion");
+    ASSERT_EQ(q("active HUD/SlowMoIndicator"), "ok true");
+    std::set<std::string> early, late;
+    for (int i = 0; i < 12; ++i) {
+        q("wait 0.25");
+        early.insert(q("get Transform@HUD/SlowMoIndicator localScale"));
+    }
+    EXPECT_EQ(early, std::set<std::string>{rest}) << "still for the first 3 s";
+    q("wait 0.6");
+    for (int i = 0; i < 8; ++i) {
+        q("frames 4");
+        late.insert(q("get Transform@HUD/SlowMoIndicator localScale"));
+    }
+    EXPECT_GT(late.size(), 2u) << "the ending pulses";
+    q("wait 2");
+    EXPECT_EQ(q("active HUD/SlowMoIndicator"), "ok false");
+    EXPECT_EQ(q("get Transform@HUD/SlowMoIndicator localScale"), rest);
 }
 
 } // namespace
