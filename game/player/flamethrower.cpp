@@ -165,7 +165,9 @@ gs::Coroutine flamethrower::meleeRoutine() {
     return weaponkit::strikeMelee(gs::Ref<flamethrower>(this), gs::Ref<gs::GameObject>(objOf(meleeweapon)));
 }
 
+// The burning loop sounds for as long as the flames burn.
 void flamethrower::fireStep() {
+    StartFlameThrowerSound();
     setShown(flamelight, true);
     currentammo -= 5.f * gs::Time::deltaTime();
     setEmission(flames, 50.f);
@@ -247,10 +249,13 @@ void flamethrower::Update() {
     }
 
     // 9-10. Fire by key and by the fire control.
+    // The idle step puts the flames out; it stands aside in a frame the fire control burns,
+    // or the burning sound would be cut off every frame it starts.
     bool readyOrHiding = weaponkit::playing(a, readyAnim) || weaponkit::playing(a, hideAnim);
+    const bool touchFire = _canShoot && canfire && !isreloading;
     if (gs::Input::GetKey(gs::KeyCode::F) && canfire && !isreloading && !readyOrHiding)
         fireStep();
-    else
+    else if (!touchFire)
         idleStep();
-    if (_canShoot && canfire && !isreloading) fireStep();
+    if (touchFire) fireStep();
 }

@@ -14,6 +14,7 @@
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/SurvivalMode.h"
+#include "game/player/flamethrower.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 #include "game/weapons/kitShooter.h"
@@ -26,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/store/Prefs.h"
 
 namespace {
@@ -319,6 +321,32 @@ TEST_F(Theme1Test, AutoShootTickAndSlowMotionEndingShowOnTheRealHud) {
     q("wait 2");
     EXPECT_EQ(q("active HUD/SlowMoIndicator"), "ok false");
     EXPECT_EQ(q("get Transform@HUD/SlowMoIndicator localScale"), rest);
+}
+
+// The flamethrower sounds while it burns, frame after frame, and falls silent when released.
+TEST_F(Theme1Test, TheFlamethrowerRoarsWhileItBurns) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::_iSelectedWeapon(13);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1.5");
+    ASSERT_EQ(q("get GameManager m_WeaponType"), "ok Flamer");
+    auto* f = weaponselector::_instance->Weapons[12]->GetComponent<flamethrower>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->fireAudioSource, nullptr);
+    auto* source = f->fireAudioSource->GetComponent<gs::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    q("call InGameUIHandler Btn_Shoot true");
+    int sounding = 0;
+    for (int i = 0; i < 30; ++i) {
+        q("frames 1");
+        if (source->isPlaying()) ++sounding;
+    }
+    EXPECT_EQ(sounding, 30);
+    EXPECT_TRUE(source->loop());
+    q("call InGameUIHandler Btn_Shoot false");
+    q("frames 2");
+    EXPECT_FALSE(source->isPlaying());
 }
 
 } // namespace
