@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -27,6 +28,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/store/Prefs.h"
 
@@ -347,6 +351,47 @@ TEST_F(Theme1Test, TheFlamethrowerRoarsWhileItBurns) {
     q("call InGameUIHandler Btn_Shoot false");
     q("frames 2");
     EXPECT_FALSE(source->isPlaying());
+}
+
+// The pause screen's entrance on a 20:9 phone (2400 x 1080), frame by frame, at time scale 0:
+// the title comes down from above the screen and the buttons grow in, each time the screen
+// opens; nothing starts half on screen at the edge.
+TEST_F(Theme1Test, ThePauseScreenEntersFromOffScreenOnAWidePhone) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Screen::setSize(2400, 1080);
+    struct Restore {
+        ~Restore() { gs::Screen::setSize(1280, 720); }
+    } restore;
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1.2");
+    auto rectOf = [](const char* path) {
+        gs::GameObject* g = gs::GameObject::Find(path);
+        return g ? g->GetComponent<gs::RectTransform>()->screenRect() : glm::vec4(-1.0f);
+    };
+    auto scaleOf = [](const char* path) { return gs::GameObject::Find(path)->transform()->localScale().x; };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        q("call InGameUIHandler OnBtnClick Btn_Pause");
+        ASSERT_EQ(gs::Time::timeScale(), 0.0f);
+        q("frames 1");
+        gs::UiSystem::layout();
+        EXPECT_GE(rectOf("HUD/PausePage/Title").y, 1080.0f) << "the title starts above the screen";
+        EXPECT_EQ(scaleOf("HUD/PausePage/Btn_Resume"), 0.0f);
+        std::vector<float> titleY;
+        for (int f = 0; f < 60; ++f) {
+            q("frames 1");
+            gs::UiSystem::layout();
+            titleY.push_back(rectOf("HUD/PausePage/Title").y);
+        }
+        EXPECT_TRUE(std::is_sorted(titleY.rbegin(), titleY.rend())) << "it only comes down";
+        const glm::vec4 title = rectOf("HUD/PausePage/Title");
+        EXPECT_LT(title.y + title.w, 1080.0f) << "and rests on screen";
+        for (const char* b : {"HUD/PausePage/Btn_Resume", "HUD/PausePage/Btn_PauseRetry", "HUD/PausePage/Btn_Home"})
+            EXPECT_FLOAT_EQ(scaleOf(b), 1.0f) << b;
+        q("call InGameUIHandler OnBtnClick Btn_Resume");
+        q("frames 2");
+    }
 }
 
 } // namespace
