@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "frontend/DailyBonusController.h"
 #include "frontend/GiftPopup.h"
@@ -15,6 +16,7 @@
 #include "frontend/SwipeContent.h"
 #include "frontend/UpgradeManager.h"
 #include "frontend/WelcomeBonus.h"
+#include "ui/anim/PageAnimHandler.h"
 #include "platform/data/SceneManager.h"
 #include "platform/services/Reachability.h"
 #include "remote/ZAROConfigs.h"
@@ -24,6 +26,7 @@
 #include "platform/services/Links.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/SoundManager.h"
 #include "tests/frontend/MenuFixture.h"
@@ -245,6 +248,47 @@ TEST_F(MenuTest, StoredCountsAtTheirLimits) {
         EXPECT_EQ(q("click Btn_Start"), "ok");
         EXPECT_EQ(v("active UpgradeScreen"), "true") << "Career can be played";
     }
+}
+
+// The menu's smaller entrances: the title's glow blinks, the main menu's tween handlers play with
+// its page, the free-coins button pulses, and the free cash pop-up waits half a second, then
+// flies its rows in.
+TEST_F(MenuTest, TitleGlowMainMenuTweensPulseAndTheFreeCashPopupEntrance) {
+    loadMenu(100);
+    EXPECT_EQ(v("active Canvas/TitlePage/Logo/LogoGlow"), "false");
+    q("wait 1.1");
+    EXPECT_EQ(v("active Canvas/TitlePage/Logo/LogoGlow"), "true");
+    q("wait 1.6");
+    EXPECT_EQ(v("active Canvas/TitlePage/Logo/LogoGlow"), "false");
+
+    EXPECT_EQ(q("click Btn_GotoMenu"), "ok");
+    q("frames 1");
+    auto* page = find("Canvas/MainMenu")->GetComponent<PageAnimHandler>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Tween_Objs.size(), 4u);
+    auto anchoredX = [&](const char* path) { return find(path)->GetComponent<gs::RectTransform>()->anchoredPosition().x; };
+    EXPECT_LT(anchoredX("Canvas/MainMenu/RankPanel"), -1000.0f) << "the rank panel starts off screen";
+    gs::GameObject* free = find("Canvas/MainMenu/Btn_FreeCoinsVideo");
+    const float rest = free->transform()->localScale().x;
+    q("wait 1");
+    EXPECT_FLOAT_EQ(anchoredX("Canvas/MainMenu/RankPanel"), 250.0f);
+    std::set<float> pulse;
+    for (int i = 0; i < 20; ++i) {
+        q("frames 3");
+        pulse.insert(free->transform()->localScale().x);
+    }
+    EXPECT_GT(pulse.size(), 5u);
+    EXPECT_GT(*pulse.rbegin(), rest);
+
+    gs::GameObject* popup = gs::Templates::Instantiate("UI_RewardsPopup");
+    ASSERT_NE(popup, nullptr);
+    q("frames 1");
+    EXPECT_FALSE(popup->activeSelf()) << "hidden for its first half second";
+    q("wait 0.6");
+    EXPECT_TRUE(popup->activeSelf());
+    q("wait 1.5");
+    EXPECT_TRUE(find("UI_RewardsPopup/Box/Row_FbLike")->GetComponent<gs::RectTransform>()->ContainsScreenPoint(
+        glm::vec2(find("UI_RewardsPopup/Box/Row_FbLike")->transform()->position())));
 }
 
 TEST_F(MenuTest, GrenadeCostsAThousandCoinsAndNeverMakesCoinsNegative) {
@@ -560,7 +604,8 @@ TEST_F(MenuTest, EachSocialRewardIsPaidOnce) {
     EXPECT_FALSE(popup->activeSelf());
     // A pop-up opened anew keeps the done buttons hidden.
     gs::GameObject* again = gs::Templates::Instantiate("UI_RewardsPopup");
-    q("frames 1");
+    q("wait 0.6"); // it shows after its entrance's half second
+    EXPECT_TRUE(again->activeSelf());
     EXPECT_FALSE(again->GetComponent<RewardPopup>()->fbLikeBtn->activeSelf());
 }
 
