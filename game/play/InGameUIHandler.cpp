@@ -289,11 +289,10 @@ void InGameUIHandler::ThrowGrenade() {
     HudWidgets::SetText(Text_GranedeCount, std::to_string(StaticVariables::_iGranedeCount()));
 }
 
-// Starts the throw of whatever is in hand, the torch or the gun, once it is out and ready (a
-// weapon without a grenade arm throws nothing): not
-// during the first half second, not while a gun is on its way back, not twice at once. The
-// throw runs on the HUD's object, so putting the weapon away half-way cannot cut it short
-// and leave the weapon retracted.
+// Starts the throw of whatever is in hand, the torch or the gun, once it is out and ready: not
+// during the first half second, not while a gun is on its way back, not twice at once, and not
+// with a weapon that has no grenade arm. The throw runs on the HUD's object, so putting the
+// weapon away half-way cannot cut it short and leave the weapon retracted.
 bool InGameUIHandler::StartThrowInHand(weaponselector* ws) {
     if (ws->torchOut()) {
         gs::GameObject* torch = ws->TorchWeapon.get();

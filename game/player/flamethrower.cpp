@@ -205,8 +205,7 @@ void flamethrower::Update() {
         selector_->lastGrenade = now;
         weaponkit::routineHost(selector_.get(), this)->StartCoroutine(setThrowGrenade());
     }
-    if (gs::Input::GetButton("Melee") && fireStill)
-        weaponkit::routineHost(selector_.get(), this)->StartCoroutine(meleeRoutine());
+    if (gs::Input::GetButton("Melee") && fireStill) weaponkit::routineHost(selector_.get(), this)->StartCoroutine(meleeRoutine());
 
     // 6-7. Pose.
     float step = speed * dt;

@@ -16,20 +16,20 @@
 #include "frontend/SwipeContent.h"
 #include "frontend/UpgradeManager.h"
 #include "frontend/WelcomeBonus.h"
-#include "ui/anim/PageAnimHandler.h"
-#include "platform/data/SceneManager.h"
-#include "platform/services/Reachability.h"
-#include "remote/ZAROConfigs.h"
 #include "game/state/WeaponCatalogue.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/data/SceneManager.h"
 #include "platform/data/Templates.h"
 #include "platform/services/Links.h"
+#include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "remote/ZAROConfigs.h"
 #include "shell/SoundManager.h"
 #include "tests/frontend/MenuFixture.h"
+#include "ui/anim/PageAnimHandler.h"
 
 namespace {
 
@@ -287,8 +287,9 @@ TEST_F(MenuTest, TitleGlowMainMenuTweensPulseAndTheFreeCashPopupEntrance) {
     q("wait 0.6");
     EXPECT_TRUE(popup->activeSelf());
     q("wait 1.5");
-    EXPECT_TRUE(find("UI_RewardsPopup/Box/Row_FbLike")->GetComponent<gs::RectTransform>()->ContainsScreenPoint(
-        glm::vec2(find("UI_RewardsPopup/Box/Row_FbLike")->transform()->position())));
+    EXPECT_TRUE(find("UI_RewardsPopup/Box/Row_FbLike")
+                    ->GetComponent<gs::RectTransform>()
+                    ->ContainsScreenPoint(glm::vec2(find("UI_RewardsPopup/Box/Row_FbLike")->transform()->position())));
 }
 
 TEST_F(MenuTest, GrenadeCostsAThousandCoinsAndNeverMakesCoinsNegative) {

@@ -102,7 +102,10 @@ void ScreenTweenUI::Call_TweenIn() {
     for (auto& ref : MoveObj) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = offScreen(g, 1, kFromAbove),
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = t,
+                            .easetype = EaseType::easeOutCirc,
+                            .y = offScreen(g, 1, kFromAbove),
                             .ignoretimescale = k.unscaled});
         t += k.moveStep;
     }
@@ -116,21 +119,30 @@ void ScreenTweenUI::Call_TweenIn() {
     for (auto& ref : MoveObj_FromDown) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = offScreen(g, 1, kFromBelow),
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = t,
+                            .easetype = EaseType::easeOutCirc,
+                            .y = offScreen(g, 1, kFromBelow),
                             .ignoretimescale = k.unscaled});
         t += kDownStep;
     }
     for (auto& ref : MoveObj_FromLeft) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = k.leftAtOnce ? 0.0f : t, .easetype = EaseType::easeOutCirc,
-                            .x = offScreen(g, 0, k.leftOffset), .ignoretimescale = k.unscaled});
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = k.leftAtOnce ? 0.0f : t,
+                            .easetype = EaseType::easeOutCirc,
+                            .x = offScreen(g, 0, k.leftOffset),
+                            .ignoretimescale = k.unscaled});
         t += kLeftStep;
     }
     for (auto& ref : MoveObj_FromRight) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .x = offScreen(g, 0, k.rightOffset),
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = t,
+                            .easetype = EaseType::easeOutCirc,
+                            .x = offScreen(g, 0, k.rightOffset),
                             .ignoretimescale = k.unscaled});
         t += k.rightStep;
     }

@@ -61,11 +61,11 @@ glm::vec2 TweenHandler::anchoredPosition() const {
 glm::vec2 TweenHandler::offScreenFrom(glm::vec2 pos) const {
     glm::vec2 from = pos;
     switch (m_SlideFrom) {
-    case e_SlideFrom::Left: from.x = -kOffScreen; break;
-    case e_SlideFrom::Right: from.x = kOffScreen; break;
-    case e_SlideFrom::Up: from.y = kOffScreen; break;
-    case e_SlideFrom::Down: from.y = -kOffScreen; break;
-    case e_SlideFrom::None: return pos;
+        case e_SlideFrom::Left: from.x = -kOffScreen; break;
+        case e_SlideFrom::Right: from.x = kOffScreen; break;
+        case e_SlideFrom::Up: from.y = kOffScreen; break;
+        case e_SlideFrom::Down: from.y = -kOffScreen; break;
+        case e_SlideFrom::None: return pos;
     }
     gs::RectTransform* r = m_rect.get();
     gs::Canvas* c = r ? r->canvas() : nullptr;
@@ -78,19 +78,19 @@ glm::vec2 TweenHandler::offScreenFrom(glm::vec2 pos) const {
     const glm::vec2 shift = (from - pos) * scale; // in screen pixels
     const float left = box.x + shift.x, right = left + box.z, bottom = box.y + shift.y, top = bottom + box.w;
     switch (m_SlideFrom) {
-    case e_SlideFrom::Left:
-        if (right > canvasBox.x) from.x -= (right - canvasBox.x) / scale;
-        break;
-    case e_SlideFrom::Right:
-        if (left < canvasBox.x + canvasBox.z) from.x += (canvasBox.x + canvasBox.z - left) / scale;
-        break;
-    case e_SlideFrom::Up:
-        if (bottom < canvasBox.y + canvasBox.w) from.y += (canvasBox.y + canvasBox.w - bottom) / scale;
-        break;
-    case e_SlideFrom::Down:
-        if (top > canvasBox.y) from.y -= (top - canvasBox.y) / scale;
-        break;
-    case e_SlideFrom::None: break;
+        case e_SlideFrom::Left:
+            if (right > canvasBox.x) from.x -= (right - canvasBox.x) / scale;
+            break;
+        case e_SlideFrom::Right:
+            if (left < canvasBox.x + canvasBox.z) from.x += (canvasBox.x + canvasBox.z - left) / scale;
+            break;
+        case e_SlideFrom::Up:
+            if (bottom < canvasBox.y + canvasBox.w) from.y += (canvasBox.y + canvasBox.w - bottom) / scale;
+            break;
+        case e_SlideFrom::Down:
+            if (top > canvasBox.y) from.y -= (top - canvasBox.y) / scale;
+            break;
+        case e_SlideFrom::None: break;
     }
     return from;
 }

@@ -87,7 +87,6 @@ TEST_F(LevelResultsTest, CompletionPaysOnceAndTheDoubleOfferPaysTheDoubledTotalO
     EXPECT_EQ(StaticVariables::_iTotalGold() - gold0, 75) << "gold is not doubled";
 }
 
-
 // Coins and gold near the largest int stop there: a wrapped sum would turn a rich player's
 // purse negative.
 TEST_F(LevelResultsTest, PaymentsNearTheLimitStopAtTheLargestCount) {

@@ -18,21 +18,21 @@
 #include "game/player/flamethrower.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
-#include "game/weapons/kitShooter.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/kitShooter.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/app/Console.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/store/Prefs.h"
 
 namespace {
 
@@ -240,8 +240,11 @@ TEST_F(Theme1Test, TheHandHoldsOneThingAndSpendsOnlyWhatItThrows) {
     };
     const std::vector<Case> cases{
         {"three presses with the torch out", 3, {"wait 1.2", "T", "wait 0.6", "G", "wait 1.1", "G", "wait 1.1", "G"}, true, 0},
-        {"the last grenade with the torch out, then the torch away", 1,
-         {"wait 1.2", "T", "wait 0.6", "G", "T", "wait 0.2", "G", "wait 1.1", "G"}, false, 0},
+        {"the last grenade with the torch out, then the torch away",
+         1,
+         {"wait 1.2", "T", "wait 0.6", "G", "T", "wait 0.2", "G", "wait 1.1", "G"},
+         false,
+         0},
         {"a press while the gun comes back", 3, {"wait 1.2", "T", "wait 1.2", "T", "wait 0.2", "G"}, false, 3},
         {"torch on and off during a throw", 3, {"wait 1.2", "G", "wait 0.3", "T", "wait 0.3", "T"}, false, 2},
         {"torch in the first half second", 3, {"wait 0.2", "T"}, true, 3},
