@@ -29,7 +29,9 @@ void toast(int amount) {
     else gs::Log::info(kSource, "no configuration controller for the toast: " + RewardedAds::ToastText(amount));
 }
 
-void addCoins(int amount) { StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + amount); }
+void addCoins(int amount) {
+    StaticVariables::_iTotalCoins(StaticVariables::SaturatingAdd(StaticVariables::_iTotalCoins(), amount));
+}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "frontend/DailyBonusController.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/state/StaticVariables.h"
@@ -95,12 +96,14 @@ bool DailyBonusController::CheckDailyBonus() {
     std::string message;
     if (gs::Prefs::HasKey(PreviousBonusC)) {
         int p = gs::Prefs::GetInt(PreviousBonusC, 1);
-        if (p < 1) {
-            gs::Log::warning("daily", "---- stored PreviousBonusCC " + std::to_string(p) + " is not a day; reads as 1");
-            p = 1;
+        // A stored day below 1 means no day offered yet: the next day is day 1, and so is a
+        // missed one (there is no day 0 to offer again).
+        if (p < 0) {
+            gs::Log::warning("daily", "---- stored PreviousBonusCC " + std::to_string(p) + " is not a day; reads as 0");
+            p = 0;
         }
         BonusAt_PreviousDay = p;
-        int day = p;
+        int day = std::max(p, 1);
         if (Diff_Days < 1) {
             if (gs::Prefs::GetString(BonusTaken) != "false") {
                 gs::Log::info("daily", "Bonus Already Taken");
@@ -108,7 +111,7 @@ bool DailyBonusController::CheckDailyBonus() {
             }
             message = "Bonus At Missed Day";
         } else {
-            day = p + 1;
+            day = StaticVariables::SaturatingAdd(p, 1);
             message = "Bonus AT Normal Day";
         }
         BonusAt_Day = day;
@@ -174,7 +177,9 @@ void DailyBonusController::Set_BonuseText(int t) {
     }
 }
 
-void DailyBonusController::pay(int amount) { StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + amount); }
+void DailyBonusController::pay(int amount) {
+    StaticVariables::_iTotalCoins(StaticVariables::SaturatingAdd(StaticVariables::_iTotalCoins(), amount));
+}
 
 void DailyBonusController::CollecctBonus() {
     if (SoundManager::instance) SoundManager::instance->PlayButtonSound();

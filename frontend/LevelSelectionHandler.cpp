@@ -4,6 +4,7 @@
 
 #include "frontend/LevelIcon.h"
 #include "frontend/MenuHandler.h"
+#include "frontend/SwipeContent.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/services/Localisation.h"
@@ -44,9 +45,13 @@ void LevelSelectionHandler::Reflect(gs::TypeBuilder<LevelSelectionHandler>& t) {
         .method("UpdateLvlReward", &L::UpdateLvlReward);
 }
 
+int LevelSelectionHandler::clampedUnlockedLevels() {
+    return std::clamp(StaticVariables::m_iUnlockedLevels(), 1, StaticVariables::mi_TotalLevels);
+}
+
 int LevelSelectionHandler::unlockedLevels() {
     const int stored = StaticVariables::m_iUnlockedLevels();
-    const int v = std::clamp(stored, 1, StaticVariables::mi_TotalLevels);
+    const int v = clampedUnlockedLevels();
     if (v != stored)
         gs::Log::warning("levels", "stored unlocked levels " + std::to_string(stored) + " is outside 1-" +
                                        std::to_string(StaticVariables::mi_TotalLevels) + "; reads as " + std::to_string(v));
@@ -87,7 +92,7 @@ void LevelSelectionHandler::OnBtnClick(std::string name) {
         PrevBtnCLicked();
     } else if (name == "Btn_Start") {
         if (SoundManager::instance) SoundManager::instance->PlayButtonSound();
-        if (StaticVariables::m_iUnlockedLevels() < _iLevelID) return;
+        if (clampedUnlockedLevels() < _iLevelID) return;
         StaticVariables::_iCurrentLevel(_iLevelID);
         if (MenuHandler::_instance) MenuHandler::_instance->Call_Upgrade(true);
     } else if (name == "Btn_BuyGranede") {
@@ -103,6 +108,7 @@ void LevelSelectionHandler::NextBtnCLicked() {
     if (_iLevelID < 20) {
         ++_iLevelID;
         Check_LevelProperties();
+        moveStrip();
     }
 }
 
@@ -110,10 +116,23 @@ void LevelSelectionHandler::PrevBtnCLicked() {
     if (_iLevelID > 1) {
         --_iLevelID;
         Check_LevelProperties();
+        moveStrip();
     }
 }
 
-void LevelSelectionHandler::LevelIconClicked(int lvlNum) { _iLevelID = lvlNum; }
+// A tapped icon becomes the level shown, and the strip brings it to the centre.
+void LevelSelectionHandler::LevelIconClicked(int lvlNum) {
+    if (lvlNum < 1 || lvlNum > 20) return;
+    _iLevelID = lvlNum;
+    Check_LevelProperties();
+    moveStrip();
+}
+
+// The strip picks the level under its centre every frame; a step or a tap moves the strip to
+// the new level so that the two agree.
+void LevelSelectionHandler::moveStrip() {
+    if (SwipeContent* strip = content ? content->GetComponent<SwipeContent>() : nullptr) strip->MoveToLevel(_iLevelID);
+}
 
 void LevelSelectionHandler::UpdateLvlReward(int value) {
     if (Text_LevelReward) Text_LevelReward->text(std::to_string(value));
@@ -147,7 +166,8 @@ void LevelSelectionHandler::Check_LevelProperties() {
     gs::Image* btnImage = Text_LevelStatus && Text_LevelStatus->transform()->parent()
                               ? Text_LevelStatus->transform()->parent()->gameObject()->GetComponent<gs::Image>()
                               : nullptr;
-    if (StaticVariables::m_iUnlockedLevels() < n) {
+    // The padlocks, the caption and Start read the same count: level 1 is always open.
+    if (clampedUnlockedLevels() < n) {
         if (Text_LevelStatus) Text_LevelStatus->text(loc.text(172)); // LOCKED
         if (btnImage) btnImage->sprite(redBtn);
         if (im_Level) im_Level->color({1.f, 1.f, 1.f, 0.5f});
@@ -173,25 +193,27 @@ void LevelSelectionHandler::buy(e_ConsumableType kind) {
     case e_ConsumableType::Health: price = kHealthPrice, toast = "1 Health kit Added Successfully..."; break;
     case e_ConsumableType::SlowMo: price = kSlowMoPrice, toast = "1 Slow motion Added Successfully..."; break;
     }
-    const int coins = StaticVariables::_iTotalCoins();
-    if (coins < price) return;
-    StaticVariables::_iTotalCoins(coins - price);
-    int count = 0;
+    int (*get)() = nullptr;
+    void (*set)(int) = nullptr;
     gs::Text* label = nullptr;
     switch (kind) {
     case e_ConsumableType::Granede:
-        StaticVariables::_iGranedeCount(count = StaticVariables::_iGranedeCount() + 1);
-        label = Text_GranedeCount.get();
+        get = StaticVariables::_iGranedeCount, set = StaticVariables::_iGranedeCount, label = Text_GranedeCount.get();
         break;
     case e_ConsumableType::Health:
-        StaticVariables::_iHealthCount(count = StaticVariables::_iHealthCount() + 1);
-        label = Text_HealthCount.get();
+        get = StaticVariables::_iHealthCount, set = StaticVariables::_iHealthCount, label = Text_HealthCount.get();
         break;
     case e_ConsumableType::SlowMo:
-        StaticVariables::_iSlowMotionCount(count = StaticVariables::_iSlowMotionCount() + 1);
-        label = Text_SlowMoCount.get();
+        get = StaticVariables::_iSlowMotionCount, set = StaticVariables::_iSlowMotionCount, label = Text_SlowMoCount.get();
         break;
     }
+    const int coins = StaticVariables::_iTotalCoins();
+    if (coins < price) return;
+    // A count already at its largest cannot take one more: the coins stay.
+    const int count = StaticVariables::SaturatingAdd(get(), 1);
+    if (count == get()) return;
+    StaticVariables::_iTotalCoins(coins - price);
+    set(count);
     if (label) label->text(std::to_string(count));
     if (ZAROConfigs::instance)
         ZAROConfigs::instance->ShowToast(toast);

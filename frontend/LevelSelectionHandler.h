@@ -57,9 +57,12 @@ public:
     // The stored unlocked-level count as the page uses it: 1..20, with a log line when the
     // stored value is outside.
     static int unlockedLevels();
+    // The stored count of unlocked levels kept to 1-20, without a log line (read every frame).
+    static int clampedUnlockedLevels();
 
 private:
     void buy(e_ConsumableType kind);
+    void moveStrip();
     int lastPicture_ = -1;
 };
 

@@ -71,7 +71,8 @@ void RewardPopup::OnButtonClicked(std::string name) {
         if (gs::Prefs::GetString(*r.key) == "true") return;
         gs::Links::open(this->*r.link);
         gs::Prefs::SetString(*r.key, "true");
-        if (i < SocialAmounts.size()) StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + SocialAmounts[i]);
+        if (i < SocialAmounts.size())
+            StaticVariables::_iTotalCoins(StaticVariables::SaturatingAdd(StaticVariables::_iTotalCoins(), SocialAmounts[i]));
         if (auto& b = this->*r.btn) b->SetActive(false);
         return;
     }

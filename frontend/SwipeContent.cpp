@@ -32,7 +32,7 @@ void SwipeContent::layOut() {
 
 void SwipeContent::Start() {
     layOut();
-    const int u = std::min(StaticVariables::m_iUnlockedLevels(), int(pos.size()));
+    const int u = std::min(LevelSelectionHandler::clampedUnlockedLevels(), int(pos.size()));
     if (scrollbar)
         for (int i = 0; i < u; ++i) scrollbar->value(pos[std::size_t(i)]);
     if (scrollbar) opening_ = scrollbar->value();
@@ -52,9 +52,21 @@ void SwipeContent::placeContent(float value) {
     content->anchoredPosition(p);
 }
 
+void SwipeContent::MoveToLevel(int levelNum) {
+    const auto& children = transform()->children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto* icon = children[i]->gameObject()->GetComponent<LevelIcon>();
+        if (!icon || icon->levelNum != levelNum) continue;
+        target_ = int(i);
+        targetLevel_ = levelNum;
+        return;
+    }
+}
+
 void SwipeContent::Update() {
     layOut();
     if (!scrollbar) return;
+    if (target_ >= int(pos.size()) || (scrollRect && scrollRect->isDragging())) target_ = -1;
     // The scroll view takes the bar's value as a move only once it has placed its content (after
     // its first frame): until then the opening value is given again.
     if (openingFrames_ > 0) {
@@ -75,7 +87,8 @@ void SwipeContent::Update() {
         glm::vec2 xy = glm::mix(glm::vec2(s.x, s.y), glm::vec2(kCentredScale), kFollow);
         t->localScale({xy.x, xy.y, s.z});
         if (auto* icon = t->gameObject()->GetComponent<LevelIcon>(); icon && LevelSelectionHandler::_instance) {
-            LevelSelectionHandler::_instance->_iLevelID = icon->levelNum;
+            // On its way to a chosen level the strip passes others: the chosen one stays shown.
+            LevelSelectionHandler::_instance->_iLevelID = target_ >= 0 ? targetLevel_ : icon->levelNum;
             LevelSelectionHandler::_instance->Check_LevelProperties();
         }
         for (std::size_t j = 0; j < children.size(); ++j) {
@@ -85,6 +98,18 @@ void SwipeContent::Update() {
             glm::vec2 oxy = glm::mix(glm::vec2(os.x, os.y), glm::vec2(kOtherScale), kFollow);
             o->localScale({oxy.x, oxy.y, os.z});
         }
+    }
+    if (target_ >= 0) {
+        // Travel to the level a step or a tap chose, a share of the way each frame.
+        const float v = scrollbar->value(), to = pos[std::size_t(target_)];
+        if (scrollRect) scrollRect->velocity = glm::vec2(0.f);
+        if (std::abs(v - to) > 0.0005f) {
+            scrollbar->value(v + (to - v) * kTravel);
+        } else {
+            scrollbar->value(to);
+            target_ = -1;
+        }
+        return;
     }
     // Settle on the chosen icon once nothing drags or coasts the strip.
     if (chosen >= 0 && scrollRect && !scrollRect->isDragging() && glm::length(scrollRect->velocity) < 30.f) {

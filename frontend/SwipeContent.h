@@ -28,9 +28,16 @@ public:
     void Start() override;
     void Update() override;
 
+    // Moves the strip to the icon of a level (the step buttons and the icon taps): the level
+    // stays the one shown while the strip travels, and the strip then agrees. A finger on the
+    // strip takes over.
+    void MoveToLevel(int levelNum);
+
     static constexpr float kCentredScale = 1.f;
     static constexpr float kOtherScale = 0.65f;
     static constexpr float kFollow = 0.1f;
+    // Share of the way to a chosen level the strip travels each frame.
+    static constexpr float kTravel = 0.25f;
     // Frames the opening value is given again until the scroll view has laid out its content.
     static constexpr int kOpeningFrames = 10;
 
@@ -39,4 +46,6 @@ private:
     void placeContent(float value);
     float opening_ = 0.f;
     int openingFrames_ = 0;
+    int target_ = -1; // child index the strip travels to, or -1
+    int targetLevel_ = 0;
 };

@@ -109,7 +109,11 @@ std::string UpgradeManager::unlockedWeapons() {
 
 void UpgradeManager::unlock(int id) {
     if (id < 1 || id > WeaponCatalogue::kMaxWeapons) return;
-    std::string s = unlockedWeapons();
+    // Exactly one character changes: whatever else the stored text holds (a longer string, other
+    // characters) stays as it is. A string too short to have the weapon's place is filled out
+    // to it with locked places.
+    std::string s = StaticVariables::strUnlockedWeapons();
+    if (s.size() < std::size_t(id)) s.resize(std::size_t(id), '0');
     s[std::size_t(id - 1)] = '1';
     StaticVariables::strUnlockedWeapons(s);
 }

@@ -38,7 +38,7 @@ void WelcomeBonus::OkayBtn() {
     // Paid once per installation: a pop-up opened again after the claim goes on without paying.
     const bool paid = gs::Prefs::GetString(ZAROConfigs::welcomeBonus) == "true";
     gs::Prefs::SetString(ZAROConfigs::welcomeBonus, "true");
-    if (!paid) StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + z->WelcomeBonus);
+    if (!paid) StaticVariables::_iTotalCoins(StaticVariables::SaturatingAdd(StaticVariables::_iTotalCoins(), z->WelcomeBonus));
     gameObject()->SetActive(false);
     if (z->loadingPage) z->loadingPage->SetActive(true);
     gs::SceneManager::LoadScene(z->NextSceneName);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/state/StaticVariables.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/services/Localisation.h"
@@ -36,13 +37,36 @@ void LoadingPage::Start() {
 }
 
 void LoadingPage::RequestToLoadNextScene() {
-    const std::string& next = StaticVariables::_sSceneToLoad;
+    const std::string next = StaticVariables::_sSceneToLoad;
     if (next.empty()) return; // stays on the loading scene
+    // A name with no scene behind it (the stored default "0_Menu", a stale value) would fill the
+    // bar and stay here for good: the player goes to the menu instead.
+    const bool plainName = next.find_first_of("/\\.") == std::string::npos;
+    if (!plainName || !gs::SceneManager::sceneExists(next)) {
+        toMenu("---- scene \"" + next + "\" does not exist");
+        return;
+    }
     _async = gs::SceneManager::LoadSceneAsync(next);
+}
+
+void LoadingPage::toMenu(const std::string& why) {
+    if (StaticVariables::_sSceneToLoad == kMenuScene) {
+        gs::Log::error("loading", why + "; the menu cannot be loaded either");
+        _async.reset();
+        return;
+    }
+    gs::Log::error("loading", why + "; going to the menu");
+    StaticVariables::_sSceneToLoad = kMenuScene;
+    RequestToLoadNextScene();
 }
 
 void LoadingPage::Update() {
     if (!_async) return;
+    if (_async->failed()) {
+        // A scene file that cannot be built is no better than a missing one.
+        toMenu("---- scene \"" + StaticVariables::_sSceneToLoad + "\" could not be loaded: " + _async->error());
+        return;
+    }
     ShowLoadProgress(_async->progress());
 }
 

@@ -41,7 +41,11 @@ public:
     // Which hint slot the visit drew: -1 until Start.
     int hintDrawn() const { return hintDrawn_; }
 
+    // Where a request for a scene that cannot be loaded ends.
+    static constexpr const char* kMenuScene = "Menu";
+
 private:
     void showProgress(float fill);
+    void toMenu(const std::string& why);
     int hintDrawn_ = -1;
 };

@@ -8,6 +8,7 @@
 #include "game/play/LevelInfo.h"
 #include "game/play/LevelResults.h"
 #include "game/player/flamethrower.h"
+#include "game/player/flashlight.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
@@ -151,6 +152,7 @@ void InGameUIHandler::Awake() {
         headshotScale_ = im_Headshot->transform()->localScale();
         headshotPosition_ = im_Headshot->transform()->localPosition();
     }
+    if (im_SlowMo) slowMoScale_ = im_SlowMo->transform()->localScale();
 }
 
 void InGameUIHandler::Start() {
@@ -176,11 +178,14 @@ void InGameUIHandler::Start() {
         Invoke("Hide_Warning", 3.0f);
     }
 
-    if (StaticVariables::AutoShoot() == 1) {
-        if (tickMarkObj && tickMarkObj->transform()->childCount() > 0)
-            tickMarkObj->transform()->GetChild(0)->gameObject()->SetActive(true);
-        HudWidgets::SetColor(tickMarkObj, HudWidgets::kGreen);
-    }
+    if (StaticVariables::AutoShoot() == 1) ShowTick(true);
+}
+
+// The tick is found by its name: the button's icon sits beside it.
+void InGameUIHandler::ShowTick(bool on) {
+    if (!tickMarkObj) return;
+    if (gs::Transform* tick = tickMarkObj->transform()->Find("TickMark")) tick->gameObject()->SetActive(on);
+    HudWidgets::SetColor(tickMarkObj, on ? HudWidgets::kGreen : HudWidgets::kGrey);
 }
 
 void InGameUIHandler::RefreshCounters() {
@@ -270,9 +275,7 @@ void InGameUIHandler::Btn_Shoot(bool _isFire) {
 
 void InGameUIHandler::AutoShootBtn() {
     bool on = StaticVariables::AutoShoot() == 1;
-    if (tickMarkObj && tickMarkObj->transform()->childCount() > 0)
-        tickMarkObj->transform()->GetChild(0)->gameObject()->SetActive(!on);
-    HudWidgets::SetColor(tickMarkObj, on ? HudWidgets::kGrey : HudWidgets::kGreen);
+    ShowTick(!on);
     StaticVariables::AutoShoot(on ? 0 : 1);
 }
 
@@ -300,19 +303,40 @@ void InGameUIHandler::ThrowGrenade() {
     weaponselector* ws = selector();
     if (!ws || ws->grenade < 1) return;
     float now = gs::Time::timeSinceLevelLoad();
-    kitShooter* kit = kitInHand();
-    flamethrower* flamer = kit ? nullptr : flamerInHand();
-    // The stored count follows grenades really thrown: a press refused by the one-second guard
-    // costs nothing, so the store and the selector's count stay together.
-    if ((kit || flamer) && now > ws->lastGrenade + 1.0f) {
+    // The stored count follows grenades really thrown: a press refused by the one-second guard,
+    // or with nothing in hand that can throw, costs nothing; the count never goes below none.
+    if (now > ws->lastGrenade + 1.0f && StartThrowInHand(ws)) {
         ws->lastGrenade = now;
-        if (kit)
-            kit->StartCoroutine(kit->setThrowGrenade());
-        else
-            flamer->StartCoroutine(flamer->setThrowGrenade());
-        StaticVariables::_iGranedeCount(StaticVariables::_iGranedeCount() - 1);
+        StaticVariables::_iGranedeCount(std::max(0, StaticVariables::_iGranedeCount() - 1));
     }
     HudWidgets::SetText(Text_GranedeCount, std::to_string(StaticVariables::_iGranedeCount()));
+}
+
+// Starts the throw of whatever is in hand, the torch or the gun, once it is out and ready: not
+// during the first half second, not while a gun is on its way back, not twice at once, and not
+// with a weapon that has no grenade arm. The throw runs on the HUD's object, so putting the
+// weapon away half-way cannot cut it short and leave the weapon retracted.
+bool InGameUIHandler::StartThrowInHand(weaponselector* ws) {
+    if (ws->torchOut()) {
+        gs::GameObject* torch = ws->TorchWeapon.get();
+        flashlight* fl = torch->activeInHierarchy() ? torch->GetComponent<flashlight>() : nullptr;
+        if (!fl || fl->retract || !fl->grenadethrower) return false;
+        StartCoroutine(fl->grenadeRoutine());
+        return true;
+    }
+    gs::GameObject* gun = weaponInHand();
+    if (!gun || !gun->activeInHierarchy()) return false;
+    if (kitShooter* kit = gun->GetComponent<kitShooter>()) {
+        if (kit->retract || !kit->grenadethrower) return false;
+        StartCoroutine(kit->setThrowGrenade());
+        return true;
+    }
+    if (flamethrower* flamer = gun->GetComponent<flamethrower>()) {
+        if (flamer->retract || !flamer->grenadethrower) return false;
+        StartCoroutine(flamer->setThrowGrenade());
+        return true;
+    }
+    return false;
 }
 
 void InGameUIHandler::UseSlowMotion() {
@@ -343,6 +367,8 @@ void InGameUIHandler::Stop_SlowMotionIndicator() {
     CancelInvoke("Start_SlowMoAnimation");
     _isSlowMoAnimating = false;
     HudWidgets::SetAnimationEnabled(im_SlowMo, false);
+    // A pulse stopped half-way would leave the next period's indicator swollen.
+    if (im_SlowMo) im_SlowMo->transform()->localScale(slowMoScale_);
     setActive(im_SlowMo, false);
 }
 

@@ -120,6 +120,8 @@ private:
     bool PauseFromPlay();
     void UseHealthKit();
     void ThrowGrenade();
+    bool StartThrowInHand(weaponselector* ws);
+    void ShowTick(bool on);
     void UseSlowMotion();
     void ToggleTorch();
     void LeaveForMenu(int pageId);
@@ -134,5 +136,6 @@ private:
     int backKeyListener_ = 0;
     glm::vec4 crosshairColor_{1, 1, 1, 1};
     glm::vec3 headshotScale_{1, 1, 1};
+    glm::vec3 slowMoScale_{1, 1, 1}; // the indicator at rest, between two pulses
     glm::vec3 headshotPosition_{0, 0, 0};
 };

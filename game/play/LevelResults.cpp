@@ -16,8 +16,8 @@ LevelReward LevelResults::Compute(StaticVariables::e_GameMode mode, int level, i
 }
 
 void LevelResults::Pay(const LevelReward& r) {
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + r.totalReward);
-    StaticVariables::_iTotalGold(StaticVariables::_iTotalGold() + r.gold);
+    StaticVariables::_iTotalCoins(StaticVariables::SaturatingAdd(StaticVariables::_iTotalCoins(), r.totalReward));
+    StaticVariables::_iTotalGold(StaticVariables::SaturatingAdd(StaticVariables::_iTotalGold(), r.gold));
 }
 
 void LevelResults::UnlockAfter(int level) {
@@ -26,8 +26,8 @@ void LevelResults::UnlockAfter(int level) {
 }
 
 void LevelResults::Double(LevelReward& r) {
-    r.totalReward *= 2;
-    StaticVariables::_iTotalCoins(StaticVariables::_iTotalCoins() + r.totalReward);
+    r.totalReward = StaticVariables::SaturatingAdd(r.totalReward, r.totalReward);
+    StaticVariables::_iTotalCoins(StaticVariables::SaturatingAdd(StaticVariables::_iTotalCoins(), r.totalReward));
 }
 
 LevelReward LevelResults::Complete(StaticVariables::e_GameMode mode, int level, int kills, int headShots) {

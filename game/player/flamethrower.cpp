@@ -157,11 +157,17 @@ gs::Coroutine flamethrower::reloadRoutine(float w) {
     weaponkit::holdForReload(controller_.get(), selector_.get(), false);
 }
 
-gs::Coroutine flamethrower::setThrowGrenade() { return weaponkit::throwGrenade(objOf(grenadethrower), retract, canaim); }
+gs::Coroutine flamethrower::setThrowGrenade() {
+    return weaponkit::throwGrenade(gs::Ref<flamethrower>(this), gs::Ref<gs::GameObject>(objOf(grenadethrower)));
+}
 
-gs::Coroutine flamethrower::meleeRoutine() { return weaponkit::strikeMelee(objOf(meleeweapon), retract, canaim); }
+gs::Coroutine flamethrower::meleeRoutine() {
+    return weaponkit::strikeMelee(gs::Ref<flamethrower>(this), gs::Ref<gs::GameObject>(objOf(meleeweapon)));
+}
 
+// The burning loop sounds for as long as the flames burn.
 void flamethrower::fireStep() {
+    StartFlameThrowerSound();
     setShown(flamelight, true);
     currentammo -= 5.f * gs::Time::deltaTime();
     setEmission(flames, 50.f);
@@ -197,9 +203,9 @@ void flamethrower::Update() {
     bool fireStill = weaponkit::speed(a, fireAnim) == 0.f;
     if (gs::Input::GetButton("ThrowGrenade") && fireStill && selector_ && now > selector_->lastGrenade + 1.f) {
         selector_->lastGrenade = now;
-        StartCoroutine(setThrowGrenade());
+        weaponkit::routineHost(selector_.get(), this)->StartCoroutine(setThrowGrenade());
     }
-    if (gs::Input::GetButton("Melee") && fireStill) StartCoroutine(meleeRoutine());
+    if (gs::Input::GetButton("Melee") && fireStill) weaponkit::routineHost(selector_.get(), this)->StartCoroutine(meleeRoutine());
 
     // 6-7. Pose.
     float step = speed * dt;
@@ -242,10 +248,13 @@ void flamethrower::Update() {
     }
 
     // 9-10. Fire by key and by the fire control.
+    // The idle step puts the flames out; it stands aside in a frame the fire control burns,
+    // or the burning sound would be cut off every frame it starts.
     bool readyOrHiding = weaponkit::playing(a, readyAnim) || weaponkit::playing(a, hideAnim);
+    const bool touchFire = _canShoot && canfire && !isreloading;
     if (gs::Input::GetKey(gs::KeyCode::F) && canfire && !isreloading && !readyOrHiding)
         fireStep();
-    else
+    else if (!touchFire)
         idleStep();
-    if (_canShoot && canfire && !isreloading) fireStep();
+    if (touchFire) fireStep();
 }

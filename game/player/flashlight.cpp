@@ -123,11 +123,8 @@ void flashlight::meleeHit() {
 }
 
 gs::Coroutine flashlight::grenadeRoutine() {
-    retract = true;
-    gs::Ref<gs::GameObject> thrower = grenadethrower ? grenadethrower->gameObject() : nullptr;
-    co_await gs::WaitForSeconds{::grenadethrower::StartThrow(thrower.get())};
-    retract = false;
-    if (thrower) thrower->SetActive(false);
+    return weaponkit::throwGrenade(gs::Ref<flashlight>(this),
+                                   gs::Ref<gs::GameObject>(grenadethrower ? grenadethrower->gameObject() : nullptr));
 }
 
 void flashlight::Update() {
@@ -144,7 +141,7 @@ void flashlight::Update() {
     if (gs::Input::GetButton("ThrowGrenade") && idle && selector_ && selector_->grenade > 0 &&
         now > selector_->lastGrenade + 1.f) {
         selector_->lastGrenade = now;
-        StartCoroutine(grenadeRoutine());
+        weaponkit::routineHost(selector_.get(), this)->StartCoroutine(grenadeRoutine());
     }
 
     float step = speed * dt;

@@ -72,7 +72,7 @@ void weaponselector::OnDestroy() {
 }
 
 void weaponselector::Start() {
-    StartCoroutine(selectWeapon(currentWeapon));
+    selecting_ = StartCoroutine(selectWeapon(currentWeapon));
     grenade = StaticVariables::_iGranedeCount();
 }
 
@@ -109,7 +109,11 @@ void showText(gs::GameObject* obj, const std::string& text) {
 
 void weaponselector::playSwithSound() { weaponkit::playOnce(myaudioSource.get(), switchsound, 1.f, 1.f); }
 
+// One thing in the hand: a gun still on its way (the level's first half second, the torch put
+// away a moment ago) stays away once the torch comes out.
 void weaponselector::Call_ShowTorchWeapon() {
+    StopCoroutine(selecting_);
+    selecting_.reset();
     for (auto& w : Weapons)
         if (w) w->SetActive(false);
     if (TorchWeapon) {
@@ -122,8 +126,11 @@ void weaponselector::Call_HideTorchWeapon() {
     for (auto& w : Weapons)
         if (w) w->SetActive(false);
     if (TorchWeapon) TorchWeapon->SetActive(false);
-    StartCoroutine(selectWeapon(currentWeapon));
+    StopCoroutine(selecting_);
+    selecting_ = StartCoroutine(selectWeapon(currentWeapon));
 }
+
+bool weaponselector::torchOut() const { return TorchWeapon && TorchWeapon->activeSelf(); }
 
 gs::Coroutine weaponselector::selectWeapon(int index) {
     send(weaponAt(Weapons, previousWeapon), "doRetract");
@@ -146,7 +153,8 @@ gs::Coroutine weaponselector::hideWeapon(int index) {
 
 gs::Coroutine weaponselector::unhideWeapon(int index) {
     co_await gs::WaitForSeconds{0.15f};
-    if (auto* w = weaponAt(Weapons, index)) {
+    // Off the ladder with the torch out: the torch stays the one thing in hand.
+    if (auto* w = torchOut() ? nullptr : weaponAt(Weapons, index)) {
         w->SetActive(true);
         send(w, "doNormal");
     }
@@ -158,7 +166,7 @@ void weaponselector::Update() {
                       ? WeaponsAmmo[std::size_t(currentWeapon)]
                       : -1;
     gs::GameObject* gun = weaponAt(Weapons, currentWeapon);
-    const bool show = ammoKnown_ && gun && gun->activeSelf() && !(TorchWeapon && TorchWeapon->activeSelf());
+    const bool show = ammoKnown_ && gun && gun->activeSelf() && !torchOut();
     if (show != ammoShown_) {
         ammoShown_ = show;
         oldAmmo = oldTotalAmmo = -1;

@@ -36,6 +36,9 @@ public:
     bool ammoShown_ = true;
     // The torch object, shown while the flash button has put the gun away.
     gs::Ref<gs::GameObject> TorchWeapon;
+    // The select routine still on its way to showing the gun, if any.
+    gs::CoroutineHandle selecting_;
+    bool torchOut() const;
 
     void InitCurrentWeaponAmmo(int amountAmmo);
     void UpdateCurrentWeaponAmmo(int amountAmmo);

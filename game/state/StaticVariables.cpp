@@ -1,5 +1,7 @@
 #include "game/state/StaticVariables.h"
 
+#include <limits>
+
 #include "platform/core/StaticClasses.h"
 
 #include "platform/store/Prefs.h"
@@ -59,6 +61,12 @@ int StaticVariables::getInt(const Property& p) { return gs::Prefs::GetInt(p.key,
 void StaticVariables::setInt(const Property& p, int v) { gs::Prefs::SetInt(p.key, v); }
 std::string StaticVariables::getString(const Property& p) { return gs::Prefs::GetString(p.key, p.stringDefault); }
 void StaticVariables::setString(const Property& p, std::string_view v) { gs::Prefs::SetString(p.key, v); }
+
+int StaticVariables::SaturatingAdd(int count, int amount) {
+    int sum = 0;
+    if (!__builtin_add_overflow(count, amount, &sum)) return sum;
+    return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 int StaticVariables::_iTotalCoins() { return readInt(TotalCoins); }
 void StaticVariables::_iTotalCoins(int v) { writeInt(TotalCoins, v); }

@@ -62,6 +62,11 @@ public:
     inline static int _iEnablePageID = 100;
     inline static std::array<int, 6> _iGoldUnlockUpgrades = {4, 6, 9, 12, 17, 19};
 
+    // A stored count plus an amount without wrapping: a sum beyond the largest int stops there,
+    // one below the smallest stops there. Every payment and purchase adds through it; a purchase
+    // whose count would not grow takes nothing (`SaturatingAdd(count, 1) == count`).
+    static int SaturatingAdd(int count, int amount);
+
     // Every persistent property, in declaration order; the accessors above read this same table,
     // so listing it shows exactly what they do.
     static std::span<const PersistentProperty> persistentProperties();

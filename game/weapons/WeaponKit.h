@@ -134,24 +134,37 @@ inline void holdForReload(playercontroller* controller, weaponselector* selector
     if (selector) selector->canswitch = !reloading;
 }
 
+// Throws and blows run on a host that outlives the weapon's object, so that putting the weapon
+// away half-way (the torch, a ladder) cannot leave it retracted for good: the player's selector,
+// which stays active, or the weapon itself when there is none.
+inline gs::Behaviour* routineHost(weaponselector* selector, gs::Behaviour* self) {
+    return selector && selector->isActiveAndEnabled() ? static_cast<gs::Behaviour*>(selector) : self;
+}
+
 // The weapon in hand steps aside (`retract`) while its grenade arm throws, for as long as the
-// throw's clip lasts; then it may aim again and the arm is put away.
-inline gs::Coroutine throwGrenade(gs::Ref<gs::GameObject> thrower, bool& retract, bool& canaim) {
-    retract = true;
+// throw's clip lasts; then it may aim again and the arm is put away. The weapon is held by a
+// weak reference: the routine may outlive it.
+template <class Shooter>
+gs::Coroutine throwGrenade(gs::Ref<Shooter> shooter, gs::Ref<gs::GameObject> thrower) {
+    if (!shooter) co_return;
+    shooter->retract = true;
     co_await gs::WaitForSeconds{grenadethrower::StartThrow(thrower.get())};
-    retract = false;
-    canaim = true;
     if (thrower) thrower->SetActive(false);
+    if (!shooter) co_return;
+    shooter->retract = false;
+    if constexpr (requires { shooter->canaim; }) shooter->canaim = true;
 }
 
 // The same for the melee arm's blow; a blow already under way is not started again.
-inline gs::Coroutine strikeMelee(gs::Ref<gs::GameObject> arm, bool& retract, bool& canaim) {
-    if (!arm || arm->activeSelf()) co_return;
-    retract = true;
+template <class Shooter>
+gs::Coroutine strikeMelee(gs::Ref<Shooter> shooter, gs::Ref<gs::GameObject> arm) {
+    if (!shooter || !arm || arm->activeSelf()) co_return;
+    shooter->retract = true;
     co_await gs::WaitForSeconds{meleeweapon::StartStrike(arm.get())};
-    retract = false;
-    canaim = true;
     if (arm) arm->SetActive(false);
+    if (!shooter) co_return;
+    shooter->retract = false;
+    shooter->canaim = true;
 }
 
 // The main camera and the weapon camera ease towards their fields of view for the pose (aimed,

@@ -1,5 +1,7 @@
 #include "game/weapons/grenadethrower.h"
 
+#include <algorithm>
+
 #include "game/player/weaponselector.h"
 #include "game/weapons/WeaponKit.h"
 #include "game/weapons/grenade.h"
@@ -36,7 +38,8 @@ float grenadethrower::clipLength() const {
 }
 
 void grenadethrower::throwstuff() {
-    if (auto* sel = weaponselector::_instance.get()) sel->grenade -= 1;
+    // The keyboard throw does not look at the count; it never goes below none.
+    if (auto* sel = weaponselector::_instance.get()) sel->grenade = std::max(0, sel->grenade - 1);
     weaponkit::play(gameObject(), throwAnim);
     weaponkit::playOnce(gameObject(), throwSound);
     gs::Transform* from = spawnPoint ? spawnPoint.get() : transform();

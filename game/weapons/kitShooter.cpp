@@ -192,9 +192,13 @@ gs::Coroutine kitShooter::reloadRoutine(float w) {
     weaponkit::holdForReload(controller_.get(), selector_.get(), false);
 }
 
-gs::Coroutine kitShooter::setThrowGrenade() { return weaponkit::throwGrenade(objOf(grenadethrower), retract, canaim); }
+gs::Coroutine kitShooter::setThrowGrenade() {
+    return weaponkit::throwGrenade(gs::Ref<kitShooter>(this), gs::Ref<gs::GameObject>(objOf(grenadethrower)));
+}
 
-gs::Coroutine kitShooter::meleeRoutine() { return weaponkit::strikeMelee(objOf(meleeweapon), retract, canaim); }
+gs::Coroutine kitShooter::meleeRoutine() {
+    return weaponkit::strikeMelee(gs::Ref<kitShooter>(this), gs::Ref<gs::GameObject>(objOf(meleeweapon)));
+}
 
 // The fire button can stay held when the HUD goes away under the finger (the player dies, the
 // level ends): the gun only answers it while the level is being played. A gun shown outside a
@@ -259,9 +263,10 @@ void kitShooter::Update() {
     float now = gs::Time::timeSinceLevelLoad();
     if (handsFree() && gs::Input::GetButton("ThrowGrenade") && !retract && selector_ && now > selector_->lastGrenade + 1.f) {
         selector_->lastGrenade = now;
-        StartCoroutine(setThrowGrenade());
+        weaponkit::routineHost(selector_.get(), this)->StartCoroutine(setThrowGrenade());
     }
-    if (handsFree() && gs::Input::GetButton("Melee") && !retract) StartCoroutine(meleeRoutine());
+    if (handsFree() && gs::Input::GetButton("Melee") && !retract)
+        weaponkit::routineHost(selector_.get(), this)->StartCoroutine(meleeRoutine());
 
     // Poses, with the kick of the last shots pushing the gun back.
     float step = speed * dt;

@@ -2,6 +2,9 @@
 // and pop-ups, on the game's own content.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
 
 #include "frontend/DailyBonusController.h"
 #include "frontend/GiftPopup.h"
@@ -13,18 +16,20 @@
 #include "frontend/SwipeContent.h"
 #include "frontend/UpgradeManager.h"
 #include "frontend/WelcomeBonus.h"
-#include "platform/data/SceneManager.h"
-#include "platform/services/Reachability.h"
-#include "remote/ZAROConfigs.h"
 #include "game/state/WeaponCatalogue.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/data/SceneManager.h"
 #include "platform/data/Templates.h"
 #include "platform/services/Links.h"
+#include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "remote/ZAROConfigs.h"
 #include "shell/SoundManager.h"
 #include "tests/frontend/MenuFixture.h"
+#include "ui/anim/PageAnimHandler.h"
 
 namespace {
 
@@ -166,6 +171,139 @@ TEST_F(MenuTest, AStripValueOnABandEdgeSelectsNeitherIcon) {
     }
 }
 
+// The step buttons and the icon taps move the strip to the level they choose: a second later
+// the strip still shows it (it used to put back its centred level on the next frame).
+TEST_F(MenuTest, StepsAndTapsMoveTheStripToTheirLevel) {
+    StaticVariables::m_iUnlockedLevels(20);
+    loadMenu(5);
+    auto* ls = LevelSelectionHandler::_instance.get();
+    auto* strip = find("Canvas/LevelSelection/Strip/Viewport/Content")->GetComponent<SwipeContent>();
+    ASSERT_NE(strip, nullptr);
+    q("wait 1");
+    ASSERT_EQ(ls->_iLevelID, 20);
+    struct Step {
+        const char* action;
+        int shown;
+    };
+    const Step steps[] = {
+        {"click Btn_PrevLevel", 19},
+        {"click Btn_PrevLevel", 18}, // two quick presses both count
+        {"call LevelSelectionHandler LevelIconClicked 5", 5},
+        {"click Btn_NextLevel", 6},
+        {"call LevelSelectionHandler LevelIconClicked 1", 1},
+        {"call LevelSelectionHandler PrevBtnCLicked", 1}, // the bounds hold
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.action);
+        EXPECT_EQ(q(st.action), "ok");
+        if (std::string(st.action) == "click Btn_PrevLevel" && st.shown == 18) continue;
+        q("wait 1");
+        EXPECT_EQ(ls->_iLevelID, st.shown);
+        EXPECT_NEAR(strip->scrollbar->value(), strip->pos[std::size_t(st.shown - 1)], 0.01f) << "the strip agrees";
+        EXPECT_EQ(v("text Text_MissionDetails"), " " + std::to_string(st.shown));
+    }
+    EXPECT_EQ(q("call LevelSelectionHandler LevelIconClicked 20"), "ok");
+    q("wait 1");
+    EXPECT_EQ(q("call LevelSelectionHandler NextBtnCLicked"), "ok");
+    q("wait 1");
+    EXPECT_EQ(ls->_iLevelID, 20);
+    EXPECT_FALSE(ls->Btn_Next->interactable());
+}
+
+// Stored counts at the limits of an int: payments stop at the largest value instead of wrapping
+// round to a negative one, a purchase that cannot add takes no coins, and an unlocked count of 0
+// or below still leaves level 1 open.
+TEST_F(MenuTest, StoredCountsAtTheirLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Buy {
+        const char* button;
+        int (*count)();
+        void (*setCount)(int);
+        int before, after, coinsLeft;
+    };
+    const Buy buys[] = {
+        {"click Btn_BuyGranede", StaticVariables::_iGranedeCount, StaticVariables::_iGranedeCount, kMax, kMax, 5000},
+        {"click Btn_BuyHealth", StaticVariables::_iHealthCount, StaticVariables::_iHealthCount, kMax, kMax, 5000},
+        {"click Btn_BuySlowMo", StaticVariables::_iSlowMotionCount, StaticVariables::_iSlowMotionCount, kMax - 1, kMax, 3000},
+    };
+    loadMenu(5);
+    for (const Buy& b : buys) {
+        SCOPED_TRACE(b.button);
+        StaticVariables::_iTotalCoins(5000);
+        b.setCount(b.before);
+        EXPECT_EQ(q(b.button), "ok");
+        EXPECT_EQ(b.count(), b.after);
+        EXPECT_EQ(StaticVariables::_iTotalCoins(), b.coinsLeft);
+    }
+
+    // Payments: the social rewards and the daily bonus.
+    gs::GameObject* popup = gs::Templates::Instantiate("UI_RewardsPopup");
+    ASSERT_NE(popup, nullptr);
+    q("frames 1");
+    StaticVariables::_iTotalCoins(kMax - 1);
+    popup->GetComponent<RewardPopup>()->OnButtonClicked("FbLike");
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), kMax);
+    StaticVariables::_iTotalCoins(kMax - 1);
+    ASSERT_EQ(v("call DailyBonusController CheckDailyBonus"), "true");
+    q("wait 0.6");
+    EXPECT_EQ(q("click " + collectOf(1)), "ok");
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), kMax);
+
+    for (int stored : {0, -5}) {
+        SCOPED_TRACE(stored);
+        StaticVariables::m_iUnlockedLevels(stored);
+        loadMenu(5);
+        q("frames 2");
+        EXPECT_EQ(LevelSelectionHandler::_instance->_iLevelID, 1);
+        EXPECT_EQ(v("text Text_LevelStatus"), "START");
+        EXPECT_EQ(v("active Text_MissionDetails"), "true");
+        EXPECT_EQ(q("click Btn_Start"), "ok");
+        EXPECT_EQ(v("active UpgradeScreen"), "true") << "Career can be played";
+    }
+}
+
+// The menu's smaller entrances: the title's glow blinks, the main menu's tween handlers play with
+// its page, the free-coins button pulses, and the free cash pop-up waits half a second, then
+// flies its rows in.
+TEST_F(MenuTest, TitleGlowMainMenuTweensPulseAndTheFreeCashPopupEntrance) {
+    loadMenu(100);
+    EXPECT_EQ(v("active Canvas/TitlePage/Logo/LogoGlow"), "false");
+    q("wait 1.1");
+    EXPECT_EQ(v("active Canvas/TitlePage/Logo/LogoGlow"), "true");
+    q("wait 1.6");
+    EXPECT_EQ(v("active Canvas/TitlePage/Logo/LogoGlow"), "false");
+
+    EXPECT_EQ(q("click Btn_GotoMenu"), "ok");
+    q("frames 1");
+    auto* page = find("Canvas/MainMenu")->GetComponent<PageAnimHandler>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Tween_Objs.size(), 4u);
+    auto anchoredX = [&](const char* path) { return find(path)->GetComponent<gs::RectTransform>()->anchoredPosition().x; };
+    EXPECT_LT(anchoredX("Canvas/MainMenu/RankPanel"), -1000.0f) << "the rank panel starts off screen";
+    gs::GameObject* free = find("Canvas/MainMenu/Btn_FreeCoinsVideo");
+    const float rest = free->transform()->localScale().x;
+    q("wait 1");
+    EXPECT_FLOAT_EQ(anchoredX("Canvas/MainMenu/RankPanel"), 250.0f);
+    std::set<float> pulse;
+    for (int i = 0; i < 20; ++i) {
+        q("frames 3");
+        pulse.insert(free->transform()->localScale().x);
+    }
+    EXPECT_GT(pulse.size(), 5u);
+    EXPECT_GT(*pulse.rbegin(), rest);
+
+    gs::GameObject* popup = gs::Templates::Instantiate("UI_RewardsPopup");
+    ASSERT_NE(popup, nullptr);
+    q("frames 1");
+    EXPECT_FALSE(popup->activeSelf()) << "hidden for its first half second";
+    q("wait 0.6");
+    EXPECT_TRUE(popup->activeSelf());
+    q("wait 1.5");
+    EXPECT_TRUE(find("UI_RewardsPopup/Box/Row_FbLike")
+                    ->GetComponent<gs::RectTransform>()
+                    ->ContainsScreenPoint(glm::vec2(find("UI_RewardsPopup/Box/Row_FbLike")->transform()->position())));
+}
+
 TEST_F(MenuTest, GrenadeCostsAThousandCoinsAndNeverMakesCoinsNegative) {
     loadMenu(5);
     StaticVariables::_iTotalCoins(999);
@@ -265,6 +403,31 @@ TEST_F(ShopTest, BuyingWeaponThreeOnTheDefaultString) {
     EXPECT_EQ(up, up);
 }
 
+// Buying changes exactly one character of the stored unlock text, whatever else it holds.
+TEST_F(ShopTest, BuyingChangesOneCharacterOfTheStoredText) {
+    struct Case {
+        const char* stored;
+        int weapon;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"1000000000000000000000001", 3, "1010000000000000000000001"}, // 25 characters stay 25
+        {"1x0y0000000000000000", 2, "110y0000000000000000"},           // other characters stay
+        {"00000000000000000000", 3, "00100000000000000000"},           // weapon 1 is not written
+        {"1", 3, "101"},                                               // a short text grows to the place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StaticVariables::strUnlockedWeapons(c.stored);
+        openShop();
+        show(c.weapon);
+        StaticVariables::_iTotalCoins(WeaponCatalogue::find(c.weapon)->price);
+        EXPECT_EQ(q("click Btn_Buy"), "ok");
+        EXPECT_EQ(StaticVariables::_iTotalCoins(), 0);
+        EXPECT_EQ(StaticVariables::strUnlockedWeapons(), c.after);
+    }
+}
+
 TEST_F(ShopTest, GoldWeaponWithCoinsButNoGoldStaysLocked) {
     StaticVariables::_sSceneToLoad = "0_Menu";
     openShop();
@@ -354,6 +517,23 @@ TEST_F(DailyBonusTest, LadderOverTheDays) {
     EXPECT_EQ(d->BonusAt_Day, 3);
 }
 
+// A stored day of 0 (or below) means no day offered yet: the ladder starts at day 1, on the
+// next day and on the same day alike.
+TEST_F(DailyBonusTest, AStoredDayOfZeroOffersDayOne) {
+    for (int stored : {0, -3}) {
+        for (double hours : {30.0, 1.0}) {
+            SCOPED_TRACE(std::to_string(stored) + " after " + std::to_string(hours) + " h");
+            gs::Prefs::SetInt("PreviousBonusCC", stored);
+            gs::Prefs::SetString("BonusTakenB", "false");
+            gs::Prefs::SetString("LastDayTimeA", std::to_string(gs::WallClock::toBinary(gs::WallClock::nowLocalTicks())));
+            advanceHours(hours);
+            EXPECT_TRUE(check());
+            EXPECT_EQ(d->BonusAt_Day, 1);
+            EXPECT_EQ(gs::Prefs::GetInt("PreviousBonusCC"), 1);
+        }
+    }
+}
+
 TEST_F(DailyBonusTest, PastTheLastDayPaysTheLastRewardAndAClockSetBackIsTheSameDay) {
     gs::Prefs::SetInt("PreviousBonusCC", 7);
     gs::Prefs::SetString("BonusTakenB", "true");
@@ -437,7 +617,8 @@ TEST_F(MenuTest, EachSocialRewardIsPaidOnce) {
     EXPECT_FALSE(popup->activeSelf());
     // A pop-up opened anew keeps the done buttons hidden.
     gs::GameObject* again = gs::Templates::Instantiate("UI_RewardsPopup");
-    q("frames 1");
+    q("wait 0.6"); // it shows after its entrance's half second
+    EXPECT_TRUE(again->activeSelf());
     EXPECT_FALSE(again->GetComponent<RewardPopup>()->fbLikeBtn->activeSelf());
 }
 

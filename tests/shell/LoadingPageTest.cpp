@@ -102,6 +102,23 @@ TEST_F(LoadingPageTest, LoadsTheRequestedSceneTwoSecondsIn) {
     EXPECT_NE(gs::GameObject::Find("Arrived"), nullptr);
 }
 
+// A scene name with no scene behind it (the stored default "0_Menu") is logged and the player
+// goes to the menu, instead of a full bar that never leaves.
+TEST_F(LoadingPageTest, AMissingSceneIsLoggedAndTheMenuLoadsInstead) {
+    for (const char* missing : {"0_Menu", "../Next"}) {
+        SCOPED_TRACE(missing);
+        gs::World::get().reset();
+        SetUp();
+        StaticVariables::_sSceneToLoad = missing;
+        const std::size_t logged = gs::Log::countContaining("does not exist; going to the menu");
+        page = makePage(6);
+        for (int i = 0; i < 2000 && !gs::GameObject::Find("MenuArrived"); ++i) frames(1);
+        EXPECT_EQ(gs::SceneManager::activeSceneName(), "Menu");
+        EXPECT_NE(gs::GameObject::Find("MenuArrived"), nullptr);
+        EXPECT_EQ(gs::Log::countContaining("does not exist; going to the menu"), logged + 1);
+    }
+}
+
 TEST(SplashIntroSceneTest, LoadsTheNextSceneAfterItsTime) {
     gs::World::get().reset();
     gs::Paths::setContentDir(GS_TEST_DATA_DIR "/shell");

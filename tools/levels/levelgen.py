@@ -457,6 +457,73 @@ def environment(ids, desc):
     ])
 
 
+# ---- the entrances of the play scene's screens ---------------------------------------------
+
+# Screen animators of the shell's results and pause pages: the widgets fly in one after another
+# when a page opens (the title from above, captions from the left, figures from the right,
+# buttons growing in). Placed afresh on every run, so the shell may already carry them.
+ENTRANCE_ANIMATORS = {
+    "PausePage": "Pause_TweenUI",
+    "LevelComplete": "LC_TweenUI",
+    "BountyLC": "LC_TweenUI",
+    "SurvivalResults": "LC_TweenUI",
+    "LevelFail": "LF_TweenUI",
+    "BountyLF": "LF_TweenUI",
+}
+SCREEN_ANIMATOR_TYPES = {"Pause_TweenUI", "LC_TweenUI", "LF_TweenUI", "MissionPopup_TweenUI"}
+# The revive offer enters through its page handler's tween handlers instead.
+REVIVE_TWEENS = {
+    "Title": {"m_EffectType": "Slide", "m_SlideFrom": "Up", "effectType": "easeOutBack", "mf_Time": 0.35},
+    "Btn_Revive": {"m_EffectType": "Scale", "mb_NeedRotation": True, "effectType": "easeOutBack", "mf_Time": 0.4,
+                   "mf_Delay": 0.15},
+    "Btn_Home": {"m_EffectType": "Scale", "effectType": "easeOutBack", "mf_Time": 0.3, "mf_Delay": 0.3},
+}
+
+
+def find_named(objects, name):
+    for o in objects:
+        if o.get("name") == name:
+            return o
+        hit = find_named(o.get("children", []), name)
+        if hit:
+            return hit
+    return None
+
+
+def place_entrance_animators(objects):
+    for page_name, kind in ENTRANCE_ANIMATORS.items():
+        page = find_named(objects, page_name)
+        if page is None:
+            raise LevelError("the shell has no %s page for its entrance" % page_name)
+        page["components"] = [c for c in page.get("components", []) if c.get("type") not in SCREEN_ANIMATOR_TYPES]
+        lists = {"MoveObj": [], "ScaleObj": [], "MoveObj_FromLeft": [], "MoveObj_FromRight": []}
+        for child in page.get("children", []):
+            n = child.get("name", "")
+            if "id" not in child:
+                continue
+            if n == "Title":
+                lists["MoveObj"].append(ref(child))
+            elif n.startswith("Btn_"):
+                lists["ScaleObj"].append(ref(child))
+            elif n.endswith("Caption"):
+                lists["MoveObj_FromLeft"].append(ref(child))
+            elif n.startswith("Text_"):
+                lists["MoveObj_FromRight"].append(ref(child))
+        fields = {k: v for k, v in lists.items() if v}
+        if kind == "LF_TweenUI":
+            fields["_scaledelay"] = 0.35
+        page["components"].append(comp(kind, fields))
+    revive = find_named(objects, "Revive")
+    if revive is None:
+        raise LevelError("the shell has no Revive page for its entrance")
+    for child in revive.get("children", []):
+        tween = REVIVE_TWEENS.get(child.get("name"))
+        if tween is None:
+            continue
+        child["components"] = [c for c in child.get("components", []) if c.get("type") != "TweenHandler"]
+        child["components"].append(comp("TweenHandler", dict(tween)))
+
+
 def build_scene(content, name, desc, shell):
     solids = kit_solids(content, desc["kit"])
     ids = Ids(10000)
@@ -490,6 +557,7 @@ def build_scene(content, name, desc, shell):
         objects.append(o)
     if player is None:
         raise LevelError("the shell scene has no Player")
+    place_entrance_animators(kept)
     st = desc.get("player_at", default_start)
     player["position"] = [st[0], ground_under(solids, st[0], st[1]), st[1]]
     player["rotation"] = [0, st[2], 0]

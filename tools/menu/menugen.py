@@ -601,6 +601,7 @@ def build_scene():
                              {"type": "GraphicRaycaster"}],
               "children": [title, main, settings_page, mode_page, lsel, up, daily, rank_effect]}
     objects.append(canvas)
+    place_menu_decorations(canvas["children"])
 
     menu["components"].append({"type": "MenuHandler", "fields": {
         "mg_TitlePage": ref(title),
@@ -673,7 +674,54 @@ def build_rewards():
         "FBPageLink": "https://www.facebook.com/graveshiftgame", "YoutubeChannelLink": "https://www.youtube.com/@graveshiftgame",
         "InstaPageLink": "https://www.instagram.com/graveshiftgame", "twitterPageLink": "https://twitter.com/graveshiftgame",
         "SocialAmounts": SOCIAL, "AllBottomBtns": [ref(b) for b in btns]}})
+    place_free_coins_entrance(root)
     return {"root": root}
+
+
+# ---------------------------------------------------------------------------------------------
+# Entrances and decorations beyond the screen animators: the main menu's tween handlers (played
+# by its page handler), the title's glow and the pulsing free-coins button.
+
+def find_named(nodes, path):
+    """The node at a path of names below the given nodes ("MainMenu/RankPanel")."""
+    head, _, rest = path.partition("/")
+    for n in nodes:
+        if n.get("name") == head:
+            return find_named(n.get("children", []), rest) if rest else n
+    raise SystemExit("menugen: no node %s" % path)
+
+
+MAIN_MENU_TWEENS = {
+    "Backdrop": {"m_EffectType": "AlphaFade", "mf_AlphaVal": 0.18, "mf_Time": 0.6, "effectType": "linear"},
+    "RankPanel": {"m_EffectType": "Slide", "m_SlideFrom": "Left", "effectType": "easeOutBack", "mf_Time": 0.4,
+                  "mf_Delay": 0.2},
+    "Coins": {"m_EffectType": "Slide", "m_SlideFrom": "Up", "effectType": "easeOutBack", "mf_Time": 0.4, "mf_Delay": 0.25},
+    "Gold": {"m_EffectType": "Slide", "m_SlideFrom": "Up", "effectType": "easeOutBack", "mf_Time": 0.4, "mf_Delay": 0.35},
+}
+
+
+def place_menu_decorations(canvas_children):
+    main = find_named(canvas_children, "MainMenu")
+    for name, fields in MAIN_MENU_TWEENS.items():
+        find_named(main["children"], name)["components"].append({"type": "TweenHandler", "fields": dict(fields)})
+    free = find_named(main["children"], "Btn_FreeCoinsVideo")
+    free["components"].append({"type": "PingPongAnim", "fields": {"AnimSpeed": 0.2, "ScaleVal": 1.08, "delay": 1.0}})
+    title = find_named(canvas_children, "TitlePage")
+    logo = find_named(title["children"], "Logo")
+    glow = node("LogoGlow", full(), [image([1, 0.45, 0.3, 0.45], "ui/logo", raycast=False, extra={"preserveAspect": True})],
+                active=False)
+    logo["children"] = logo.get("children", []) + [glow]
+    title["components"].append({"type": "HeroGlow", "fields": {"heroMaskImg": ref(glow)}})
+
+
+def place_free_coins_entrance(root):
+    """The social rewards pop-up (the main menu's free cash) enters with its own animator once."""
+    box = find_named(root["children"], "Box")
+    rows = [c for c in box["children"] if c["name"].startswith("Row_")]
+    root["components"].append({"type": "FreeCoins_TweenUI", "fields": {
+        "MoveObj": [ref(find_named(box["children"], "Title"))],
+        "MoveObj_FromLeft": [ref(r) for r in rows[0::2]], "MoveObj_FromRight": [ref(r) for r in rows[1::2]],
+        "MoveObj_FromDown": [ref(find_named(box["children"], "Btn_Close"))]}})
 
 
 def strip_nones(o):

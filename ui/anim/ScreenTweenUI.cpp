@@ -1,7 +1,11 @@
 #include "ui/anim/ScreenTweenUI.h"
 
+#include <algorithm>
+
+#include "platform/render/Screen.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using gs::EaseType;
 using gs::Tween;
@@ -44,6 +48,21 @@ void ScreenTweenUI::OnDisable() {
     if (timing().runs == RunsWhen::EveryEnable) CancelInvoke("Call_TweenIn");
 }
 
+// The offsets are screen pixels and assume a screen about the reference's size: on a 2400 x 1080
+// phone x = 2000 and y = 1000 are still on screen. Where the member's offset would leave any of
+// the widget on screen, the entrance starts just far enough out for its near edge to be off.
+float ScreenTweenUI::offScreen(gs::GameObject* g, int axis, float offset) {
+    const float at = g->transform()->position()[axis];
+    float lo = at, hi = at; // the widget's extent on the axis, in screen pixels
+    if (auto* rt = g->GetComponent<gs::RectTransform>()) {
+        const glm::vec4 r = rt->screenRect();
+        lo = axis == 0 ? r.x : r.y;
+        hi = lo + (axis == 0 ? r.z : r.w);
+    }
+    const float screen = float(axis == 0 ? gs::Screen::width() : gs::Screen::height());
+    return offset < 0.0f ? std::min(offset, at - hi) : std::max(offset, screen + (at - lo));
+}
+
 float& ScreenTweenUI::runningDelay() {
     delay_ = kStartDelay;
     return delay_;
@@ -83,7 +102,10 @@ void ScreenTweenUI::Call_TweenIn() {
     for (auto& ref : MoveObj) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromAbove,
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = t,
+                            .easetype = EaseType::easeOutCirc,
+                            .y = offScreen(g, 1, kFromAbove),
                             .ignoretimescale = k.unscaled});
         t += k.moveStep;
     }
@@ -97,21 +119,30 @@ void ScreenTweenUI::Call_TweenIn() {
     for (auto& ref : MoveObj_FromDown) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .y = kFromBelow,
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = t,
+                            .easetype = EaseType::easeOutCirc,
+                            .y = offScreen(g, 1, kFromBelow),
                             .ignoretimescale = k.unscaled});
         t += kDownStep;
     }
     for (auto& ref : MoveObj_FromLeft) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = k.leftAtOnce ? 0.0f : t, .easetype = EaseType::easeOutCirc,
-                            .x = k.leftOffset, .ignoretimescale = k.unscaled});
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = k.leftAtOnce ? 0.0f : t,
+                            .easetype = EaseType::easeOutCirc,
+                            .x = offScreen(g, 0, k.leftOffset),
+                            .ignoretimescale = k.unscaled});
         t += kLeftStep;
     }
     for (auto& ref : MoveObj_FromRight) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::MoveFrom(g, {.time = kMoveTime, .delay = t, .easetype = EaseType::easeOutCirc, .x = k.rightOffset,
+        Tween::MoveFrom(g, {.time = kMoveTime,
+                            .delay = t,
+                            .easetype = EaseType::easeOutCirc,
+                            .x = offScreen(g, 0, k.rightOffset),
                             .ignoretimescale = k.unscaled});
         t += k.rightStep;
     }

@@ -73,6 +73,9 @@ protected:
     virtual float nextScaleDelay(float& t);
 
     void makeTransparent();
+    // Where a move-from on an axis (0 x, 1 y) starts: the member's offset, or further out when
+    // that would still be on screen.
+    static float offScreen(gs::GameObject* g, int axis, float offset);
 
 private:
     float delay_ = 0.0f;

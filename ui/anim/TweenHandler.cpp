@@ -1,8 +1,10 @@
 #include "ui/anim/TweenHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -53,15 +55,44 @@ glm::vec2 TweenHandler::anchoredPosition() const {
     return r ? r->anchoredPosition() : glm::vec2(0.0f);
 }
 
+// 1500 canvas units clear a 16:9 canvas; a wider one (1600 units at 20:9, 1680 at 21:9), or an
+// element anchored at the far edge, needs more: where 1500 would leave any of the element on
+// the canvas, the slide starts just far enough out for its near edge to be off.
 glm::vec2 TweenHandler::offScreenFrom(glm::vec2 pos) const {
+    glm::vec2 from = pos;
     switch (m_SlideFrom) {
-    case e_SlideFrom::Left: return {-kOffScreen, pos.y};
-    case e_SlideFrom::Right: return {kOffScreen, pos.y};
-    case e_SlideFrom::Up: return {pos.x, kOffScreen};
-    case e_SlideFrom::Down: return {pos.x, -kOffScreen};
-    case e_SlideFrom::None: break;
+        case e_SlideFrom::Left: from.x = -kOffScreen; break;
+        case e_SlideFrom::Right: from.x = kOffScreen; break;
+        case e_SlideFrom::Up: from.y = kOffScreen; break;
+        case e_SlideFrom::Down: from.y = -kOffScreen; break;
+        case e_SlideFrom::None: return pos;
     }
-    return pos;
+    gs::RectTransform* r = m_rect.get();
+    gs::Canvas* c = r ? r->canvas() : nullptr;
+    gs::RectTransform* cr = c ? c->GetComponent<gs::RectTransform>() : nullptr;
+    if (!cr || cr == r) return from;
+    // Where the element would stand at `from`, in the canvas's own space: moving the anchored
+    // position moves the element by the same amount (scaled by the parents' scale, 1 here).
+    const glm::vec4 canvasBox = cr->screenRect(), box = r->screenRect();
+    const float scale = c->scaleFactor() > 0.0f ? c->scaleFactor() : 1.0f;
+    const glm::vec2 shift = (from - pos) * scale; // in screen pixels
+    const float left = box.x + shift.x, right = left + box.z, bottom = box.y + shift.y, top = bottom + box.w;
+    switch (m_SlideFrom) {
+        case e_SlideFrom::Left:
+            if (right > canvasBox.x) from.x -= (right - canvasBox.x) / scale;
+            break;
+        case e_SlideFrom::Right:
+            if (left < canvasBox.x + canvasBox.z) from.x += (canvasBox.x + canvasBox.z - left) / scale;
+            break;
+        case e_SlideFrom::Up:
+            if (bottom < canvasBox.y + canvasBox.w) from.y += (canvasBox.y + canvasBox.w - bottom) / scale;
+            break;
+        case e_SlideFrom::Down:
+            if (top > canvasBox.y) from.y -= (top - canvasBox.y) / scale;
+            break;
+        case e_SlideFrom::None: break;
+    }
+    return from;
 }
 
 bool TweenHandler::scales() const {

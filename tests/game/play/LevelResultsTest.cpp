@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "game/play/LevelResults.h"
@@ -84,6 +85,22 @@ TEST_F(LevelResultsTest, CompletionPaysOnceAndTheDoubleOfferPaysTheDoubledTotalO
     EXPECT_EQ(r.totalReward, 3610);
     EXPECT_EQ(StaticVariables::_iTotalCoins() - coins0, 3 * 1805);
     EXPECT_EQ(StaticVariables::_iTotalGold() - gold0, 75) << "gold is not doubled";
+}
+
+// Coins and gold near the largest int stop there: a wrapped sum would turn a rich player's
+// purse negative.
+TEST_F(LevelResultsTest, PaymentsNearTheLimitStopAtTheLargestCount) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    StaticVariables::_iTotalCoins(kMax - 100);
+    StaticVariables::_iTotalGold(kMax - 10);
+    LevelReward r = LevelResults::Complete(StaticVariables::e_GameMode::Career, 20, 5, 5);
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), kMax);
+    EXPECT_EQ(StaticVariables::_iTotalGold(), kMax);
+    StaticVariables::_iTotalCoins(0);
+    r.totalReward = kMax - 1;
+    LevelResults::Double(r);
+    EXPECT_EQ(r.totalReward, kMax);
+    EXPECT_EQ(StaticVariables::_iTotalCoins(), kMax);
 }
 
 } // namespace

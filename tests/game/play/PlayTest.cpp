@@ -603,6 +603,7 @@ TEST_F(PlayTest, WarningAutoShootReviveAndHeadShots) {
     q("call InGameUIHandler AutoShootBtn");
     EXPECT_EQ(StaticVariables::AutoShoot(), 1);
     EXPECT_EQ(q("get FixtureWidget@HUD/Tick color"), "ok (0, 1, 0, 1)");
+    EXPECT_EQ(q("active HUD/Tick/Icon"), "ok true") << "the button keeps its icon; the tick is found by name";
 
     // revive only from GamePlay; resume sets exactly 75
     playercontroller::_instance->mf_PlayerCurrentHealth = 0;

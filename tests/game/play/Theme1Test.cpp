@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "game/play/GameManager.h"
@@ -13,17 +15,24 @@
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/SurvivalMode.h"
+#include "game/player/flamethrower.h"
 #include "game/player/playercontroller.h"
+#include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/kitShooter.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/app/Console.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Screen.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -216,6 +225,176 @@ TEST_F(Theme1Test, AmmunitionRowFollowsTheGun) {
     q("call InGameUIHandler OnBtnClick Btn_Flash");
     q("wait 2");
     EXPECT_EQ(q("active Ammo"), "ok true");
+}
+
+// The hand on the real play scene: grenades, the torch and their timing. Whatever the presses,
+// the hand ends holding one thing, the gun is never left retracted, a press that throws nothing
+// spends nothing and the stored count and the selector's count agree and never go below none.
+TEST_F(Theme1Test, TheHandHoldsOneThingAndSpendsOnlyWhatItThrows) {
+    struct Case {
+        const char* name;
+        int grenades;
+        std::vector<std::string> steps; // console commands; "G" presses the grenade, "T" the torch
+        bool torch;                     // what ends in hand
+        int stored;                     // grenades left
+    };
+    const std::vector<Case> cases{
+        {"three presses with the torch out", 3, {"wait 1.2", "T", "wait 0.6", "G", "wait 1.1", "G", "wait 1.1", "G"}, true, 0},
+        {"the last grenade with the torch out, then the torch away",
+         1,
+         {"wait 1.2", "T", "wait 0.6", "G", "T", "wait 0.2", "G", "wait 1.1", "G"},
+         false,
+         0},
+        {"a press while the gun comes back", 3, {"wait 1.2", "T", "wait 1.2", "T", "wait 0.2", "G"}, false, 3},
+        {"torch on and off during a throw", 3, {"wait 1.2", "G", "wait 0.3", "T", "wait 0.3", "T"}, false, 2},
+        {"torch in the first half second", 3, {"wait 0.2", "T"}, true, 3},
+        {"torch on, off, on quickly", 3, {"wait 1.2", "T", "wait 0.1", "T", "wait 0.1", "T"}, true, 3},
+        {"two presses half a second apart", 3, {"wait 1.2", "G", "wait 0.5", "G"}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gs::World::get().reset();
+        StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+        StaticVariables::_iCurrentLevel(1);
+        StaticVariables::_iGranedeCount(c.grenades);
+        if (!loadTheme1()) GTEST_SKIP() << skipReason;
+        weaponselector* ws = weaponselector::_instance.get();
+        ASSERT_NE(ws, nullptr);
+        ASSERT_NE(ws->TorchWeapon, nullptr);
+        for (const std::string& step : c.steps) {
+            if (step == "G")
+                q("call InGameUIHandler OnBtnClick Btn_Granede");
+            else if (step == "T")
+                q("call InGameUIHandler OnBtnClick Btn_Flash");
+            else
+                q(step);
+            EXPECT_EQ(StaticVariables::_iGranedeCount(), ws->grenade) << "after " << step;
+            EXPECT_GE(ws->grenade, 0);
+        }
+        q("wait 2");
+        gs::GameObject* gun = ws->Weapons[std::size_t(ws->currentWeapon)].get();
+        EXPECT_EQ(ws->TorchWeapon->activeSelf(), c.torch);
+        EXPECT_EQ(gun->activeSelf(), !c.torch) << "one thing in the hand";
+        EXPECT_EQ(StaticVariables::_iGranedeCount(), c.stored);
+        EXPECT_EQ(ws->grenade, c.stored);
+        EXPECT_EQ(HudWidgets::GetText(InGameUIHandler::_instance->Text_GranedeCount), std::to_string(c.stored));
+        kitShooter* kit = gun->GetComponent<kitShooter>();
+        ASSERT_NE(kit, nullptr);
+        EXPECT_FALSE(kit->retract) << "the gun is never left put away";
+        const int before = kit->currentammo;
+        q("call InGameUIHandler Btn_Shoot true");
+        q("wait 0.5");
+        q("call InGameUIHandler Btn_Shoot false");
+        if (c.torch)
+            EXPECT_EQ(kit->currentammo, before) << "the fire button does not fire a gun that is away";
+        else
+            EXPECT_LT(kit->currentammo, before) << "the gun fires";
+    }
+}
+
+// The HUD's marks as the play scene lays them out: the auto-shoot tick beside the button's icon,
+// and the slow-motion indicator that pulses for the last seconds of its period.
+TEST_F(Theme1Test, AutoShootTickAndSlowMotionEndingShowOnTheRealHud) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::AutoShoot(0);
+    StaticVariables::_iSlowMotionCount(1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("frames 1");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/TickMark"), "ok false");
+    q("call InGameUIHandler AutoShootBtn");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/TickMark"), "ok true");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/Icon"), "ok true");
+    q("call InGameUIHandler AutoShootBtn");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/TickMark"), "ok false");
+    EXPECT_EQ(q("active HUD/Controls/AutoShoot/Icon"), "ok true");
+
+    q("wait 3"); // the first wave is out
+    const std::string rest = q("get Transform@HUD/SlowMoIndicator localScale");
+    q("call InGameUIHandler OnBtnClick Btn_SlowMotion");
+    ASSERT_EQ(q("active HUD/SlowMoIndicator"), "ok true");
+    std::set<std::string> early, late;
+    for (int i = 0; i < 12; ++i) {
+        q("wait 0.25");
+        early.insert(q("get Transform@HUD/SlowMoIndicator localScale"));
+    }
+    EXPECT_EQ(early, std::set<std::string>{rest}) << "still for the first 3 s";
+    q("wait 0.6");
+    for (int i = 0; i < 8; ++i) {
+        q("frames 4");
+        late.insert(q("get Transform@HUD/SlowMoIndicator localScale"));
+    }
+    EXPECT_GT(late.size(), 2u) << "the ending pulses";
+    q("wait 2");
+    EXPECT_EQ(q("active HUD/SlowMoIndicator"), "ok false");
+    EXPECT_EQ(q("get Transform@HUD/SlowMoIndicator localScale"), rest);
+}
+
+// The flamethrower sounds while it burns, frame after frame, and falls silent when released.
+TEST_F(Theme1Test, TheFlamethrowerRoarsWhileItBurns) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::_iSelectedWeapon(13);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1.5");
+    ASSERT_EQ(q("get GameManager m_WeaponType"), "ok Flamer");
+    auto* f = weaponselector::_instance->Weapons[12]->GetComponent<flamethrower>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->fireAudioSource, nullptr);
+    auto* source = f->fireAudioSource->GetComponent<gs::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    q("call InGameUIHandler Btn_Shoot true");
+    int sounding = 0;
+    for (int i = 0; i < 30; ++i) {
+        q("frames 1");
+        if (source->isPlaying()) ++sounding;
+    }
+    EXPECT_EQ(sounding, 30);
+    EXPECT_TRUE(source->loop());
+    q("call InGameUIHandler Btn_Shoot false");
+    q("frames 2");
+    EXPECT_FALSE(source->isPlaying());
+}
+
+// The pause screen's entrance on a 20:9 phone (2400 x 1080), frame by frame, at time scale 0:
+// the title comes down from above the screen and the buttons grow in, each time the screen
+// opens; nothing starts half on screen at the edge.
+TEST_F(Theme1Test, ThePauseScreenEntersFromOffScreenOnAWidePhone) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Screen::setSize(2400, 1080);
+    struct Restore {
+        ~Restore() { gs::Screen::setSize(1280, 720); }
+    } restore;
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1.2");
+    auto rectOf = [](const char* path) {
+        gs::GameObject* g = gs::GameObject::Find(path);
+        return g ? g->GetComponent<gs::RectTransform>()->screenRect() : glm::vec4(-1.0f);
+    };
+    auto scaleOf = [](const char* path) { return gs::GameObject::Find(path)->transform()->localScale().x; };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        q("call InGameUIHandler OnBtnClick Btn_Pause");
+        ASSERT_EQ(gs::Time::timeScale(), 0.0f);
+        q("frames 1");
+        gs::UiSystem::layout();
+        EXPECT_GE(rectOf("HUD/PausePage/Title").y, 1080.0f) << "the title starts above the screen";
+        EXPECT_EQ(scaleOf("HUD/PausePage/Btn_Resume"), 0.0f);
+        std::vector<float> titleY;
+        for (int f = 0; f < 60; ++f) {
+            q("frames 1");
+            gs::UiSystem::layout();
+            titleY.push_back(rectOf("HUD/PausePage/Title").y);
+        }
+        EXPECT_TRUE(std::is_sorted(titleY.rbegin(), titleY.rend())) << "it only comes down";
+        const glm::vec4 title = rectOf("HUD/PausePage/Title");
+        EXPECT_LT(title.y + title.w, 1080.0f) << "and rests on screen";
+        for (const char* b : {"HUD/PausePage/Btn_Resume", "HUD/PausePage/Btn_PauseRetry", "HUD/PausePage/Btn_Home"})
+            EXPECT_FLOAT_EQ(scaleOf(b), 1.0f) << b;
+        q("call InGameUIHandler OnBtnClick Btn_Resume");
+        q("frames 2");
+    }
 }
 
 } // namespace
