@@ -283,7 +283,7 @@ TEST_F(MenuTest, TitleGlowMainMenuTweensPulseAndTheFreeCashPopupEntrance) {
     gs::GameObject* free = find("Canvas/MainMenu/Btn_FreeCoinsVideo");
     const float rest = free->transform()->localScale().x;
     q("wait 1");
-    EXPECT_FLOAT_EQ(anchoredX("Canvas/MainMenu/RankPanel"), 250.0f);
+    EXPECT_FLOAT_EQ(anchoredX("Canvas/MainMenu/RankPanel"), 180.0f) << "back at its place beside the banner's corner";
     std::set<float> pulse;
     for (int i = 0; i < 20; ++i) {
         q("frames 3");
