@@ -6,6 +6,7 @@
 #include "platform/io/PrivateFiles.h"
 #include "platform/services/Links.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "remote/OnNativeAdClicked.h"
 
@@ -89,6 +90,12 @@ TEST_F(CrossPromotionTest, NativeTilesAdvanceOneTilePerShowing) {
 
 TEST_F(CrossPromotionTest, ATileOpensItsOwnLink) {
     ZAROMoreGames* mg = readFrom(promoDoc("3", 3));
+    // A finger on each tile's button (the tiles are copies of one): each opens its own game.
+    for (std::size_t t = 0; t < 3; ++t) {
+        mg->nativeAdImages[t]->SetActive(true);
+        ASSERT_TRUE(mg->nativeAdImages[t]->GetComponent<Button>()->Press());
+        EXPECT_EQ(Links::lastOpened(), "market://details?id=tile" + std::to_string(t + 1));
+    }
     mg->nativeAdImages[2]->GetComponent<OnNativeAdClicked>()->NativeAdClicked();
     EXPECT_EQ(Links::lastOpened(), "market://details?id=tile3");
     mg->EnableNativeAd();
