@@ -605,7 +605,14 @@ def build_scene():
         "Text_Rank": [ref(rank_text)], "im_rankFillBar": [ref(rank_fill)], "im_Rankbadge": [ref(rank_badge)],
         "spr_Badges": ["ui/icon_star"] * 10, "mg_RankEffect": ref(rank_effect)}})
     settings_page["components"][-1]["fields"]["Text_SoundStatus"] = ref(sound_status)
+    place_cross_promotion({"menu": main, "modeselection": mode_page, "upgrade": up, "settings": settings_page})
     return {"objects": objects}
+
+
+def place_cross_promotion(pages):
+    """Each screen that shows the maker's other games switches them (and the small banner) when it opens."""
+    for page_type, page in pages.items():
+        page["components"].append({"type": "ShowMoregames", "fields": {"myPagetype": page_type}})
 
 
 # ---------------------------------------------------------------------------------------------
