@@ -121,7 +121,12 @@ void MenuHandler::OnBtnClick(std::string name) {
         buttonSound();
         if (mg_TitlePage) mg_TitlePage->SetActive(false);
         EnableUIPage(0);
-        if (auto* z = zaro()) z->RunActions(ZAROConfigs::Pagetype::menu, 1, 0);
+        if (auto* z = zaro()) {
+            z->RunActions(ZAROConfigs::Pagetype::menu, 1, 0);
+            // The first tap of every run answers a reminder the game was opened from (the
+            // notifications live beside the controller and are reached by name).
+            z->gameObject()->SendMessage("NotificationCallback", {}, false);
+        }
     } else if (name == "Btn_Sound") {
         toggleSound();
     } else if (name == "Btn_FreeCash") {

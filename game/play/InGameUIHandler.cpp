@@ -222,6 +222,10 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
         if (ZAROConfigs::instance) ZAROConfigs::instance->ShowMoreGames();
     } else if (n == "Btn_Share") {
         if (ZAROConfigs::instance) ZAROConfigs::instance->ShareOurGame();
+    } else if (n == "Btn_LCAd") {
+        // The level-complete page's way to the level-complete ad (shown only when switched on).
+        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayButtonSound();
+        if (ZAROMoreGames::instance) ZAROMoreGames::instance->ShowLCAd();
     }
 }
 
