@@ -167,12 +167,13 @@ void LevelSelectionHandler::ShowLatestLevelUnlocked() {
 
 void LevelSelectionHandler::buy(e_ConsumableType kind) {
     int price = 0;
-    const char* toast = "";
+    int toastWord = 0; // "1 Granede Added Successfully...", "1 Health kit ...", "1 Slow motion ..."
     switch (kind) {
-    case e_ConsumableType::Granede: price = kGrenadePrice, toast = "1 Granede Added Successfully..."; break;
-    case e_ConsumableType::Health: price = kHealthPrice, toast = "1 Health kit Added Successfully..."; break;
-    case e_ConsumableType::SlowMo: price = kSlowMoPrice, toast = "1 Slow motion Added Successfully..."; break;
+        case e_ConsumableType::Granede: price = kGrenadePrice, toastWord = 233; break;
+        case e_ConsumableType::Health: price = kHealthPrice, toastWord = 234; break;
+        case e_ConsumableType::SlowMo: price = kSlowMoPrice, toastWord = 235; break;
     }
+    const std::string toast = gs::Localisation::instance().text(toastWord);
     const int coins = StaticVariables::_iTotalCoins();
     if (coins < price) return;
     StaticVariables::_iTotalCoins(coins - price);

@@ -41,6 +41,8 @@ void MenuHandler::Reflect(gs::TypeBuilder<MenuHandler>& t) {
 }
 
 namespace {
+constexpr int kRankWord = 229; // "Rank"
+
 // The menu's buttons expect the remote configuration and the sound manager to be there; a
 // scene started without them (a test, a tool) gets one error line instead of a crash.
 ZAROConfigs* zaro() {
@@ -196,7 +198,7 @@ bool MenuHandler::Check_Rank() {
 void MenuHandler::refreshRankPanels() {
     const int r = std::clamp(StaticVariables::_iRank(), 1, 10);
     for (std::size_t i = 0; i < Text_Rank.size(); ++i)
-        if (Text_Rank[i]) Text_Rank[i]->text("Rank " + std::to_string(r));
+        if (Text_Rank[i]) Text_Rank[i]->text(gs::Localisation::instance().text(kRankWord) + " " + std::to_string(r));
     for (auto& bar : im_rankFillBar)
         if (bar) bar->fillAmount(1.f - float(r) / 10.f);
     if (std::size_t(r - 1) < spr_Badges.size())

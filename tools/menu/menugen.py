@@ -210,7 +210,7 @@ def build_scene():
     # --- main menu (page 0) -------------------------------------------------------------------
     coins0 = coin_row("Coins", rect((1, 1), pos=(-380, -50), size=(220, 60), pivot=(0.5, 0.5)))
     gold0 = coin_row("Gold", rect((1, 1), pos=(-150, -50), size=(200, 60)), gold=True)
-    rank_text = value_text("Text_Rank", rect((0, 0.5), (1, 1), (0, -4), (0, -30)), "Rank 10", 24, TEXT)
+    rank_text = value_text("Text_Rank", rect((0, 0.5), (1, 1), (0, -2), (0, 2)), "Rank 10", 24, TEXT)
     rank_fill = node("Fill", rect((0, 0), (1, 0), (0, 16), (-20, 14)),
                      [image(RED, "ui/bar_fill", sliced=False, raycast=False,
                             kind={"type": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0})])
