@@ -304,13 +304,15 @@ def build():
                     color=[0.55, 0.38, 0.06, 1], active=False, oid=ids[f"icon{i}"]) for i in range(4)]
     icon_strip = obj("MoreGamesIcons", [full()], icons)
 
-    native_obj = button("NativeAd", rect((1, 0), (1, 0), (-24, 24), (320, 160), (1, 0)),
+    # The native tile sits high on the right, where no screen that shows it has a button (the
+    # bottom corner held the menu's More games and the shop's Play).
+    native_obj = button("NativeAd", rect((1, 0.5), (1, 0.5), (-24, 170), (240, 120), (1, 0.5)),
                         [call(ids["nativeObj"], "OnNativeAdClicked", "NativeAdClicked")], sprite=None,
                         color=[0.12, 0.14, 0.24, 1], active=False, oid=ids["nativeObj"], children=[
                             obj("AdTag", [rect((0, 1), (0, 1), (6, -6), (110, 30), (0, 1)), image([0.9, 0.7, 0.1, 1],
                                 raycast=False)], [obj("T", [full()] + ad_tag_text(20))])])
     native_obj["components"].append({"type": "OnNativeAdClicked"})
-    native_pos = obj("NativeAdPos", [rect((1, 0), (1, 0), (-184, 104), (320, 160))], oid=ids["nativePos"])
+    native_pos = obj("NativeAdPos", [rect((1, 0.5), (1, 0.5), (-144, 170), (240, 120))], oid=ids["nativePos"])
 
     lcad = obj("LevelCompleteAd", [rect((1, 0.5), (1, 0.5), (-40, 0), (380, 230), (1, 0.5)),
                                     image(PANEL, "ui/panel", sliced=True)], [
