@@ -49,7 +49,7 @@ const CodeSetWords kCodeSet[] = {
     {"Theme_1", "Text_KilledCount", {220}},
     {"Theme_1", "Text_Warn", {221, 222}},
     {"Menu", "Text_Rank", {229}},
-    {"StartUp", "ToastBox/Text", {230, 231, 233, 234, 235}},
+    {"StartUp", "ToastBox/Text", {230, 231, 233, 234, 235, 236}},
 };
 
 std::vector<Source> sourcesWithLabels() {
