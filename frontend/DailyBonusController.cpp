@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/WallClock.h"
+#include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -42,6 +43,8 @@ void DailyBonusController::Reflect(gs::TypeBuilder<DailyBonusController>& t) {
 }
 
 namespace {
+
+constexpr int kRewardToastWord = 230; // "Congratulations you Got Daily Reward of {0} Coins!"
 
 void storeNow() { gs::Prefs::SetString(DailyBonusController::LastDayTime, std::to_string(gs::WallClock::toBinary(gs::WallClock::nowLocalTicks()))); }
 
@@ -193,7 +196,7 @@ void DailyBonusController::CollecctBonus() {
         pay(reward);
     } else {
         pay(reward);
-        toast("Congratulations you Got Daily Reward of " + std::to_string(reward) + " Coins!");
+        toast(gs::Localisation::instance().text(kRewardToastWord, std::to_string(reward)));
     }
     // Every collect button goes grey: the day is paid.
     for (auto& b : BtnCollect)
@@ -210,7 +213,7 @@ void DailyBonusController::DR_ClaimedBtnClicked() {
         gs::Tween::ScaleTo(DailyBonusObj.get(), glm::vec3(0.f, 0.f, DailyBonusObj->transform()->localScale().z),
                            {.time = 0.1f, .easetype = gs::EaseType::linear});
     if (DailyRewardCaimedBonus) DailyRewardCaimedBonus->SetActive(false);
-    toast("Congratulations you Got Daily Reward of " + std::to_string(rewardForDay(BonusAt_Day)) + " Coins!");
+    toast(gs::Localisation::instance().text(kRewardToastWord, std::to_string(rewardForDay(BonusAt_Day))));
 }
 
 void DailyBonusController::VideoSuccess2XDailyBonus() {}

@@ -187,11 +187,11 @@ void LevelSelectionHandler::ShowLatestLevelUnlocked() {
 
 void LevelSelectionHandler::buy(e_ConsumableType kind) {
     int price = 0;
-    const char* toast = "";
+    int toastWord = 0; // "1 Granede Added Successfully...", "1 Health kit ...", "1 Slow motion ..."
     switch (kind) {
-    case e_ConsumableType::Granede: price = kGrenadePrice, toast = "1 Granede Added Successfully..."; break;
-    case e_ConsumableType::Health: price = kHealthPrice, toast = "1 Health kit Added Successfully..."; break;
-    case e_ConsumableType::SlowMo: price = kSlowMoPrice, toast = "1 Slow motion Added Successfully..."; break;
+    case e_ConsumableType::Granede: price = kGrenadePrice, toastWord = 233; break;
+    case e_ConsumableType::Health: price = kHealthPrice, toastWord = 234; break;
+    case e_ConsumableType::SlowMo: price = kSlowMoPrice, toastWord = 235; break;
     }
     int (*get)() = nullptr;
     void (*set)(int) = nullptr;
@@ -216,7 +216,7 @@ void LevelSelectionHandler::buy(e_ConsumableType kind) {
     set(count);
     if (label) label->text(std::to_string(count));
     if (ZAROConfigs::instance)
-        ZAROConfigs::instance->ShowToast(toast);
+        ZAROConfigs::instance->ShowToast(gs::Localisation::instance().text(toastWord));
     else
         gs::Log::error("levels", "---- the remote configuration controller is missing");
 }

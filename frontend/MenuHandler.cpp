@@ -41,6 +41,8 @@ void MenuHandler::Reflect(gs::TypeBuilder<MenuHandler>& t) {
 }
 
 namespace {
+constexpr int kRankWord = 229; // "Rank"
+
 // The menu's buttons expect the remote configuration and the sound manager to be there; a
 // scene started without them (a test, a tool) gets one error line instead of a crash.
 ZAROConfigs* zaro() {
@@ -121,7 +123,12 @@ void MenuHandler::OnBtnClick(std::string name) {
         buttonSound();
         if (mg_TitlePage) mg_TitlePage->SetActive(false);
         EnableUIPage(0);
-        if (auto* z = zaro()) z->RunActions(ZAROConfigs::Pagetype::menu, 1, 0);
+        if (auto* z = zaro()) {
+            z->RunActions(ZAROConfigs::Pagetype::menu, 1, 0);
+            // The first tap of every run answers a reminder the game was opened from (the
+            // notifications live beside the controller and are reached by name).
+            z->gameObject()->SendMessage("NotificationCallback", {}, false);
+        }
     } else if (name == "Btn_Sound") {
         toggleSound();
     } else if (name == "Btn_FreeCash") {
@@ -198,7 +205,7 @@ bool MenuHandler::Check_Rank() {
 void MenuHandler::refreshRankPanels() {
     const int r = std::clamp(StaticVariables::_iRank(), 1, 10);
     for (std::size_t i = 0; i < Text_Rank.size(); ++i)
-        if (Text_Rank[i]) Text_Rank[i]->text("Rank " + std::to_string(r));
+        if (Text_Rank[i]) Text_Rank[i]->text(gs::Localisation::instance().text(kRankWord) + " " + std::to_string(r));
     for (auto& bar : im_rankFillBar)
         if (bar) bar->fillAmount(1.f - float(r) / 10.f);
     if (std::size_t(r - 1) < spr_Badges.size())

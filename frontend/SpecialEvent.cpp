@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 
@@ -63,9 +64,12 @@ std::string SpecialEvent::countdownText(float seconds) {
     // Split the rounded total, so that 59.7 s left reads 0h01m00s, never 0h00m60s.
     const long long total = std::max(0LL, (long long)std::llround(double(seconds)));
     const long long h = total / 3600, m = (total % 3600) / 60, s = total % 60;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%lldh%02lldm%02llds", h, m, s);
-    return buf;
+    // The unit letters are the language's own ("h", "m", "s" in English).
+    auto& loc = gs::Localisation::instance();
+    char mm[8], ss[8];
+    std::snprintf(mm, sizeof mm, "%02lld", m);
+    std::snprintf(ss, sizeof ss, "%02lld", s);
+    return std::to_string(h) + loc.text(226) + mm + loc.text(227) + ss + loc.text(228);
 }
 
 void SpecialEvent::Update() {

@@ -3,6 +3,7 @@
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneManager.h"
+#include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
 #include "remote/ZAROConfigs.h"
 #include "shell/SoundManager.h"
@@ -42,5 +43,6 @@ void WelcomeBonus::OkayBtn() {
     gameObject()->SetActive(false);
     if (z->loadingPage) z->loadingPage->SetActive(true);
     gs::SceneManager::LoadScene(z->NextSceneName);
-    if (!paid) z->ShowToast(std::to_string(z->WelcomeBonus) + " Coins added Successfully.");
+    // "{0} Coins added Successfully."
+    if (!paid) z->ShowToast(gs::Localisation::instance().text(231, std::to_string(z->WelcomeBonus)));
 }

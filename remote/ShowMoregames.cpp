@@ -30,7 +30,7 @@ void ShowMoregames::Apply() {
     switch (myPagetype) {
     case pageType::menu:
         if (mg) {
-            mg->EnableNativeAd();
+            mg->EnableNativeAdFor(gameObject());
             mg->EnableRandomMGIcon();
         }
         banner(true, Banner::banner);
@@ -42,7 +42,7 @@ void ShowMoregames::Apply() {
         banner(true, Banner::banner);
         if (mg) {
             mg->DisableRandomMGIcon();
-            mg->EnableNativeAd();
+            mg->EnableNativeAdFor(gameObject());
         }
         break;
     case pageType::settings:
@@ -50,7 +50,7 @@ void ShowMoregames::Apply() {
         banner(false, Banner::banner);
         if (mg) {
             mg->DisableRandomMGIcon();
-            mg->EnableNativeAd();
+            mg->EnableNativeAdFor(gameObject());
         }
         break;
     case pageType::playarea:

@@ -419,12 +419,18 @@ bool ZAROConfigs::ReadMenuAdDocument(const std::string& text) {
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         const gs::XmlNode node = doc.selectSingleNode("GameCategory/ExitAd" + n);
-        auto url = node.attribute("ExitAdImageUrl" + n);
-        auto link = node.attribute("ExitAdImageLink" + n);
-        if (!url || !link) return false;
-        *exits[i].url = *url;
-        *exits[i].link = *link;
-        StartCoroutine(downloadPicture(*url, *exits[i].image));
+        // Each value is kept as soon as it is read, so a section missing its second attribute
+        // keeps its first; the first exit ad's link is read before its picture address.
+        const std::pair<std::string, std::string*> linkFirst[] = {{"ExitAdImageLink" + n, exits[i].link},
+                                                                  {"ExitAdImageUrl" + n, exits[i].url}};
+        const std::pair<std::string, std::string*> urlFirst[] = {{"ExitAdImageUrl" + n, exits[i].url},
+                                                                 {"ExitAdImageLink" + n, exits[i].link}};
+        for (const auto& [attribute, into] : i == 0 ? linkFirst : urlFirst) {
+            auto value = node.attribute(attribute);
+            if (!value) return false;
+            *into = *value;
+        }
+        StartCoroutine(downloadPicture(*exits[i].url, *exits[i].image));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/data/SceneManager.h"
 #include "platform/data/Templates.h"
 #include "platform/io/Decimal.h"
 #include "platform/io/Downloads.h"
@@ -92,10 +93,28 @@ void ZAROMoreGames::Reflect(gs::TypeBuilder<ZAROMoreGames>& t) {
         .method("OnNativeAdClicked", &ZAROMoreGames::OnNativeAdClicked);
 }
 
-void ZAROMoreGames::Awake() { instance = this; }
+void ZAROMoreGames::Awake() {
+    instance = this;
+    sceneListener_ = gs::SceneManager::addSceneLoadedListener([this](const std::string&) { onSceneLoaded(); });
+}
 
 void ZAROMoreGames::OnDestroy() {
+    if (sceneListener_ >= 0) gs::SceneManager::removeSceneLoadedListener(sceneListener_);
+    sceneListener_ = -1;
     if (instance.get() == this) instance = nullptr;
+}
+
+void ZAROMoreGames::Update() {
+    // The screen that showed the native ad has closed (or gone): so does the ad.
+    if (nativeForScreen_ && (!nativeScreen_ || !nativeScreen_->activeInHierarchy())) DisableNativeAd();
+}
+
+void ZAROMoreGames::onSceneLoaded() {
+    // No screen of the old scene is left: what it showed goes with it. The new scene's screens
+    // show their own (the menu's switches its random icon and native ad on again).
+    DisableNativeAd();
+    DisableRandomMGIcon();
+    DisableLCAd();
 }
 
 void ZAROMoreGames::Start() {
@@ -208,7 +227,17 @@ void ZAROMoreGames::EnableNativeAd() {
     setActive(nativeAdObj, true);
 }
 
+void ZAROMoreGames::EnableNativeAdFor(gs::GameObject* screen) {
+    // A screen closed before its delayed switch came shows nothing.
+    if (!screen || !screen->activeInHierarchy()) return;
+    EnableNativeAd();
+    nativeScreen_ = screen;
+    nativeForScreen_ = true;
+}
+
 void ZAROMoreGames::DisableNativeAd() {
+    nativeScreen_ = nullptr;
+    nativeForScreen_ = false;
     for (auto& tile : nativeAdImages) setActive(tile, false);
     setActive(nativeAdObj, false);
 }

@@ -50,10 +50,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void GetMoreGamesDataFromXML();
     void EnableNativeAd();
+    // The same for a screen: the native ad goes as soon as that screen closes. Shown without a
+    // screen (the results pages), it goes with the scene.
+    void EnableNativeAdFor(gs::GameObject* screen);
     void DisableNativeAd();
     void EnableRandomMGIcon();
     void DisableRandomMGIcon();
@@ -75,5 +79,12 @@ public:
 
 private:
     void moveToPanel(int panel);
+    void onSceneLoaded();
     gs::Coroutine downloadPicture(std::string url, gs::Ref<gs::Image> target);
+
+    // The elements live on the object kept across scenes; each belongs to one screen and must
+    // not cover the next one (a tile tapped in play would open a store page).
+    gs::Ref<gs::GameObject> nativeScreen_;
+    bool nativeForScreen_ = false;
+    int sceneListener_ = -1;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/services/AppIdentity.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/Localisation.h"
 #include "remote/ZAROConfigs.h"
 
 GS_REGISTER_COMPONENT(ZaroNotifications)
@@ -52,5 +53,5 @@ void ZaroNotifications::ScheduleSeries() {
 void ZaroNotifications::NotificationCallback() {
     if (notifString.empty() || !openText) return;
     if (openText->text() == notifString.front() && ZAROConfigs::instance)
-        ZAROConfigs::instance->ShowToast("Earned coins from notification::");
+        ZAROConfigs::instance->ShowToast(gs::Localisation::instance().text(236)); // "Earned coins from notification::"
 }

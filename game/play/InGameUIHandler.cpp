@@ -133,7 +133,8 @@ void runActions(ZAROConfigs::Pagetype page, int level, int score) {
     if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(page, level, score);
 }
 
-constexpr int kProtectTheCivilianWord = 168; // "PROTECT THE CIVILIAN"
+constexpr int kBeAlertWord = 221;         // "Be Alert...\nPowerful Zombie Attacks will be there"
+constexpr int kTakeDownZombiesWord = 222; // "Take Down Zombies Before they Attacking Others"
 
 int doneCount() {
     LevelInfo* level = LevelInfo::Active();
@@ -168,10 +169,11 @@ void InGameUIHandler::Start() {
 
     int level = StaticVariables::_iCurrentLevel();
     std::string warning;
-    // Level 4 is the first with a civilian to keep alive: the text table says so in every language.
-    // The brute's warning has no words of its own there yet and stays in English.
-    if (level == 3 || level == 5) warning = "Be Alert...\nPowerful Zombie Attacks will be there";
-    else if (level == 4) warning = gs::Localisation::instance().text(kProtectTheCivilianWord);
+    // Levels 3 and 5 bring the brute; level 4 is the first with a civilian to keep alive.
+    if (level == 3 || level == 5)
+        warning = gs::Localisation::instance().text(kBeAlertWord);
+    else if (level == 4)
+        warning = gs::Localisation::instance().text(kTakeDownZombiesWord);
     if (!warning.empty()) {
         HudWidgets::SetText(Text_Warn, warning);
         setActive(mg_WarningObj, true);
@@ -250,6 +252,10 @@ void InGameUIHandler::OnBtnClick(std::string _str) {
         if (ZAROConfigs::instance) ZAROConfigs::instance->ShowMoreGames();
     } else if (n == "Btn_Share") {
         if (ZAROConfigs::instance) ZAROConfigs::instance->ShareOurGame();
+    } else if (n == "Btn_LCAd") {
+        // The level-complete page's way to the level-complete ad (shown only when switched on).
+        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayButtonSound();
+        if (ZAROMoreGames::instance) ZAROMoreGames::instance->ShowLCAd();
     }
 }
 

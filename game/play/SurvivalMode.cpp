@@ -11,7 +11,7 @@
 GS_REGISTER_COMPONENT(SurvivalMode)
 
 namespace {
-constexpr int kKillsWord = 69; // "KILLS"
+constexpr int kKilledCountWord = 220; // "Killed Count"
 }
 
 void SurvivalMode::Reflect(gs::TypeBuilder<SurvivalMode>& t) {
@@ -57,7 +57,7 @@ void SurvivalMode::Show_KilledCount(int kills) {
     _iKilledCount = kills;
     if (InGameUIHandler* hud = InGameUIHandler::_instance.get())
         HudWidgets::SetText(hud->Text_KilledCount,
-                            gs::Localisation::instance().text(kKillsWord) + " : " + std::to_string(kills));
+                            gs::Localisation::instance().text(kKilledCountWord) + " : " + std::to_string(kills));
 }
 
 void SurvivalMode::Check_ZombieCount() {

@@ -156,6 +156,11 @@ Value structToValue(const TypeInfo& type, const void* obj) {
     return out;
 }
 
+void structRemapRefs(const TypeInfo& type, void* obj, const RefRemap& fn) {
+    for (auto& f : type.fields)
+        if (f.remapRefs) f.remapRefs(obj, fn);
+}
+
 bool structFromValue(const TypeInfo& type, void*, const Value&, std::string& err) {
     err = "a " + type.name + " cannot be assigned whole";
     return false;

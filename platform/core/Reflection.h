@@ -30,6 +30,46 @@
 namespace gs {
 
 class Coroutine;
+class TypeInfo;
+
+// Maps an object (game object or component) to the one a reference should point at now:
+// cloning uses it to turn references into the original tree into references into the copy.
+using RefRemap = std::function<Object*(Object*)>;
+
+// How a field's value holds references: alone, in lists, in reflected structs, in event
+// bindings (specialised next to the type that holds them). Values without references hold none.
+template <class T>
+struct RefWalk {
+    static constexpr bool holdsRefs = false;
+    static void remap(T&, const RefRemap&) {}
+};
+
+template <class T>
+struct RefWalk<Ref<T>> {
+    static constexpr bool holdsRefs = true;
+    static void remap(Ref<T>& r, const RefRemap& fn) {
+        Object* was = static_cast<Object*>(r.get());
+        if (!was) return;
+        Object* now = fn(was);
+        if (now != was) r.reset(Codec<Ref<T>>::cast(now));
+    }
+};
+
+template <class T>
+struct RefWalk<std::vector<T>> {
+    static constexpr bool holdsRefs = RefWalk<T>::holdsRefs;
+    static void remap(std::vector<T>& v, const RefRemap& fn) {
+        for (auto& e : v) RefWalk<T>::remap(e, fn);
+    }
+};
+
+void structRemapRefs(const TypeInfo& type, void* obj, const RefRemap& fn);
+
+template <ReflectedStruct T>
+struct RefWalk<T> {
+    static constexpr bool holdsRefs = true; // the struct's own fields say whether they hold any
+    static void remap(T& v, const RefRemap& fn) { structRemapRefs(T::StaticStructType(), &v, fn); }
+};
 
 struct FieldInfo {
     std::string name;
@@ -42,6 +82,8 @@ struct FieldInfo {
     std::function<bool(std::string_view text, Value& out, std::string& error)> parse;
     // Plain copy from one instance to another (cloning objects); empty for properties.
     std::function<void(const void* from, void* to)> copy;
+    // Re-points the references the field holds (after a copy); empty when it holds none.
+    std::function<void(void* owner, const RefRemap& fn)> remapRefs;
 };
 
 struct MethodInfo {
@@ -101,6 +143,8 @@ public:
         f.copy = [member](const void* from, void* to) {
             static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
         };
+        if constexpr (RefWalk<F>::holdsRefs)
+            f.remapRefs = [member](void* o, const RefRemap& fn) { RefWalk<F>::remap(static_cast<T*>(o)->*member, fn); };
         info_.fields.push_back(std::move(f));
         return *this;
     }

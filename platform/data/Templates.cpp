@@ -98,18 +98,23 @@ GameObject* Templates::Clone(GameObject* original, const glm::vec3& position, co
     std::vector<std::pair<Component*, Component*>> pairs;
     std::unordered_map<Object*, Object*> map;
     copyTree(original, parent, order, pairs, map);
+    // Every reference into the copied tree (a button's target, an event's object argument, a
+    // component or object field, alone or inside lists and structs) is turned into one into the
+    // copy; references to anything outside the tree stay as they are.
+    const RefRemap inCopy = [&map](Object* o) -> Object* {
+        auto it = map.find(o);
+        return it != map.end() ? it->second : o;
+    };
     for (auto& [src, dst] : pairs) {
         for (const TypeInfo* t = &src->type(); t; t = t->base) {
             for (auto& f : t->fields) {
-                // References (alone or in lists) are re-pointed into the copy; the rest is copied.
-                if ((f.kind == ValueKind::Object || f.kind == ValueKind::List) && f.get && f.set) {
+                if (f.copy) {
+                    f.copy(src, dst);
+                    if (f.remapRefs) f.remapRefs(dst, inCopy);
+                } else if (f.get && f.set) {
+                    // A property: its value goes through its setter, references re-pointed first.
                     std::string err;
-                    if (f.set(dst, remap(f.get(src), map), err)) continue;
-                }
-                if (f.copy) f.copy(src, dst);
-                else if (f.get && f.set) {
-                    std::string err;
-                    f.set(dst, f.get(src), err);
+                    f.set(dst, remap(f.get(src), map), err);
                 }
             }
         }

@@ -197,6 +197,12 @@ const Localisation::Table& Localisation::table(int position) {
     return t;
 }
 
+std::string Localisation::text(int wordId, std::string_view value) {
+    std::string t = text(wordId);
+    if (const auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, value);
+    return t;
+}
+
 std::string Localisation::text(int wordId) {
     if (wordId < 0 || wordId >= kWordCount) {
         Log::warning("localisation", "no word identifier " + std::to_string(wordId));

@@ -37,7 +37,8 @@ struct LanguageInfo {
 class Localisation {
 public:
     static constexpr int kLanguageCount = 30;
-    static constexpr int kWordCount = 220;
+    // Word identifiers run from 0 to kWordCount - 1; content/lang/README.md says which are used.
+    static constexpr int kWordCount = 400;
     static constexpr int kEnglish = 6;
     static constexpr std::string_view kStoreKey = "LocalisationCode";
 
@@ -56,6 +57,9 @@ public:
     void applyCurrentLanguage();
     // Text of a word identifier in the current language.
     std::string text(int wordId);
+    // The same with "{0}" replaced by `value`: word order differs between languages, so a
+    // sentence around a number carries its place ("{0} Coins added Successfully.").
+    std::string text(int wordId, std::string_view value);
 
     int currentLanguage();
     const char* currentCode() { return languages()[std::size_t(currentLanguage())].code; }

@@ -28,9 +28,33 @@ void LocalisedLabel::fit() {
     text->horizontalOverflow = HorizontalWrapMode::Wrap;
 }
 
+namespace {
+
+bool rightToLeft(int language) {
+    const auto& all = Localisation::languages();
+    return language >= 0 && std::size_t(language) < all.size() && std::string_view(all[std::size_t(language)].code) == "ar";
+}
+
+// Left becomes right and right left; the vertical part stays.
+TextAnchor mirrored(TextAnchor a) {
+    const int i = int(a), column = i % 3;
+    return column == 1 ? a : TextAnchor(i - column + (2 - column));
+}
+
+} // namespace
+
 void LocalisedLabel::Refresh() {
     if (!fitted_) fit();
-    if (auto* text = GetComponent<Text>()) text->text(Localisation::instance().text(wordId));
+    auto* text = GetComponent<Text>();
+    if (!text) return;
+    if (!alignmentKept_) {
+        alignmentKept_ = true;
+        sceneAlignment_ = int(text->alignment);
+    }
+    Localisation& loc = Localisation::instance();
+    const TextAnchor own = TextAnchor(sceneAlignment_);
+    text->alignment = rightToLeft(loc.currentLanguage()) ? mirrored(own) : own;
+    text->text(loc.text(wordId));
 }
 
 void LocalisedLabel::OnEnable() {

@@ -9,6 +9,9 @@
 // rectangle: it wraps at word breaks and shrinks, down to 40% of the Text's font size, until the
 // words fit whole. A Text that already sizes itself (resizeTextForBestFit) keeps its own range;
 // "fitToBox": false leaves the Text as the scene made it.
+//
+// Pages read from the right in a right-to-left language: there a label set to sit at the left of
+// its box sits at the right, and back when the language changes again.
 
 #include "platform/core/Reflection.h"
 
@@ -33,6 +36,8 @@ private:
 
     int listener_ = 0;
     bool fitted_ = false;
+    bool alignmentKept_ = false;
+    int sceneAlignment_ = 0; // the Text's alignment as the scene made it
 };
 
 } // namespace gs

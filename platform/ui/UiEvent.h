@@ -66,4 +66,11 @@ struct Codec<UiEvent> {
     }
 };
 
+// A copied event's calls aim at the copies of their targets (and object arguments).
+template <>
+struct RefWalk<UiEvent> {
+    static constexpr bool holdsRefs = true;
+    static void remap(UiEvent& e, const RefRemap& fn) { RefWalk<std::vector<PersistentCall>>::remap(e.calls, fn); }
+};
+
 } // namespace gs

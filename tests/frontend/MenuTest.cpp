@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "remote/ZAROConfigs.h"
+#include "remote/ZaroNotifications.h"
 #include "shell/SoundManager.h"
 #include "tests/frontend/MenuFixture.h"
 #include "ui/anim/PageAnimHandler.h"
@@ -643,6 +644,29 @@ TEST_F(MenuTest, WelcomeBonusPaysOnceAndTheRoadGoesOnToTheMenu) {
     ASSERT_NE(popup, nullptr);
     popup->GetComponent<WelcomeBonus>()->OkayBtn();
     EXPECT_EQ(StaticVariables::_iTotalCoins(), amount);
+    gs::Reachability::setOverride(std::nullopt);
+}
+
+TEST_F(MenuTest, TheFirstTapAnswersTheReminderTheGameWasOpenedFrom) {
+    gs::Reachability::setOverride(false);
+    gs::Prefs::SetString("useragreement", "true");
+    gs::Prefs::SetString("welcomeBonus", "true");
+    ASSERT_EQ(q("load StartUp"), "ok");
+    ZaroNotifications* n = ZaroNotifications::instance.get();
+    ASSERT_TRUE(n && n->openText && !n->notifString.empty());
+    const struct Case {
+        std::string opened; // the reminder's text, empty when the game was not opened from one
+        bool toast;
+    } cases[] = {{n->notifString.front(), true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        n->openText->text(c.opened);
+        loadMenu(100);
+        EXPECT_EQ(v("active ToastBox"), "false");
+        EXPECT_EQ(q("click Btn_GotoMenu"), "ok");
+        EXPECT_EQ(v("active ToastBox"), c.toast ? "true" : "false");
+        q("wait 2.5");
+    }
     gs::Reachability::setOverride(std::nullopt);
 }
 

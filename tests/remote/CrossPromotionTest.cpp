@@ -3,11 +3,14 @@
 
 #include "RemoteFixture.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneManager.h"
 #include "platform/io/PrivateFiles.h"
 #include "platform/services/Links.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "remote/OnNativeAdClicked.h"
+#include "remote/ShowMoregames.h"
 
 namespace gs::test {
 namespace {
@@ -89,11 +92,61 @@ TEST_F(CrossPromotionTest, NativeTilesAdvanceOneTilePerShowing) {
 
 TEST_F(CrossPromotionTest, ATileOpensItsOwnLink) {
     ZAROMoreGames* mg = readFrom(promoDoc("3", 3));
+    // A finger on each tile's button (the tiles are copies of one): each opens its own game.
+    for (std::size_t t = 0; t < 3; ++t) {
+        mg->nativeAdImages[t]->SetActive(true);
+        ASSERT_TRUE(mg->nativeAdImages[t]->GetComponent<Button>()->Press());
+        EXPECT_EQ(Links::lastOpened(), "market://details?id=tile" + std::to_string(t + 1));
+    }
     mg->nativeAdImages[2]->GetComponent<OnNativeAdClicked>()->NativeAdClicked();
     EXPECT_EQ(Links::lastOpened(), "market://details?id=tile3");
     mg->EnableNativeAd();
     mg->OnNativeAdClicked(); // the tile shown last
     EXPECT_EQ(Links::lastOpened(), "market://details?id=tile2");
+}
+
+TEST_F(CrossPromotionTest, NoNativeTileOutlivesTheScreenThatShowedIt) {
+    ZAROMoreGames* mg = readFrom(promoDoc("3", 3));
+    World::get().DontDestroyOnLoad(root); // as the start-up scene keeps its controller
+    GameObject* menu = GameObject::Create("MainMenu");
+    menu->SetActive(false);
+    menu->AddComponent<ShowMoregames>()->myPagetype = ShowMoregames::pageType::menu;
+    GameObject* settings = GameObject::Create("Settings");
+    settings->SetActive(false);
+    settings->AddComponent<ShowMoregames>()->myPagetype = ShowMoregames::pageType::settings;
+    auto anyTile = [mg] {
+        for (auto& t : mg->nativeAdImages)
+            if (t->activeSelf()) return true;
+        return false;
+    };
+
+    menu->SetActive(true);
+    run(1.1);
+    EXPECT_TRUE(anyTile()) << "the menu shows a tile";
+    EXPECT_TRUE(shown("NativeAd"));
+    menu->SetActive(false);
+    frame();
+    EXPECT_FALSE(anyTile()) << "leaving the menu takes its tile away";
+    EXPECT_FALSE(shown("NativeAd"));
+
+    // A screen left before its one-second switch shows nothing.
+    settings->SetActive(true);
+    run(0.5);
+    settings->SetActive(false);
+    run(1.0);
+    EXPECT_FALSE(anyTile());
+
+    // Shown by a results page (no screen of its own): it goes with the scene.
+    mg->EnableNativeAd();
+    mg->showLcAd = 1;
+    mg->ShowLCAd();
+    run(0.5);
+    EXPECT_TRUE(anyTile());
+    EXPECT_TRUE(shown("LcAd"));
+    ASSERT_TRUE(SceneManager::LoadSceneNow("SplashScene"));
+    EXPECT_FALSE(anyTile()) << "a tile made on level complete does not cover the next scene";
+    EXPECT_FALSE(shown("NativeAd"));
+    EXPECT_FALSE(shown("LcAd"));
 }
 
 TEST_F(CrossPromotionTest, TheCarouselWrapsAndItsDotsFollow) {

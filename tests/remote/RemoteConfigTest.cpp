@@ -232,6 +232,35 @@ TEST_F(RemoteConfigTest, MissingExitSectionStopsTheMenuAdReading) {
     EXPECT_EQ(c->ExitAdImgLink3, "") << "reading stopped at the missing ExitAd2";
 }
 
+TEST_F(RemoteConfigTest, AnExitSectionMissingOneValueKeepsTheOneReadFirst) {
+    // The first exit ad is read link first, the others picture first; reading stops at the gap.
+    const struct Case {
+        const char* exits;
+        const char* link1;
+        const char* url2;
+        const char* link2;
+    } cases[] = {
+        {"<ExitAd1 ExitAdImageLink1=\"market://details?id=one\"/>", "market://details?id=one", "", ""},
+        {"<ExitAd1 ExitAdImageUrl1=\"a\"/>", "", "", ""},
+        {"<ExitAd1 ExitAdImageUrl1=\"a\" ExitAdImageLink1=\"L1\"/><ExitAd2 ExitAdImageUrl2=\"b\"/>", "L1", "b", ""},
+        {"<ExitAd1 ExitAdImageUrl1=\"a\" ExitAdImageLink1=\"L1\"/><ExitAd2 ExitAdImageLink2=\"L2\"/>", "L1", "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.exits);
+        TearDown();
+        SetUp();
+        server->serve("/CommonMenuAdXml/action.xml",
+                      std::string("<GameCategory><commongame MenuAdImageurl=\"u\" MenuAdImgLink=\"m\"/>") + k.exits +
+                          "</GameCategory>");
+        ZAROConfigs* c = startedWith(ConfigDoc{}.text());
+        run(0.2);
+        awaitDownload(c);
+        EXPECT_EQ(c->ExitAdImgLink1, k.link1);
+        EXPECT_EQ(c->ExitAdImgUrl2, k.url2);
+        EXPECT_EQ(c->ExitAdImgLink2, k.link2);
+    }
+}
+
 TEST_F(RemoteConfigTest, CategoryAddresses) {
     for (int v = 0; v <= 10; ++v) {
         TearDown();

@@ -17,6 +17,7 @@
 #include "platform/services/Reachability.h"
 #include "platform/services/RemoteAddresses.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "remote/OnNativeAdClicked.h"
@@ -189,6 +190,12 @@ ZAROMoreGames* RemoteTest::addMoreGames(int icons) {
     GameObject* tile = child("NativeAd", nullptr, false);
     tile->AddComponent<Image>();
     tile->AddComponent<::OnNativeAdClicked>();
+    // As on the start-up scene: the tile's button calls the tile's own click handler.
+    PersistentCall open;
+    open.target.reset(tile);
+    open.component = "OnNativeAdClicked";
+    open.method = "NativeAdClicked";
+    tile->AddComponent<Button>()->onClick.calls = {open};
     mg->nativeAdObj = tile;
     mg->nativeAdPos = child("NativeAdPos", nullptr, true);
     return mg;

@@ -51,6 +51,17 @@ ROAD = [
     ("pref get welcomeBonus", "ok true"),
     ("active LoadingPage", "ok false"),         # the start-up pages leave with their scene
     ("get ZAROConfigs showAds", "ok 1"),        # the controller is kept across the load
+    ("wait 4", "ok"),                           # past the welcome-bonus step's own load of the menu
+    ("click Btn_GotoMenu", "ok"),               # title page to the main menu ...
+    ("wait 1.2", "ok"),
+    ("active NativeTile_1", "ok true"),         # ... which shows the next native tile
+    ("click NativeTile_1", "ok"),
+    ("link last", "ok market://details\\?id=net.graveshift.promo.tile2"),  # its own game, not the first tile's
+    ("click Btn_Play", "ok"),                   # to mode selection: the menu's tile goes with the menu
+    ("frames 2", "ok"),
+    ("active NativeTile_1", "ok false"),
+    ("wait 1.2", "ok"),
+    ("active NativeTile_2", "ok true"),         # mode selection shows its own
     ("focus lost", "ok"),
     ("notifications count", "ok 101"),
     ("focus gained", "ok"),

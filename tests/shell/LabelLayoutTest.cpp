@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,10 @@ struct CodeSetWords {
 const CodeSetWords kCodeSet[] = {
     {"LoadingScene", "Text_Hint", {211, 212, 213, 214, 215, 216}},
     {"LoadingScene", "txt_Loading", {12}},
+    {"Theme_1", "Text_KilledCount", {220}},
+    {"Theme_1", "Text_Warn", {221, 222}},
+    {"Menu", "Text_Rank", {229}},
+    {"StartUp", "ToastBox/Text", {230, 231, 233, 234, 235, 236}},
 };
 
 std::vector<Source> sourcesWithLabels() {
@@ -123,7 +128,13 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
     }
     for (const CodeSetWords& c : kCodeSet)
         if (src.name == c.scene) {
-            gs::GameObject* g = gs::GameObject::Find(c.object);
+            // Most of these sit on pages that are closed when the scene opens.
+            gs::GameObject* g = nullptr;
+            for (gs::GameObject* o : gs::World::get().objects()) {
+                const std::string p = pathOf(o);
+                if (!g && (p == c.object || (p.size() > std::strlen(c.object) && p.ends_with(std::string("/") + c.object))))
+                    g = o;
+            }
             ASSERT_NE(g, nullptr) << src.name << " has no " << c.object;
             ASSERT_NE(g->GetComponent<gs::Text>(), nullptr) << c.object;
             sites.push_back({g->GetComponent<gs::Text>(), nullptr, pathOf(g), c.words});

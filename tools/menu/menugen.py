@@ -215,7 +215,7 @@ def build_scene():
     # top-left, under the rank.
     coins0 = coin_row("Coins", rect((0, 1), pos=(150, -125), size=(220, 60), pivot=(0.5, 0.5)))
     gold0 = coin_row("Gold", rect((0, 1), pos=(150, -190), size=(200, 60)), gold=True)
-    rank_text = value_text("Text_Rank", rect((0, 0.5), (1, 1), (0, -4), (0, -30)), "Rank 10", 24, TEXT)
+    rank_text = value_text("Text_Rank", rect((0, 0.5), (1, 1), (0, -2), (0, 2)), "Rank 10", 24, TEXT)
     rank_fill = node("Fill", rect((0, 0), (1, 0), (0, 16), (-20, 14)),
                      [image(RED, "ui/bar_fill", sliced=False, raycast=False,
                             kind={"type": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0})])
@@ -614,7 +614,14 @@ def build_scene():
         "Text_Rank": [ref(rank_text)], "im_rankFillBar": [ref(rank_fill)], "im_Rankbadge": [ref(rank_badge)],
         "spr_Badges": ["ui/icon_star"] * 10, "mg_RankEffect": ref(rank_effect)}})
     settings_page["components"][-1]["fields"]["Text_SoundStatus"] = ref(sound_status)
+    place_cross_promotion({"menu": main, "modeselection": mode_page, "upgrade": up, "settings": settings_page})
     return {"objects": objects}
+
+
+def place_cross_promotion(pages):
+    """Each screen that shows the maker's other games switches them (and the small banner) when it opens."""
+    for page_type, page in pages.items():
+        page["components"].append({"type": "ShowMoregames", "fields": {"myPagetype": page_type}})
 
 
 # ---------------------------------------------------------------------------------------------

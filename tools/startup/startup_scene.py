@@ -36,6 +36,12 @@ WORDS = {12: "LOADING...", 35: "THANK YOU!", 37: "How many stars would you give 
          120: "YES", 121: "NO", 122: "RATE IT", 2: "MORE GAMES", 31: "REWARD", 176: "LANGUAGES",
          62: "YOUR REWARD", 41: "COLLECT", 110: "SELECT LANGUAGE", 190: "BACK", 94:
          "If you enjoy the game, please take a moment to rate it.", 63: "OK", 32: "NEXT", 67: "BONUS"}
+WORDS[232] = "AD"
+
+
+def ad_tag_text(size):
+    """The "AD" letters on an advertisement's tag, in the player's language."""
+    return [text(WORDS[232], size, [0, 0, 0, 1]), {"type": "LocalisedLabel", "fields": {"wordId": 232}}]
 
 _next_id = [1]
 
@@ -204,8 +210,8 @@ def build():
     menuad = page("MenuAdPopup", [
         button("MenuAdImage", rect(pos=(0, -30), size=(500, 500)), [call(ZC, "ZAROConfigs", "MenuAdClicked")],
                sprite=None, color=[0.25, 0.05, 0.05, 1], oid=ids["menuadimg"], children=[
-                   obj("AdTag", [rect((0, 1), (0, 1), (8, -8), (70, 34), (0, 1)), image([0.9, 0.7, 0.1, 1])],
-                       [obj("T", [full(), text("AD", 22, [0, 0, 0, 1])])])]),
+                   obj("AdTag", [rect((0, 1), (0, 1), (8, -8), (120, 34), (0, 1)), image([0.9, 0.7, 0.1, 1])],
+                       [obj("T", [full()] + ad_tag_text(22))])]),
         button("Btn_CloseMenuAd", rect(pos=(265, 215), size=(72, 72)), [call(ZC, "ZAROConfigs", "Close_MenuAd")],
                sprite="ui/button_grey", active=False, oid=ids["menuadclose"], scale=[0.3, 0.3, 1],
                children=[obj("X", [full(), text("X", 40, TEXT)])]),
@@ -300,13 +306,15 @@ def build():
                     color=[0.55, 0.38, 0.06, 1], active=False, oid=ids[f"icon{i}"]) for i in range(4)]
     icon_strip = obj("MoreGamesIcons", [full()], icons)
 
-    native_obj = button("NativeAd", rect((1, 0), (1, 0), (-24, 24), (320, 160), (1, 0)),
+    # The native tile sits high on the right, where no screen that shows it has a button (the
+    # bottom corner held the menu's More games and the shop's Play).
+    native_obj = button("NativeAd", rect((1, 0.5), (1, 0.5), (-24, 170), (240, 120), (1, 0.5)),
                         [call(ids["nativeObj"], "OnNativeAdClicked", "NativeAdClicked")], sprite=None,
                         color=[0.12, 0.14, 0.24, 1], active=False, oid=ids["nativeObj"], children=[
-                            obj("AdTag", [rect((0, 1), (0, 1), (6, -6), (60, 30), (0, 1)), image([0.9, 0.7, 0.1, 1],
-                                raycast=False)], [obj("T", [full(), text("AD", 20, [0, 0, 0, 1])])])])
+                            obj("AdTag", [rect((0, 1), (0, 1), (6, -6), (110, 30), (0, 1)), image([0.9, 0.7, 0.1, 1],
+                                raycast=False)], [obj("T", [full()] + ad_tag_text(20))])])
     native_obj["components"].append({"type": "OnNativeAdClicked"})
-    native_pos = obj("NativeAdPos", [rect((1, 0), (1, 0), (-184, 104), (320, 160))], oid=ids["nativePos"])
+    native_pos = obj("NativeAdPos", [rect((1, 0.5), (1, 0.5), (-144, 170), (240, 120))], oid=ids["nativePos"])
 
     lcad = obj("LevelCompleteAd", [rect((1, 0.5), (1, 0.5), (-40, 0), (380, 230), (1, 0.5)),
                                     image(PANEL, "ui/panel", sliced=True)], [

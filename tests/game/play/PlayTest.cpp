@@ -406,7 +406,7 @@ TEST_F(PlayTest, SurvivalBatchesOnDistinctPointsWithAContinuingKillCount) {
             ASSERT_TRUE(killCommand({"Dying"}).ok);
             q("frames 1");
             EXPECT_EQ(text("HUD/SurvivalUI/KilledCount"),
-                      "ok " + gs::Localisation::instance().text(69) + " : " + std::to_string(batch * 5 + int(i) + 1));
+                      "ok " + gs::Localisation::instance().text(220) + " : " + std::to_string(batch * 5 + int(i) + 1));
         }
     }
     EXPECT_EQ(SurvivalMode::_instance->mlist_Zombies.size(), 5u);
@@ -629,10 +629,10 @@ TEST_F(PlayTest, WarningAutoShootReviveAndHeadShots) {
 }
 
 TEST_F(PlayTest, LevelWarningsShowForThreeSeconds) {
-    const std::pair<int, std::string> cases[] = {
-        {3, "Be Alert...\nPowerful Zombie Attacks will be there"},
-        {4, gs::Localisation::instance().text(168)}, // the civilian's level, in the player's language
-        {5, "Be Alert...\nPowerful Zombie Attacks will be there"}};
+    const std::pair<int, std::string> cases[] = {// In the player's language: the brute's levels and the civilian's.
+                                                 {3, gs::Localisation::instance().text(221)},
+                                                 {4, gs::Localisation::instance().text(222)},
+                                                 {5, gs::Localisation::instance().text(221)}};
     for (auto [level, warning] : cases) {
         gs::World::get().reset();
         StaticVariables::_iCurrentLevel(level);

@@ -30,9 +30,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Reachability.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "remote/ZAROMoreGames.h"
 
 namespace {
 
@@ -127,6 +129,31 @@ TEST_F(Theme1Test, CareerLevelOnePlaysToTheLevelCompletePage) {
     EXPECT_EQ(StaticVariables::_iTotalCoins(), 215 + kills * 100);
     EXPECT_EQ(StaticVariables::_iTotalGold(), kills * 25);
     EXPECT_EQ(StaticVariables::m_iUnlockedLevels(), 2);
+}
+
+TEST_F(Theme1Test, TheLevelCompletePageLeadsToTheLevelCompleteAd) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::UiSystem::install(); // for the console's click
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    // The cross-promotion controller as the start-up scene keeps it, switched on.
+    gs::Reachability::setOverride(true);
+    gs::GameObject* kept = gs::GameObject::Create("ZAROConfigs");
+    gs::GameObject* ad = gs::GameObject::Create("LevelCompleteAd");
+    ad->transform()->SetParent(kept->transform());
+    ad->SetActive(false);
+    ZAROMoreGames* mg = kept->AddComponent<ZAROMoreGames>();
+    mg->lcAdObj = ad;
+    mg->showLcAd = 1;
+    q("call InGameUIHandler Call_LC");
+    q("wait 1");
+    EXPECT_EQ(q("click HUD/LevelComplete/Btn_LCAd"), "ok");
+    EXPECT_TRUE(ad->activeSelf());
+    mg->showLcAd = 0;
+    ad->SetActive(false);
+    EXPECT_EQ(q("click HUD/LevelComplete/Btn_LCAd"), "ok");
+    EXPECT_FALSE(ad->activeSelf()) << "switched off, the ad never shows";
+    gs::Reachability::setOverride(std::nullopt);
 }
 
 TEST_F(Theme1Test, SurvivalRunsBatchAfterBatchUntilThePlayerDies) {

@@ -85,11 +85,40 @@ TEST(XmlDocument, MalformedDocumentsDoNotLoad) {
     EXPECT_FALSE(XmlDocument::parse(huge).ok());
 }
 
-TEST(XmlDocument, EntitiesFromADoctypeAreNotExpanded) {
-    XmlDocument doc = XmlDocument::parse(
-        "<!DOCTYPE A [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><A v=\"&b;\"/>");
-    ASSERT_TRUE(doc.ok()) << doc.error();
-    EXPECT_EQ(doc.root().attribute("v"), "&b;"); // left as written
+TEST(XmlDocument, WhatIsNotWellFormedIsRefusedAndSaysWhy) {
+    const struct Case {
+        const char* text;
+        bool ok;
+        const char* says; // part of the error, for refused documents
+    } cases[] = {
+        {"<ZarVix><ShowAds v=\"&amp;&lt;&gt;&apos;&quot;&#65;&#x42;\"/></ZarVix>", true, ""},
+        {"<ZarVix>a &amp; b<![CDATA[& < &nbsp;]]></ZarVix>", true, ""},
+        {"<ZarVix xmlns=\"\"><ShowAds/></ZarVix>", true, ""},
+        {"<ZarVix><ShowAds v=\"&nbsp;\"/></ZarVix>", false, "undeclared entity '&nbsp;'"},
+        {"<ZarVix>&copy;</ZarVix>", false, "undeclared entity '&copy;'"},
+        {"<ZarVix><ShowAds link=\"a?b=1&c=2\"/></ZarVix>", false, "starts no reference"},
+        {"<ZarVix>fish & chips</ZarVix>", false, "starts no reference"},
+        {"<ZarVix>&#0;</ZarVix>", false, "character reference"},
+        {"<ZarVix v=\"&#xD800;\"/>", false, "character reference"},
+        {"<ZarVix v=\"&#12x;\"/>", false, "character reference"},
+        {"<ZarVix><ShowAds v=\"1<2\"/></ZarVix>", false, "'<' inside the value of attribute 'v' of <ShowAds>"},
+        {"<ZarVix xmlns=\"urn:x\"><ShowAds/></ZarVix>", false, "default namespace on <ZarVix>"},
+        {"<ZarVix><ShowAds xmlns=\"urn:x\"/></ZarVix>", false, "default namespace on <ShowAds>"},
+        // Entities a DOCTYPE declares are never expanded (no entity bombs); such a document is refused.
+        {"<!DOCTYPE A [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><A v=\"&b;\"/>", false,
+         "undeclared entity '&b;'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        XmlDocument doc = XmlDocument::parse(c.text);
+        EXPECT_EQ(doc.ok(), c.ok) << doc.error();
+        if (!c.ok) {
+            EXPECT_NE(doc.error().find(c.says), std::string::npos) << doc.error();
+            EXPECT_FALSE(doc.root());
+        }
+    }
+    XmlDocument doc = XmlDocument::parse(cases[0].text);
+    EXPECT_EQ(doc.selectSingleNode("ZarVix/ShowAds").attribute("v"), "&<>'\"AB") << "references are replaced";
 }
 
 TEST(XmlDocument, NodesKeepTheirDocumentAlive) {

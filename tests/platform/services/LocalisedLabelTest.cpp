@@ -56,6 +56,35 @@ TEST_F(LocalisedLabelTest, LabelsFollowTheAppliedLanguage) {
     EXPECT_NE(play->text(), "PLAY");
 }
 
+TEST_F(LocalisedLabelTest, RightToLeftPagesAlignTheirLabelsToTheRight) {
+    const struct Case {
+        TextAnchor scene, arabic;
+    } cases[] = {{TextAnchor::MiddleLeft, TextAnchor::MiddleRight},
+                 {TextAnchor::UpperRight, TextAnchor::UpperLeft},
+                 {TextAnchor::LowerLeft, TextAnchor::LowerRight},
+                 {TextAnchor::MiddleCenter, TextAnchor::MiddleCenter}};
+    const int arabic = Localisation::find("ar");
+    ASSERT_GE(arabic, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.scene));
+        GameObject* g = GameObject::Create("Stat");
+        g->SetActive(false);
+        Text* t = g->AddComponent<Text>();
+        t->alignment = c.scene;
+        g->AddComponent<LocalisedLabel>()->wordId = 196;
+        g->SetActive(true);
+        EXPECT_EQ(t->alignment, c.scene);
+        Localisation::instance().setCurrentLanguage(arabic);
+        Localisation::instance().applyCurrentLanguage();
+        EXPECT_EQ(t->alignment, c.arabic);
+        Localisation::instance().setCurrentLanguage(8);
+        Localisation::instance().applyCurrentLanguage();
+        EXPECT_EQ(t->alignment, c.scene) << "back to a left-to-right language";
+        Localisation::instance().setCurrentLanguage(Localisation::kEnglish);
+        World::get().Destroy(g);
+    }
+}
+
 TEST_F(LocalisedLabelTest, InactiveLabelsCatchUpWhenShownAgain) {
     Text* play = label(0);
     play->gameObject()->SetActive(false);
