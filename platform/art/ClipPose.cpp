@@ -1,4 +1,4 @@
-#include "tools/art/ClipPose.h"
+#include "platform/art/ClipPose.h"
 
 #include <functional>
 
@@ -7,9 +7,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Ragdoll.h"
-#include "tools/art/ClipData.h"
-#include "tools/art/GeneratedModel.h"
-#include "tools/art/ModelAsset.h"
+#include "platform/art/ClipData.h"
+#include "platform/art/GeneratedModel.h"
+#include "platform/art/ModelAsset.h"
 
 namespace gs::art {
 

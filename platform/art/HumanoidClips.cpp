@@ -1,10 +1,10 @@
-#include "tools/art/HumanoidClips.h"
+#include "platform/art/HumanoidClips.h"
 
 #include <cmath>
 #include <functional>
 #include <memory>
 
-#include "tools/art/HumanoidBuilder.h"
+#include "platform/art/HumanoidBuilder.h"
 
 namespace gs::art {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tools/art/ArtLibrary.h"
+#include "platform/art/ArtLibrary.h"
 
 namespace gs::art {
 

@@ -1,4 +1,4 @@
-#include "tools/art/MeshBuilder.h"
+#include "platform/art/MeshBuilder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/art/ModelAsset.h"
+#include "platform/art/ModelAsset.h"
 
 namespace gs {
 class Mesh;

@@ -1,4 +1,4 @@
-#include "tools/art/HumanoidBuilder.h"
+#include "platform/art/HumanoidBuilder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
@@ -9,10 +9,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
-#include "tools/art/HumanoidClips.h"
-#include "tools/art/MeshBuilder.h"
-#include "tools/art/ArtTextures.h"
-#include "tools/art/ProcTexture.h"
+#include "platform/art/HumanoidClips.h"
+#include "platform/art/MeshBuilder.h"
+#include "platform/art/ArtTextures.h"
+#include "platform/art/ProcTexture.h"
 
 namespace gs::art {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/art/ModelAsset.h"
+#include "platform/art/ModelAsset.h"
 
 namespace gs::art {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/physics/Ragdoll.h"
-#include "tools/art/ClipData.h"
+#include "platform/art/ClipData.h"
 
 namespace gs {
 class Mesh;

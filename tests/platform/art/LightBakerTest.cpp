@@ -25,9 +25,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "tools/art/ArtLibrary.h"
-#include "tools/art/GeneratedModel.h"
-#include "tools/art/LightBaker.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/art/GeneratedModel.h"
+#include "platform/art/LightBaker.h"
 
 using namespace gs;
 using namespace gs::art;

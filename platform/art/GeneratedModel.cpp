@@ -1,4 +1,4 @@
-#include "tools/art/GeneratedModel.h"
+#include "platform/art/GeneratedModel.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,8 +17,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "tools/art/AnimBridge.h"
-#include "tools/art/ArtLibrary.h"
+#include "platform/art/AnimBridge.h"
+#include "platform/art/ArtLibrary.h"
 
 namespace gs::art {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/art/ModelAsset.h"
+#include "platform/art/ModelAsset.h"
 
 namespace gs::art {
 

@@ -1,4 +1,4 @@
-#include "tools/art/ClipData.h"
+#include "platform/art/ClipData.h"
 
 #include <nlohmann/json.hpp>
 

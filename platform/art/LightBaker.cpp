@@ -1,4 +1,4 @@
-#include "tools/art/LightBaker.h"
+#include "platform/art/LightBaker.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "tools/art/ArtLibrary.h"
-#include "tools/art/ModelAsset.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/art/ModelAsset.h"
 
 namespace gs {
 class Material;

@@ -1,4 +1,4 @@
-#include "tools/art/ArtTextures.h"
+#include "platform/art/ArtTextures.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "tools/art/KitBuilder.h"
+#include "platform/art/KitBuilder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,11 +12,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
-#include "tools/art/ArtTextures.h"
-#include "tools/art/LightBaker.h"
-#include "tools/art/MeshBuilder.h"
-#include "tools/art/ProcTexture.h"
-#include "tools/art/PropBuilder.h"
+#include "platform/art/ArtTextures.h"
+#include "platform/art/LightBaker.h"
+#include "platform/art/MeshBuilder.h"
+#include "platform/art/ProcTexture.h"
+#include "platform/art/PropBuilder.h"
 
 namespace gs::art {
 

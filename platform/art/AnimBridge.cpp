@@ -1,4 +1,4 @@
-#include "tools/art/AnimBridge.h"
+#include "platform/art/AnimBridge.h"
 
 #include <set>
 
@@ -8,10 +8,10 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Module.h"
-#include "tools/art/ArtLibrary.h"
-#include "tools/art/ClipData.h"
-#include "tools/art/ModelAsset.h"
-#include "tools/art/PropBuilder.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/art/ClipData.h"
+#include "platform/art/ModelAsset.h"
+#include "platform/art/PropBuilder.h"
 
 namespace gs::art {
 

@@ -1,4 +1,4 @@
-#include "tools/art/UiArt.h"
+#include "platform/art/UiArt.h"
 
 #include <glm/common.hpp>
 
@@ -16,8 +16,8 @@
 #include "platform/text/TextBitmap.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextShaper.h"
-#include "tools/art/MeshBuilder.h"
-#include "tools/art/ProcTexture.h"
+#include "platform/art/MeshBuilder.h"
+#include "platform/art/ProcTexture.h"
 
 namespace gs::art {
 

@@ -1,4 +1,4 @@
-#include "tools/art/ProcTexture.h"
+#include "platform/art/ProcTexture.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/render/Texture2D.h"
-#include "tools/art/MeshBuilder.h"
+#include "platform/art/MeshBuilder.h"
 
 namespace gs::art {
 

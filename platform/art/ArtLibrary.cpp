@@ -1,4 +1,4 @@
-#include "tools/art/ArtLibrary.h"
+#include "platform/art/ArtLibrary.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,11 +11,11 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Mesh.h"
-#include "tools/art/ArtTextures.h"
-#include "tools/art/HumanoidBuilder.h"
-#include "tools/art/PropBuilder.h"
-#include "tools/art/KitBuilder.h"
-#include "tools/art/UiArt.h"
+#include "platform/art/ArtTextures.h"
+#include "platform/art/HumanoidBuilder.h"
+#include "platform/art/PropBuilder.h"
+#include "platform/art/KitBuilder.h"
+#include "platform/art/UiArt.h"
 
 namespace gs::art {
 
