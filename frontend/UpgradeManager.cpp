@@ -128,6 +128,9 @@ bool UpgradeManager::isUnlocked(int id) const {
 
 void UpgradeManager::Awake() {
     _instance = this;
+    ZAROConfigs::openGifts = [] {
+        if (_instance) _instance->OpenGiftsPopup();
+    };
     // The catalogue lists come from the weapon catalogue, the one source of what each weapon is.
     const auto& cat = WeaponCatalogue::all();
     ms_UpgradeNames.clear();
