@@ -3,13 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "frontend/LoadingPage.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneManager.h"
-#include "shell/LoadingPage.h"
 #include "shell/SplashIntroScene.h"
 
 namespace {

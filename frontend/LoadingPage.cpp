@@ -1,4 +1,4 @@
-#include "shell/LoadingPage.h"
+#include "frontend/LoadingPage.h"
 
 #include <algorithm>
 #include <cmath>
