@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ads/RewardedAds.h"
 #include "ads/WatchVideoToUnlock.h"
+#include "frontend/RewardedAds.h"
 #include "frontend/UpgradeManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/state/StaticVariables.h"

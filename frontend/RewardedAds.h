@@ -2,8 +2,9 @@
 // A rewarded-video button: says what a watched video grants. Pressing it makes this component
 // the one that is paid (so the player gets what the pressed button offers, even on a screen
 // with several rewarded buttons) and asks the ad controller to show a rewarded video; when the
-// network reports the reward earned, the ad controller calls VideoCompleteSuccessEvent on
-// `instance`. The button is greyed while no rewarded video is ready.
+// network reports the reward earned, the ad controller announces it through the payer this
+// component hands in on waking, which calls VideoCompleteSuccessEvent on `instance`. The button
+// is greyed while no rewarded video is ready.
 //
 // In a scene: a Button whose onClick calls RewardedAds.ShowRewardedAds, with
 //   {"type": "RewardedAds", "fields": {"rewardtype": "doublesCoins", "videoRewardCoins": 50}}

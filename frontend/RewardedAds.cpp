@@ -1,4 +1,4 @@
-#include "ads/RewardedAds.h"
+#include "frontend/RewardedAds.h"
 
 #include "ads/AdsController.h"
 #include "ads/WatchVideoToUnlock.h"
@@ -43,7 +43,14 @@ void RewardedAds::Reflect(gs::TypeBuilder<RewardedAds>& t) {
 
 std::string RewardedAds::ToastText(int amount) { return std::to_string(amount) + " Coins added Successfully."; }
 
-void RewardedAds::Awake() { instance = this; }
+void RewardedAds::Awake() {
+    instance = this;
+    AdsController::payReward = [] {
+        RewardedAds* r = instance.get();
+        if (r) r->VideoCompleteSuccessEvent();
+        return r != nullptr;
+    };
+}
 
 void RewardedAds::Update() {
     // Greyed while no video is ready: a press would show nothing.
