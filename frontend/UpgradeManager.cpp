@@ -6,6 +6,7 @@
 #include "frontend/MenuHandler.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/WeaponCatalogue.h"
+#include "platform/art/GeneratedModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -156,13 +157,11 @@ void UpgradeManager::Awake() {
         gs::GameObject* g = gs::GameObject::Create("Model");
         g->layer(_gMainObj->layer());
         g->transform()->SetParent(pivot->transform(), false);
-        if (gs::Component* m = g->AddComponent("GeneratedModel")) {
-            std::string err;
-            m->type().findField("model")->set(m, gs::Value(cat[i].model), err);
-            m->type().findField("physics")->set(m, gs::Value(false), err);
-            m->type().findField("animate")->set(m, gs::Value(false), err);
-            m->type().findField("hide")->set(m, gs::ValueList{gs::Value("Arms")}, err);
-        }
+        auto* m = g->AddComponent<gs::art::GeneratedModel>();
+        m->model = cat[i].model;
+        m->physics = false;
+        m->animate = false;
+        m->hide = {"Arms"};
         WeaponCatalogue::ApplyLook(g, cat[i]);
         fitToDisplay(pivot, g);
         pivot->SetActive(false);

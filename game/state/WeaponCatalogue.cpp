@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/art/GeneratedModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/DataFile.h"
@@ -175,13 +176,10 @@ void WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponEntry& w) {
 void WeaponCatalogue::ApplyLook(gs::GameObject* gun, const WeaponEntry& w) {
     if (!gun) return;
     // Building adds components (an animated model gets its clip player): pick the models first.
-    std::vector<gs::Ref<gs::Component>> models;
-    for (auto& c : gun->components())
-        if (c->type().name == "GeneratedModel") models.emplace_back(c.get());
-    for (auto& c : models) {
-        gs::Value built; // building twice does nothing
-        if (c) c->callMethod("Build", {}, &built);
-    }
+    std::vector<gs::Ref<gs::art::GeneratedModel>> models;
+    for (gs::art::GeneratedModel* m : gun->GetComponents<gs::art::GeneratedModel>()) models.emplace_back(m);
+    for (auto& m : models)
+        if (m) m->Build(); // building twice does nothing
     gun->transform()->localScale(gun->transform()->localScale() * w.proportions);
     for (gs::Renderer* r : gun->GetComponentsInChildren<gs::Renderer>(true)) {
         if (r->gameObject()->name() == "Arms") continue; // the hands keep their skin
