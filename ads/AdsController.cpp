@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "ads/RewardedAds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -312,10 +311,7 @@ bool AdsController::IsInterstitialAdReady() {
 }
 
 void AdsController::GiveRewardToUser() {
-    if (RewardedAds* r = RewardedAds::instance.get()) {
-        r->VideoCompleteSuccessEvent();
-        return;
-    }
+    if (payReward && payReward()) return;
     gs::Log::warning(kSource, "a rewarded video was watched but no rewarded button is alive to pay it");
 }
 

@@ -30,6 +30,10 @@ class AdsController : public gs::Behaviour {
     GS_COMPONENT(AdsController, gs::Behaviour)
 public:
     inline static gs::Ref<AdsController> instance;
+    // Who pays a watched video. The rewarded buttons (RewardedAds) hold the game's rewards and
+    // sit above this folder: the first one to wake hands in the payer, which answers whether a
+    // live button took the reward. Without one a reward earned is only logged.
+    inline static bool (*payReward)() = nullptr;
 
     // Set on the object (the template; xmlLink defaults to content/config/remote.json).
     std::string xmlLink;

@@ -45,10 +45,10 @@ void IronsourceController::Start() {
         return;
     }
     adUnitID = adscntrl->ironsource_adUnitID;
-    log("unity-script: IronSource.Agent.validateIntegration");
+    log("checking the ironSource integration");
     Sdk().validateIntegration();
-    log("unity version" + gs::IronSourceSdk::version());
-    log("unity-script: IronSource.Agent.init");
+    log("ironSource SDK version " + gs::IronSourceSdk::version());
+    log("starting ironSource with the application key, all ad units");
     Sdk().init(adUnitID);
 }
 
@@ -130,12 +130,12 @@ void IronsourceController::LoadInterstitial() { Sdk().loadInterstitial(); }
 
 void IronsourceController::ShowInterstitial() {
     if (Sdk().isInterstitialReady()) Sdk().showInterstitial();
-    else log("unity-script: IronSource.Agent.isInterstitialReady - False");
+    else log("no ironSource interstitial ready: nothing shown");
 }
 
 void IronsourceController::ShowRewarded() {
     if (Sdk().isRewardedVideoAvailable()) Sdk().showRewardedVideo();
-    else log("unity-script: IronSource.Agent.isRewardedVideoAvailable - False");
+    else log("no ironSource rewarded video available: nothing shown, no reward");
 }
 
 bool IronsourceController::InterstitialReady() { return Sdk().isInterstitialReady(); }

@@ -79,6 +79,9 @@ gs::Transform* childAt(gs::Transform* t, std::size_t i) { return t && i < t->chi
 
 void DailyBonusController::Awake() {
     myScript = this;
+    ZAROConfigs::openDailyBonus = [] {
+        if (myScript) myScript->CheckDailyBonus();
+    };
     if (!gs::Prefs::HasKey(LastDayTime)) storeNow();
     if (!gs::Prefs::HasKey(BonusTaken)) gs::Prefs::SetString(BonusTaken, "false");
     for (auto& b : BtnCollect)

@@ -6,6 +6,7 @@
 #include "frontend/MenuHandler.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/WeaponCatalogue.h"
+#include "platform/art/GeneratedModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -132,6 +133,9 @@ bool UpgradeManager::isUnlocked(int id) const {
 
 void UpgradeManager::Awake() {
     _instance = this;
+    ZAROConfigs::openGifts = [] {
+        if (_instance) _instance->OpenGiftsPopup();
+    };
     // The catalogue lists come from the weapon catalogue, the one source of what each weapon is.
     const auto& cat = WeaponCatalogue::all();
     ms_UpgradeNames.clear();
@@ -157,13 +161,11 @@ void UpgradeManager::Awake() {
         gs::GameObject* g = gs::GameObject::Create("Model");
         g->layer(_gMainObj->layer());
         g->transform()->SetParent(pivot->transform(), false);
-        if (gs::Component* m = g->AddComponent("GeneratedModel")) {
-            std::string err;
-            m->type().findField("model")->set(m, gs::Value(cat[i].model), err);
-            m->type().findField("physics")->set(m, gs::Value(false), err);
-            m->type().findField("animate")->set(m, gs::Value(false), err);
-            m->type().findField("hide")->set(m, gs::ValueList{gs::Value("Arms")}, err);
-        }
+        auto* m = g->AddComponent<gs::art::GeneratedModel>();
+        m->model = cat[i].model;
+        m->physics = false;
+        m->animate = false;
+        m->hide = {"Arms"};
         WeaponCatalogue::ApplyLook(g, cat[i]);
         fitToDisplay(pivot, g);
         pivot->SetActive(false);

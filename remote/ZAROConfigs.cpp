@@ -4,8 +4,6 @@
 #include <charconv>
 
 #include "ads/AdsController.h"
-#include "frontend/DailyBonusController.h"
-#include "frontend/UpgradeManager.h"
 #include "platform/app/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -518,7 +516,7 @@ void ZAROConfigs::RunActions(Pagetype page, int lvlNum, int lvlScore) {
 }
 
 void ZAROConfigs::openGiftsPopup() {
-    if (UpgradeManager::_instance) UpgradeManager::_instance->OpenGiftsPopup();
+    if (openGifts) openGifts();
 }
 
 void ZAROConfigs::ShowInterstitialAds() {
@@ -580,7 +578,7 @@ void ZAROConfigs::ShowToast(std::string mystr) {
 void ZAROConfigs::DisableToastBox() { show(toastBox, false); }
 
 void ZAROConfigs::ShowDailyRewards() {
-    if (DailyBonusController::myScript) DailyBonusController::myScript->CheckDailyBonus();
+    if (openDailyBonus) openDailyBonus();
 }
 
 void ZAROConfigs::HideRewardUI() { show(rewardsPopup, false); }

@@ -57,6 +57,11 @@ public:
     inline static const std::string welcomeBonus = "welcomeBonus";
     // The menu ad shows at most once per run of the app, whatever the instances.
     inline static bool isMenuAdShown = false;
+    // The daily bonus and the gifts pop-up are the menu's own pages, and the menu's components
+    // sit above this folder: they hand in how to open them when they wake. Until then the two
+    // actions do nothing, as in a scene without a menu.
+    inline static void (*openDailyBonus)() = nullptr;
+    inline static void (*openGifts)() = nullptr;
 
     // Scene settings. `xmlLink` and the category host default to content/config/remote.json
     // (with --remote-base applied) when the scene leaves them empty.

@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+# The folders include each other one way only (docs/architecture.md); this needs no build.
+python3 scripts/check_includes.py
+
 opts=()
 if [ "${GS_SANITIZE:-0}" = "1" ]; then
   # The sanitizers' instrumentation makes GCC warn where plain builds do not; warnings are

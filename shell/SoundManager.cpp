@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/state/StaticVariables.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -55,9 +54,7 @@ void SoundManager::Awake() {
     gs::DontDestroyOnLoad(gameObject());
     instance = this;
     Is_Created = true;
-    // The sound switch of the settings page is stored as 1 (on) or 0 (off).
-    // Only a stored 1 means sound on: anything else the store may hold is silence.
-    gs::AudioListener::setVolume(StaticVariables::iSoundStatus() == 1 ? 1.0f : 0.0f);
+    gs::AudioListener::setVolume(!soundSwitchOn || soundSwitchOn() ? 1.0f : 0.0f);
 }
 
 void SoundManager::OnDestroy() {

@@ -18,6 +18,9 @@ class SoundManager : public gs::Behaviour {
 public:
     inline static gs::Ref<SoundManager> instance;
     inline static bool Is_Created = false;
+    // Whether the player's sound switch is on. The switch is kept with the player's progress
+    // (StaticVariables), which hands in how to read it; until then the sound is on.
+    inline static bool (*soundSwitchOn)() = nullptr;
 
     gs::Ref<gs::AudioSource> Sound_Menu;
     gs::Ref<gs::AudioSource> Sound_Button;

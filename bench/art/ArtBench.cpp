@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/render/Texture2D.h"
-#include "tools/art/ArtLibrary.h"
-#include "tools/art/UiArt.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/art/UiArt.h"
 
 using namespace gs::art;
 

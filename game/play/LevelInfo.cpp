@@ -110,15 +110,12 @@ void LevelInfo::Check_LC() {
         return;
     }
     if (GameManager::_instance) GameManager::_instance->m_GameState = GameManager::e_GameState::LC;
-    const char* results = nullptr;
-    switch (StaticVariables::m_GameMode) {
-    case StaticVariables::e_GameMode::Career: results = "Call_LC"; break;
-    case StaticVariables::e_GameMode::Bounty: results = "Call_BountyLC"; break;
-    case StaticVariables::e_GameMode::Survival: return;
-    }
+    // Survival's results come with the player's death, not with a cleared level.
+    if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Survival) return;
+    const bool bounty = StaticVariables::m_GameMode == StaticVariables::e_GameMode::Bounty;
     playercontroller* pc = playercontroller::_instance.get();
     if (pc && pc->islevelFail) return;
-    if (InGameUIHandler* hud = InGameUIHandler::_instance.get()) hud->Invoke(results, 2.0f);
+    if (InGameUIHandler* hud = InGameUIHandler::_instance.get()) hud->Invoke(bounty ? "Call_BountyLC" : "Call_LC", 2.0f);
 }
 
 void LevelInfo::Set_PlayerPos() {

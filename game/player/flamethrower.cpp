@@ -189,16 +189,16 @@ void flamethrower::Update() {
     gs::GameObject* a = anim_.get();
     bool playerRunning = controller_ && controller_->running;
 
-    // 1. Reload by button.
+    // A reload by button only when the tank is not full and there is fuel to put in.
     if (gs::Input::GetButton("Reload") && currentammo != float(clipSize) && gs::Mathf::RoundToInt(ammo) > 0) reload();
 
-    // 2. Fields of view.
+    // Both cameras ease towards the field of view the pose below asked for last frame.
     weaponkit::easeFieldsOfView(nextField, weaponcamera.get(), weaponnextfield, 5.f * dt);
 
-    // 3. Tank on the HUD.
+    // The HUD shows the tank in whole units.
     if (selector_) selector_->currentammo = gs::Mathf::RoundToInt(currentammo);
 
-    // 4-5. Grenade and melee by button.
+    // A grenade or a melee blow only while the flame is not running, a grenade at most once a second.
     float now = gs::Time::timeSinceLevelLoad();
     bool fireStill = weaponkit::speed(a, fireAnim) == 0.f;
     if (gs::Input::GetButton("ThrowGrenade") && fireStill && selector_ && now > selector_->lastGrenade + 1.f) {
@@ -207,7 +207,7 @@ void flamethrower::Update() {
     }
     if (gs::Input::GetButton("Melee") && fireStill) weaponkit::routineHost(selector_.get(), this)->StartCoroutine(meleeRoutine());
 
-    // 6-7. Pose.
+    // The pose: put away, carried at a run (no fire), aimed with the zoom, or held at rest.
     float step = speed * dt;
     gs::Transform* tr = transform();
     if (retract) {
@@ -237,7 +237,8 @@ void flamethrower::Update() {
     }
     tr->localRotation(gs::Quaternion::Slerp(tr->localRotation(), gs::Quaternion::Euler(wantedrotation), 3.f * step));
 
-    // 8. Empty tank.
+    // An empty tank refills from the reserve; with none left, the fire control must be let go
+    // before a reload is allowed again.
     if (currentammo <= 0.f) {
         if (ammo > 0.f) {
             reload();
@@ -247,7 +248,7 @@ void flamethrower::Update() {
         }
     }
 
-    // 9-10. Fire by key and by the fire control.
+    // Fire by the F key or by the on-screen fire control, never while the model readies or hides.
     // The idle step puts the flames out; it stands aside in a frame the fire control burns,
     // or the burning sound would be cut off every frame it starts.
     bool readyOrHiding = weaponkit::playing(a, readyAnim) || weaponkit::playing(a, hideAnim);

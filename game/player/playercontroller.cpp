@@ -209,7 +209,7 @@ void playercontroller::Update() {
     gs::GameObject* self = gameObject();
     gs::Transform* cam = mycamera ? mycamera.get() : nullptr;
 
-    // 1. Movement frame from the camera's yaw.
+    // Sticks move along the camera's heading, flattened: looking down does not slow the walk.
     if (reference) {
         float yaw = cam ? gs::Quaternion::ToEuler(cam->rotation()).y : gs::Quaternion::ToEuler(transform()->rotation()).y;
         reference->rotation(gs::Quaternion::Euler(0.f, yaw, 0.f));
@@ -225,7 +225,7 @@ void playercontroller::Update() {
     gs::GameObject* steps = myAudioSource.get();
 
     if (climbladder && !grounded && canclimb) {
-        // 2. Ladder.
+        // On a ladder the guns go away and the stick climbs, pulled towards the ladder's line.
         if (selector_) selector_->hideweapons = true;
         airTime = 0.f;
         crouching = false;
@@ -245,7 +245,7 @@ void playercontroller::Update() {
             transform()->rotation(gs::Quaternion::Slerp(transform()->rotation(),
                                                         gs::Quaternion::LookRotation(ladderforward), 8.f * dt));
     } else {
-        // 3. On foot.
+        // On foot: crouch, jump, run and the step sounds follow the body's real speed.
         if (selector_) selector_->hideweapons = false;
         if (rotate_) rotate_->enabled(true);
         glm::vec3 dir = h * right + v * forward;
@@ -299,7 +299,7 @@ void playercontroller::Update() {
         moveDirection.z = targetVelocity.z;
     }
 
-    // 4. Out of hit points: the dead body takes the player's place for good.
+    // Out of hit points: the dead body takes the player's place for good.
     if (hitpoints <= 0.f) {
         if (!Deadplayer.empty() && gs::Templates::Exists(Deadplayer))
             gs::Templates::Instantiate(Deadplayer, transform()->position(), transform()->rotation());
@@ -307,7 +307,8 @@ void playercontroller::Update() {
         return;
     }
 
-    // 5-7. Camera height and animators.
+    // The camera eases to the standing or crouching height; the arms and head animate from the
+    // body's speed.
     float camY = cam ? cam->localPosition().y : cameranextposition;
     cameranewpositionY = gs::Mathf::Lerp(camY, cameranextposition, 4.f * dt);
     float lv = glm::length(localvelocity);
@@ -321,11 +322,10 @@ void playercontroller::Update() {
         cam->localPosition(cameranewposition);
     }
 
-    // 8. Move.
     // The body does the moving; a player without one (a bare rig) stays where it is.
     if (body) body->Move(moveDirection * dt);
 
-    // 9. Take-off and landing.
+    // Take-off and landing sounds; a long fall hurts in proportion to the time in the air.
     bool nowGrounded = body && body->isGrounded();
     if (prevGrounded && !nowGrounded) weaponkit::playOnce(myAudioSource2.get(), jumpclip);
     if (!prevGrounded && nowGrounded) {
@@ -335,7 +335,7 @@ void playercontroller::Update() {
     }
     prevGrounded = nowGrounded;
 
-    // 10-12. Regeneration, health text, pain flash.
+    // Health comes back slowly; the red flash grows as it runs low.
     if (maxhitpoints > hitpoints) hitpoints += regen * dt;
     if (auto* t = healthtext ? healthtext->GetComponent<gs::Text>() : nullptr) {
         std::string shown = std::to_string(gs::Mathf::RoundToInt(hitpoints / 10.f));
@@ -343,7 +343,7 @@ void playercontroller::Update() {
     }
     if (gs::Graphic* flash = painFlash()) flash->CrossFadeAlpha(1.f - hitpoints / 1000.f, 0.5f, false);
 
-    // 13. Scripted walk between waves.
+    // Between waves the level walks the player to the next spot.
     auto* gm = GameManager::_instance.get();
     if (gm && gm->scr_LevelInfo && gm->scr_LevelInfo->mb_Movable) {
         if (_isAutoMove) {

@@ -5,6 +5,7 @@
 #include "platform/core/StaticClasses.h"
 
 #include "platform/store/Prefs.h"
+#include "shell/SoundManager.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ void StaticVariables::_iTotalCoins(int v) { writeInt(TotalCoins, v); }
 int StaticVariables::_iTotalGold() { return readInt(TotalGold); }
 void StaticVariables::_iTotalGold(int v) { writeInt(TotalGold, v); }
 int StaticVariables::iSoundStatus() { return readInt(SoundStatus); }
+// The settings page stores the sound switch as 1 (on) or 0 (off). Only a stored 1 means sound
+// on: anything else the store may hold is silence. The sound manager asks when it wakes.
+[[maybe_unused]] const bool kSoundSwitchHandedIn = (SoundManager::soundSwitchOn = [] { return StaticVariables::iSoundStatus() == 1; }, true);
 void StaticVariables::iSoundStatus(int v) { writeInt(SoundStatus, v); }
 int StaticVariables::_iSelectedWeapon() { return readInt(SelectedWeapon); }
 void StaticVariables::_iSelectedWeapon(int v) { writeInt(SelectedWeapon, v); }

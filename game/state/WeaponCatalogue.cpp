@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "game/weapons/ShooterStats.h"
+#include "platform/art/GeneratedModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/DataFile.h"
@@ -66,19 +68,6 @@ float bar(float v, Range r, bool invert) {
 
 float power(const WeaponEntry& w) { return w.damage * float(std::max(1, w.pellets)); }
 float shotsPerSecond(const WeaponEntry& w) { return 1.f / std::max(0.01f, w.fireRate); }
-
-bool setField(gs::Component* c, const char* field, const gs::Value& v) {
-    const gs::FieldInfo* f = c->type().findField(field);
-    if (!f) return false;
-    std::string err;
-    return f->set(c, v, err);
-}
-
-gs::Component* shooterOn(gs::GameObject* gun) {
-    for (auto& c : gun->components())
-        if (c->type().findField("damage") && c->type().findField("clipSize")) return c.get();
-    return nullptr;
-}
 
 } // namespace
 
@@ -149,39 +138,21 @@ float WeaponCatalogue::stabilityBar(const WeaponEntry& w) {
     return bar(w.recoil, rangeOf([](const WeaponEntry& s) { return s.recoil; }), true);
 }
 
-void WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponEntry& w) {
-    gs::Component* s = gun ? shooterOn(gun) : nullptr;
-    if (!s) return;
-    // The flamethrower keeps its fuel as floats; the guns count rounds.
-    const bool fuel = s->type().findField("fireAnimSpeed") != nullptr;
-    setField(s, "damage", w.damage);
-    setField(s, "range", w.range);
-    setField(s, "clipSize", w.magazine);
-    if (fuel) {
-        setField(s, "currentammo", float(w.magazine));
-        setField(s, "ammo", float(w.reserve));
-        setField(s, "projectilecount", float(w.pellets));
-    } else {
-        setField(s, "currentammo", w.magazine);
-        setField(s, "ammo", w.reserve);
-        setField(s, "projectilecount", w.pellets);
-        setField(s, "fireRate", w.fireRate);
-        setField(s, "recoil", w.recoil);
-        setField(s, "aimInaccuracy", w.spread * 0.25f);
-    }
-    setField(s, "inaccuracy", w.spread);
+bool WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponEntry& w) {
+    const ShooterStats stats{w.damage, w.range, w.magazine, w.reserve, w.pellets, w.fireRate, w.recoil, w.spread};
+    if (stats.applyTo(gun)) return true;
+    gs::Log::error("weapons", (gun ? "'" + gun->name() + "'" : std::string("no gun object")) + " has no shooter to take the stats of '" +
+                                  w.name + "'");
+    return false;
 }
 
 void WeaponCatalogue::ApplyLook(gs::GameObject* gun, const WeaponEntry& w) {
     if (!gun) return;
     // Building adds components (an animated model gets its clip player): pick the models first.
-    std::vector<gs::Ref<gs::Component>> models;
-    for (auto& c : gun->components())
-        if (c->type().name == "GeneratedModel") models.emplace_back(c.get());
-    for (auto& c : models) {
-        gs::Value built; // building twice does nothing
-        if (c) c->callMethod("Build", {}, &built);
-    }
+    std::vector<gs::Ref<gs::art::GeneratedModel>> models;
+    for (gs::art::GeneratedModel* m : gun->GetComponents<gs::art::GeneratedModel>()) models.emplace_back(m);
+    for (auto& m : models)
+        if (m) m->Build(); // building twice does nothing
     gun->transform()->localScale(gun->transform()->localScale() * w.proportions);
     for (gs::Renderer* r : gun->GetComponentsInChildren<gs::Renderer>(true)) {
         if (r->gameObject()->name() == "Arms") continue; // the hands keep their skin

@@ -80,8 +80,9 @@ public:
     // A rig without a gun of every kind the catalogue names, or no catalogue, leaves the list
     // as the scene has it.
     static void BuildWeaponsList(std::vector<gs::Ref<gs::GameObject>>& weapons, int selectedId);
-    // Stats onto a gun object's shooter, by field name.
-    static void ApplyStats(gs::GameObject* gun, const WeaponEntry& w);
+    // Stats onto a gun object's shooter (the weapons kit's ShooterStats); false, with an error
+    // logged, when the object has no shooter.
+    static bool ApplyStats(gs::GameObject* gun, const WeaponEntry& w);
     // Builds the object's generated model if needed, then tints and shapes it.
     static void ApplyLook(gs::GameObject* gun, const WeaponEntry& w);
 };

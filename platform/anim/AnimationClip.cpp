@@ -1,5 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <AL/al.h>
 #include <AL/alext.h>
 

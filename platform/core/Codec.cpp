@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Mathf.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -116,6 +118,45 @@ std::string jsonTypeName(const nlohmann::json& j) {
     }
 }
 
+bool jsonEnum(const nlohmann::json& j, const std::vector<std::pair<const char*, int>>& names, bool declared, int& out,
+              std::string& err) {
+    if (j.is_number_integer()) {
+        long long v = 0;
+        // A number must be one of the named values once names are declared: game code indexes
+        // tables by these.
+        if (jsonInt(j, INT32_MIN, INT32_MAX, v)) {
+            bool named = !declared;
+            for (const auto& [n, i] : names)
+                if (i == int(v)) named = true;
+            if (named) return out = int(v), true;
+        }
+        return err = "no enumeration value " + j.dump(), false;
+    }
+    if (j.is_string()) {
+        const std::string& name = j.get_ref<const std::string&>();
+        for (const auto& [n, i] : names)
+            if (name == n) return out = i, true;
+    }
+    err = "expected an enumeration name or number, got " + jsonTypeName(j);
+    return false;
+}
+
+bool jsonRef(const nlohmann::json& j, bool& isNull, long long& id, std::string& err) {
+    isNull = j.is_null();
+    if (isNull) return true;
+    if (!j.is_object() || !j.contains("ref") || !jsonInt(j["ref"], LLONG_MIN, LLONG_MAX, id))
+        return err = "expected null or {\"ref\": id}, got " + jsonTypeName(j), false;
+    return true;
+}
+
+bool jsonArraySize(const nlohmann::json& j, std::size_t& size, std::string& err) {
+    if (!j.is_array()) return err = "expected an array, got " + jsonTypeName(j), false;
+    size = j.size();
+    return true;
+}
+
+const nlohmann::json& jsonElement(const nlohmann::json& j, std::size_t i) { return j[i]; }
+
 Object* findObjectByNameOrPath(std::string_view text, std::string& error) {
     bool isPath = text.find('/') != std::string_view::npos;
     GameObject* active = nullptr;
@@ -148,6 +189,45 @@ glm::vec3 quatToEuler(const glm::quat& q) { return Quaternion::ToEuler(q); }
 } // namespace gs::codec
 
 namespace gs {
+
+bool Codec<bool>::load(bool& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
+    if (!j.is_boolean()) return err = "expected bool, got " + codec::jsonTypeName(j), false;
+    out = j.get<bool>();
+    return true;
+}
+
+bool Codec<int>::load(int& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
+    if (!j.is_number_integer()) return err = "expected int, got " + codec::jsonTypeName(j), false;
+    long long v = 0;
+    if (!codec::jsonInt(j, INT32_MIN, INT32_MAX, v)) return err = "int out of range: " + j.dump(), false;
+    out = int(v);
+    return true;
+}
+
+bool Codec<float>::load(float& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
+    if (!j.is_number()) return err = "expected float, got " + codec::jsonTypeName(j), false;
+    if (!codec::jsonFloat(j, out)) return err = "float out of range: " + j.dump(), false;
+    return true;
+}
+
+bool Codec<std::string>::load(std::string& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
+    if (!j.is_string()) return err = "expected string, got " + codec::jsonTypeName(j), false;
+    out = j.get<std::string>();
+    return true;
+}
+
+bool Codec<std::vector<bool>>::load(std::vector<bool>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
+    if (!j.is_array()) return err = "expected an array, got " + codec::jsonTypeName(j), false;
+    std::vector<bool> tmp;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        bool b = false;
+        if (!Codec<bool>::load(b, j[i], ctx, err)) return err = "[" + std::to_string(i) + "]: " + err, false;
+        tmp.push_back(b);
+    }
+    out = std::move(tmp);
+    return true;
+}
+
 
 Value structToValue(const TypeInfo& type, const void* obj) {
     // Structs print as a list of "name: value" pairs.

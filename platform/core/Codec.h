@@ -1,12 +1,16 @@
 #pragma once
 // How each field type converts to and from Value, JSON scene data and console text.
 // Subsystems add their own types (clips, sprites, materials by name) by specialising Codec<T>.
+//
+// Only the scene, template and data file readers need the JSON library itself: this header
+// names its value type by a forward declaration, and every load that looks into a JSON value
+// does so in Codec.cpp.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <climits>
 #include <functional>
@@ -53,6 +57,13 @@ bool jsonFloat(const nlohmann::json& j, float& out);
 bool jsonFloats(const nlohmann::json& j, float* out, int count);
 bool jsonInt(const nlohmann::json& j, long long lo, long long hi, long long& out);
 std::string jsonTypeName(const nlohmann::json& j);
+// The pieces of the templates' loads below that look into a JSON value.
+bool jsonEnum(const nlohmann::json& j, const std::vector<std::pair<const char*, int>>& names, bool declared, int& out,
+              std::string& err);
+// null (isNull) or {"ref": id}; anything else is an error.
+bool jsonRef(const nlohmann::json& j, bool& isNull, long long& id, std::string& err);
+bool jsonArraySize(const nlohmann::json& j, std::size_t& size, std::string& err);
+const nlohmann::json& jsonElement(const nlohmann::json& j, std::size_t i);
 // The console names objects by name or path.
 Object* findObjectByNameOrPath(std::string_view text, std::string& error);
 glm::quat eulerToQuat(const glm::vec3& degrees);
@@ -73,11 +84,7 @@ struct Codec<bool> {
         err = "expected bool";
         return false;
     }
-    static bool load(bool& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
-        if (!j.is_boolean()) return err = "expected bool, got " + codec::jsonTypeName(j), false;
-        out = j.get<bool>();
-        return true;
-    }
+    static bool load(bool& out, const nlohmann::json& j, const LoadContext&, std::string& err);
     static bool parse(std::string_view t, Value& out, std::string& err) {
         bool b;
         if (!codec::parseBool(t, b)) return err = "expected true or false", false;
@@ -96,13 +103,7 @@ struct Codec<int> {
         err = "expected int";
         return false;
     }
-    static bool load(int& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
-        if (!j.is_number_integer()) return err = "expected int, got " + codec::jsonTypeName(j), false;
-        long long v = 0;
-        if (!codec::jsonInt(j, INT32_MIN, INT32_MAX, v)) return err = "int out of range: " + j.dump(), false;
-        out = int(v);
-        return true;
-    }
+    static bool load(int& out, const nlohmann::json& j, const LoadContext&, std::string& err);
     static bool parse(std::string_view t, Value& out, std::string& err) {
         int i;
         if (!codec::parseInt(t, i)) return err = "expected an integer, got '" + std::string(t) + "'", false;
@@ -121,11 +122,7 @@ struct Codec<float> {
         err = "expected float";
         return false;
     }
-    static bool load(float& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
-        if (!j.is_number()) return err = "expected float, got " + codec::jsonTypeName(j), false;
-        if (!codec::jsonFloat(j, out)) return err = "float out of range: " + j.dump(), false;
-        return true;
-    }
+    static bool load(float& out, const nlohmann::json& j, const LoadContext&, std::string& err);
     static bool parse(std::string_view t, Value& out, std::string& err) {
         float f;
         if (!codec::parseFloat(t, f)) return err = "expected a number, got '" + std::string(t) + "'", false;
@@ -144,11 +141,7 @@ struct Codec<std::string> {
         err = "expected string";
         return false;
     }
-    static bool load(std::string& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
-        if (!j.is_string()) return err = "expected string, got " + codec::jsonTypeName(j), false;
-        out = j.get<std::string>();
-        return true;
-    }
+    static bool load(std::string& out, const nlohmann::json& j, const LoadContext&, std::string& err);
     static bool parse(std::string_view t, Value& out, std::string&) {
         out = std::string(t);
         return true;
@@ -237,17 +230,10 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         return false;
     }
     static bool load(E& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
-        if (j.is_number_integer()) {
-            long long v = 0;
-            // A number must be one of the named values once names are declared: game code
-            // indexes tables by these.
-            if (codec::jsonInt(j, INT32_MIN, INT32_MAX, v) && (!EnumNames<E>::declared || nameOf(int(v))))
-                return out = E(int(v)), true;
-            return err = "no enumeration value " + j.dump(), false;
-        }
-        if (j.is_string() && fromName(j.get<std::string>(), out)) return true;
-        err = "expected an enumeration name or number, got " + codec::jsonTypeName(j);
-        return false;
+        int v = 0;
+        if (!codec::jsonEnum(j, EnumNames<E>::list(), EnumNames<E>::declared, v, err)) return false;
+        out = E(v);
+        return true;
     }
     static bool parse(std::string_view t, Value& out, std::string& err) {
         E e;
@@ -292,10 +278,10 @@ struct Codec<Ref<T>> {
         return true;
     }
     static bool load(Ref<T>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
-        if (j.is_null()) return out.reset(), true;
+        bool isNull = false;
         long long id = 0;
-        if (!j.is_object() || !j.contains("ref") || !codec::jsonInt(j["ref"], LLONG_MIN, LLONG_MAX, id))
-            return err = "expected null or {\"ref\": id}, got " + codec::jsonTypeName(j), false;
+        if (!codec::jsonRef(j, isNull, id, err)) return false;
+        if (isNull) return out.reset(), true;
         Object* o = ctx.resolve ? ctx.resolve(id) : nullptr;
         if (!o) return err = "no object with id " + std::to_string(id), false;
         T* t = cast(o);
@@ -333,10 +319,11 @@ struct Codec<std::vector<T>> {
         return true;
     }
     static bool load(std::vector<T>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
-        if (!j.is_array()) return err = "expected an array, got " + codec::jsonTypeName(j), false;
-        std::vector<T> tmp(j.size());
+        std::size_t size = 0;
+        if (!codec::jsonArraySize(j, size, err)) return false;
+        std::vector<T> tmp(size);
         for (std::size_t i = 0; i < tmp.size(); ++i)
-            if (!Codec<T>::load(tmp[i], j[i], ctx, err)) return err = "[" + std::to_string(i) + "]: " + err, false;
+            if (!Codec<T>::load(tmp[i], codec::jsonElement(j, i), ctx, err)) return err = "[" + std::to_string(i) + "]: " + err, false;
         out = std::move(tmp);
         return true;
     }
@@ -385,17 +372,7 @@ struct Codec<std::vector<bool>> {
         out = std::move(tmp);
         return true;
     }
-    static bool load(std::vector<bool>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
-        if (!j.is_array()) return err = "expected an array, got " + codec::jsonTypeName(j), false;
-        std::vector<bool> tmp;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            bool b = false;
-            if (!Codec<bool>::load(b, j[i], ctx, err)) return err = "[" + std::to_string(i) + "]: " + err, false;
-            tmp.push_back(b);
-        }
-        out = std::move(tmp);
-        return true;
-    }
+    static bool load(std::vector<bool>& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err);
     static bool parse(std::string_view text, Value& out, std::string& err) {
         std::string t(text);
         for (char& c : t)

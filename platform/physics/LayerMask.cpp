@@ -1,5 +1,7 @@
 #include "platform/physics/LayerMask.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 
 #include "platform/core/Log.h"

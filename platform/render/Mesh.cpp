@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>

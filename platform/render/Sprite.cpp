@@ -1,5 +1,7 @@
 #include "platform/render/Sprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/render/Assets.h"
 #include "platform/render/Texture2D.h"
 

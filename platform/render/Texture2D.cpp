@@ -1,5 +1,7 @@
 #include "platform/render/Texture2D.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

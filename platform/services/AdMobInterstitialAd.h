@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/services/AdEvent.h"
+#include "platform/services/AdMobFullScreenAd.h"
 
 namespace gs {
 
@@ -33,6 +34,12 @@ public:
 
 private:
     friend class AdMobSdk;
+    template <class Ad>
+    friend void admob::loadAd(Ad&, admob::FormatOf);
+    template <class Ad>
+    friend void admob::failShow(Ad&, std::string);
+    template <class Ad>
+    friend bool admob::mayShow(Ad&, admob::FormatOf, const char*);
     AdMobInterstitialAd(AdMobSdk& sdk, std::string unit) : sdk_(sdk), unit_(std::move(unit)) {}
 
     AdMobSdk& sdk_;

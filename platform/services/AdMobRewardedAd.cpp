@@ -1,6 +1,6 @@
 #include "platform/services/AdMobRewardedAd.h"
 
-#include "platform/core/Log.h"
+#include "platform/services/AdMobFullScreenAd.h"
 #include "platform/services/AdMobSdk.h"
 #include "platform/services/TestAdStage.h"
 
@@ -8,42 +8,11 @@ namespace gs {
 
 AdMobRewardedAd::~AdMobRewardedAd() { destroy(); }
 
-void AdMobRewardedAd::loadAd() {
-    if (destroyed_ || loading_ || showing_) return;
-    loading_ = true;
-    loaded_ = false;
-    const unsigned gen = ++generation_;
-    std::weak_ptr<AdMobRewardedAd> self = weak_from_this();
-    sdk_.scheduler().after(sdk_.settings().admob.rewarded.loadDelay, [this, self, gen] {
-        auto me = self.lock();
-        if (!me || destroyed_ || gen != generation_) return;
-        loading_ = false;
-        const std::string error = sdk_.decideLoad(sdk_.settings().admob.rewarded);
-        loaded_ = error.empty();
-        sdk_.scheduler().post([self, error] {
-            auto s = self.lock();
-            if (!s) return;
-            if (error.empty())
-                s->onAdLoaded.emit();
-            else
-                s->onAdFailedToLoad.emit(error);
-        });
-    });
-}
+void AdMobRewardedAd::loadAd() { admob::loadAd(*this, &AdNetworkSettings::rewarded); }
 
 void AdMobRewardedAd::show() {
-    if (destroyed_ || !loaded_ || showing_) {
-        Log::info("ads", "AdMob test rewarded ad not loaded; nothing shown");
-        return;
-    }
+    if (!admob::mayShow(*this, &AdNetworkSettings::rewarded, "rewarded ad")) return;
     std::weak_ptr<AdMobRewardedAd> self = weak_from_this();
-    auto fail = [this, self](std::string message) {
-        loaded_ = false;
-        sdk_.scheduler().post([self, message] {
-            if (auto s = self.lock()) s->onAdFailedToShow.emit(message);
-        });
-    };
-    if (sdk_.settings().admob.rewarded.failShow) return fail("Ad failed to show (forced by the ad test settings)");
     const AdFormatSettings& f = sdk_.settings().admob.rewarded;
     const AdMobReward reward{f.rewardName, double(f.rewardAmount)};
     TestAdFullScreen ad;
@@ -64,7 +33,7 @@ void AdMobRewardedAd::show() {
             if (auto s = self.lock()) s->onAdClosed.emit();
         });
     };
-    if (!sdk_.stage().openFullScreen(ad, std::move(cb))) return fail("Another ad is on screen");
+    if (!sdk_.stage().openFullScreen(ad, std::move(cb))) return admob::failShow(*this, "Another ad is on screen");
     loaded_ = false;
     showing_ = true;
     sdk_.scheduler().post([self] {

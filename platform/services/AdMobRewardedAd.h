@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/services/AdEvent.h"
+#include "platform/services/AdMobFullScreenAd.h"
 #include "platform/services/AdMobTypes.h"
 
 namespace gs {
@@ -34,6 +35,12 @@ public:
 
 private:
     friend class AdMobSdk;
+    template <class Ad>
+    friend void admob::loadAd(Ad&, admob::FormatOf);
+    template <class Ad>
+    friend void admob::failShow(Ad&, std::string);
+    template <class Ad>
+    friend bool admob::mayShow(Ad&, admob::FormatOf, const char*);
     AdMobRewardedAd(AdMobSdk& sdk, std::string unit) : sdk_(sdk), unit_(std::move(unit)) {}
 
     AdMobSdk& sdk_;

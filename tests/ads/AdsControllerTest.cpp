@@ -18,7 +18,7 @@
 
 #include "../platform/io/LocalServer.h"
 #include "ads/AdsController.h"
-#include "ads/RewardedAds.h"
+#include "frontend/RewardedAds.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

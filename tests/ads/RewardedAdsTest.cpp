@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ads/RewardedAds.h"
 #include "ads/WatchVideoToUnlock.h"
+#include "frontend/RewardedAds.h"
 #include "frontend/UpgradeManager.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/state/StaticVariables.h"
@@ -21,6 +21,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
 #include "remote/ZAROConfigs.h"
+#include "tests/support/ScratchStore.h"
 
 namespace {
 
@@ -31,16 +32,11 @@ protected:
         gs::Log::setEcho(false);
         gs::Log::clearHistory();
         gs::Paths::setContentDir(GS_CONTENT_DIR);
-        dir = std::filesystem::temp_directory_path() / ("gs-rewards-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        gs::Paths::setDataDir(dir);
-        gs::Prefs::open(dir);
+        dir = store.open("rewards");
     }
     void TearDown() override {
         gs::World::get().reset();
-        gs::Prefs::close();
-        std::filesystem::remove_all(dir);
+        store.close();
     }
 
     // The configuration controller's toast box, without its start-up (the component stays
@@ -68,6 +64,7 @@ protected:
         return w;
     }
 
+    ScratchStore store;
     std::filesystem::path dir;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/ScratchStore.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
@@ -29,17 +30,14 @@ protected:
     static constexpr std::int64_t kT0 = 639'159'120'000'000'000;
     static constexpr std::int64_t kHour = 3600LL * gs::WallClock::kTicksPerSecond;
 
+    ScratchStore store;
     std::filesystem::path dir;
 
     void SetUp() override {
         gs::World::get().reset();
         gs::Log::setEcho(false);
         gs::Paths::setContentDir(GS_CONTENT_DIR);
-        dir = std::filesystem::temp_directory_path() /
-              ("gs-menu-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        gs::Prefs::open(dir);
+        dir = store.open("menu", ScratchStore::DataDir::Keep);
         gs::Console::installCoreCommands(1.0f / 60.0f);
         gs::UiSystem::install();
         gs::WallClock::registerConsole();
@@ -52,9 +50,8 @@ protected:
     }
     void TearDown() override {
         gs::World::get().reset();
-        gs::Prefs::close();
+        store.close();
         gs::WallClock::reset();
-        std::filesystem::remove_all(dir);
     }
     std::string q(const std::string& cmd) { return gs::Console::reply(cmd); }
     // The value of an "ok VALUE" reply (fails the test on "err").

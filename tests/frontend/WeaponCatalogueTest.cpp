@@ -5,6 +5,7 @@
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/weaponselector.h"
 #include "game/state/WeaponCatalogue.h"
+#include "game/weapons/ShooterStats.h"
 #include "platform/core/Reflection.h"
 #include "platform/data/DataFile.h"
 #include "platform/render/ParticleSystem.h"
@@ -14,17 +15,7 @@
 
 namespace {
 
-class WeaponCatalogueTest : public MenuFixture {
-protected:
-    static float fieldOf(gs::Component* c, const char* name) {
-        const gs::FieldInfo* f = c->type().findField(name);
-        if (!f) return -1;
-        gs::Value v = f->get(c);
-        if (const float* p = std::get_if<float>(&v)) return *p;
-        if (const int* p = std::get_if<int>(&v)) return float(*p);
-        return -1;
-    }
-};
+class WeaponCatalogueTest : public MenuFixture {};
 
 TEST_F(WeaponCatalogueTest, TheFileIsSoundAndGoldIdsArePricedInGold) {
     WeaponCatalogueData data;
@@ -78,18 +69,31 @@ TEST_F(WeaponCatalogueTest, EveryIdPlaysAsItsKindWithItsStats) {
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(int(gm->m_WeaponType), WeaponCatalogue::kindValue(w.kind));
         EXPECT_EQ(gm->scr_Shooter.get(), gun);
-        gs::Component* shooter = gun->GetComponent(std::string_view(WeaponCatalogue::shooterType(WeaponCatalogue::kindValue(w.kind))));
-        ASSERT_NE(shooter, nullptr);
-        EXPECT_FLOAT_EQ(fieldOf(shooter, "damage"), w.damage);
-        EXPECT_FLOAT_EQ(fieldOf(shooter, "clipSize"), float(w.magazine));
-        EXPECT_FLOAT_EQ(fieldOf(shooter, "inaccuracy"), w.spread);
+        ASSERT_NE(gun->GetComponent(std::string_view(WeaponCatalogue::shooterType(WeaponCatalogue::kindValue(w.kind)))), nullptr);
+        // Every stat of the entry, read back through the weapons kit's typed view: a shooter
+        // that did not take one shows here.
+        const std::optional<ShooterStats> s = ShooterStats::of(gun);
+        ASSERT_TRUE(s.has_value()) << "no shooter on the gun";
+        EXPECT_FLOAT_EQ(s->damage, w.damage);
+        EXPECT_FLOAT_EQ(s->range, w.range);
+        EXPECT_EQ(s->magazine, w.magazine);
+        EXPECT_FLOAT_EQ(s->spread, w.spread);
+        EXPECT_EQ(s->pellets, w.pellets);
         EXPECT_EQ(sel->WeaponsAmmo[std::size_t(w.id - 1)], w.reserve);
-        if (w.kind != "Flamer") {
-            EXPECT_FLOAT_EQ(fieldOf(shooter, "fireRate"), w.fireRate);
-            EXPECT_FLOAT_EQ(fieldOf(shooter, "recoil"), w.recoil);
-            EXPECT_FLOAT_EQ(fieldOf(shooter, "projectilecount"), float(w.pellets));
+        if (w.kind != "Flamer") { // the flamethrower has no fire rate or recoil of its own
+            EXPECT_FLOAT_EQ(s->fireRate, w.fireRate);
+            EXPECT_FLOAT_EQ(s->recoil, w.recoil);
         }
     }
+}
+
+TEST_F(WeaponCatalogueTest, StatsOnAnObjectWithoutAShooterAreAnErrorNotASkip) {
+    const WeaponEntry& w = WeaponCatalogue::all().at(0);
+    gs::GameObject* bare = gs::GameObject::Create("NotAGun");
+    EXPECT_FALSE(WeaponCatalogue::ApplyStats(bare, w));
+    EXPECT_FALSE(ShooterStats::of(bare).has_value());
+    EXPECT_EQ(logged("'NotAGun' has no shooter to take the stats of '" + w.name + "'"), 1);
+    EXPECT_FALSE(WeaponCatalogue::ApplyStats(nullptr, w));
 }
 
 TEST_F(WeaponCatalogueTest, SettingsReachThePlayScene) {

@@ -23,6 +23,7 @@
 #include "platform/data/Templates.h"
 #include "platform/store/Prefs.h"
 #include "shell/SoundManager.h"
+#include "tests/support/ScratchStore.h"
 
 namespace {
 
@@ -31,16 +32,13 @@ using Sources = std::vector<gs::Ref<AudioSource>>;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    // One folder per process: CTest runs the cases of this file side by side.
-    std::filesystem::path store =
-        std::filesystem::temp_directory_path() / ("gs-soundmanager-test-" + std::to_string(::getpid()));
+    ScratchStore store;
 
     void SetUp() override {
         gs::World::get().reset();
         gs::Log::setEcho(false);
         gs::Paths::setContentDir(GS_CONTENT_DIR);
-        std::filesystem::remove_all(store);
-        gs::Prefs::open(store);
+        store.open("soundmanager", ScratchStore::DataDir::Keep);
         gs::AudioSystem::open(gs::AudioMode::Silent);
         gs::AudioModule::installFrameHook();
     }
@@ -48,8 +46,7 @@ protected:
         gs::World::get().reset();
         gs::AudioModule::removeFrameHook();
         gs::AudioListener::setVolume(1.f);
-        gs::Prefs::close();
-        std::filesystem::remove_all(store);
+        store.close();
     }
 
     static SoundManager* make() {

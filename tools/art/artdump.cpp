@@ -15,9 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/Texture2D.h"
-#include "tools/art/ArtLibrary.h"
-#include "tools/art/HumanoidClips.h"
-#include "tools/art/UiArt.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/art/HumanoidClips.h"
+#include "platform/art/UiArt.h"
 
 using namespace gs::art;
 

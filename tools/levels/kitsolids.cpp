@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/Paths.h"
-#include "tools/art/ArtLibrary.h"
+#include "platform/art/ArtLibrary.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -11,6 +11,7 @@
 #include "game/play/LevelResults.h"
 #include "game/state/StaticVariables.h"
 #include "platform/store/Prefs.h"
+#include "tests/support/ScratchStore.h"
 
 namespace {
 
@@ -18,18 +19,9 @@ using Mode = StaticVariables::e_GameMode;
 
 class LevelResultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("gs-results-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        gs::Prefs::open(dir);
-    }
-    void TearDown() override {
-        gs::Prefs::close();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
+    void SetUp() override { store.open("results", ScratchStore::DataDir::Keep); }
+    void TearDown() override { store.close(); }
+    ScratchStore store;
 };
 
 TEST_F(LevelResultsTest, EachModePaysItsFormula) {

@@ -32,18 +32,14 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
+#include "tests/support/ScratchStore.h"
 
 class PlayerFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("gs-player-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(dir);
-        gs::Paths::setDataDir(dir);
-        gs::Prefs::open(dir);
+        dir = store.open("player");
 
         gs::World::get().reset();
         gs::Input::Install();
@@ -73,8 +69,7 @@ protected:
         gs::World::get().reset();
         gs::Input::Reset();
         StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
-        gs::Prefs::close();
-        std::filesystem::remove_all(dir);
+        store.close();
     }
 
     // An object under `parent` (or at the root).
@@ -144,6 +139,7 @@ protected:
     }
     void seconds(double s) { frames(int(s * 60.0 + 0.5)); }
 
+    ScratchStore store;
     std::filesystem::path dir;
     InGameUIHandler* hud = nullptr;
     LevelInfo* level = nullptr;

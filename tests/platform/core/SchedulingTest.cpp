@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "Fixture.h"
 #include "platform/core/Time.h"
 

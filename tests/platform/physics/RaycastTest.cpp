@@ -6,6 +6,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/LayerMask.h"

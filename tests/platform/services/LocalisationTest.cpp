@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
+#include "tests/support/ScratchStore.h"
 
 namespace gs {
 namespace {
@@ -15,21 +16,15 @@ namespace {
 class LocalisationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("gs-lang-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        Prefs::open(dir_);
+        dir_ = store_.open("lang", ScratchStore::DataDir::Keep);
         ::setenv("LANG", "C", 1);
         ::unsetenv("LC_ALL");
         ::unsetenv("LC_MESSAGES");
         ::unsetenv("LANGUAGE");
         Log::setEcho(false);
     }
-    void TearDown() override {
-        Prefs::close();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { store_.close(); }
+    ScratchStore store_;
 
     static std::filesystem::path fixtures() { return std::filesystem::path(GS_TEST_DATA_DIR) / "io" / "lang"; }
 

@@ -9,6 +9,7 @@
 #include "platform/services/LocalisedLabel.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ScratchStore.h"
 
 namespace gs {
 namespace {
@@ -16,18 +17,16 @@ namespace {
 class LocalisedLabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("gs-label-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        Prefs::open(dir_);
+        dir_ = store_.open("label", ScratchStore::DataDir::Keep);
         World::get().reset();
         Localisation::instance().setCurrentLanguage(Localisation::kEnglish);
     }
     void TearDown() override {
         World::get().reset();
         Localisation::instance().setCurrentLanguage(Localisation::kEnglish);
-        Prefs::close();
-        std::filesystem::remove_all(dir_);
+        store_.close();
     }
+    ScratchStore store_;
 
     // A label for `wordId`, built inactive as a scene would be, then switched on.
     Text* label(int wordId) {
