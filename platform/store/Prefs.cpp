@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,35 @@ constexpr int kBusyTimeoutMs = 2000;
 // Once a write has already missed the disk, each later one tries again but does not stall the
 // game for long while the file is still held.
 constexpr int kRetryBusyTimeoutMs = 100;
+// Opening at start waits this long in all for another process to let go of the file (a notice
+// says so as soon as the wait begins); past it the game starts without writing to the store.
+constexpr int kStartWaitMs = 1500;
+
+// One deadline shared by every connection the opening makes, so that the whole opening waits
+// at most kStartWaitMs, and the notice is written once, when the first of them finds the lock.
+struct StartWait {
+    std::chrono::steady_clock::time_point deadline;
+    std::filesystem::path file;
+    bool noticed = false;
+    bool hitLock = false;
+};
+int waitAtStart(void* arg, int) {
+    auto* wait = static_cast<StartWait*>(arg);
+    wait->hitLock = true;
+    if (!wait->noticed) {
+        wait->noticed = true;
+        // Written at once rather than after the store's mutex is released: the player is to
+        // see why the start pauses while it pauses. No log sink uses the store.
+        Log::warning(kLogSource, "settings store " + wait->file.string() +
+                                     " is in use by another process; waiting up to " +
+                                     std::to_string(kStartWaitMs / 1000.0).substr(0, 3) + " s for it");
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= wait->deadline) return 0;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(20),
+                                                                              wait->deadline - now));
+    return 1;
+}
 
 using Value = Prefs::Value;
 using MemoryMap = std::map<std::string, Value, std::less<>>;
@@ -203,7 +234,7 @@ Rows readPaddedCopy(const std::filesystem::path& file) {
 }
 
 // Reads a store file without writing anything: not its log, not its shared-memory index.
-Rows readFileReadOnly(const std::filesystem::path& file) {
+Rows readFileReadOnly(const std::filesystem::path& file, StartWait* wait = nullptr) {
     Rows rows;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return rows;
@@ -216,7 +247,8 @@ Rows readFileReadOnly(const std::filesystem::path& file) {
             r.reason = describe(db, rc);
         } else {
             sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            if (wait) sqlite3_busy_handler(db, waitAtStart, wait);
+            else sqlite3_busy_timeout(db, kBusyTimeoutMs);
             r = readEverything(db);
         }
         sqlite3_close_v2(db);
@@ -277,6 +309,8 @@ public:
         clearAll_ = false;
         trouble_.clear();
         troubleLogged_ = false;
+        readAtStart_.reset();
+        newerOnDisk_ = false;
         opened_ = false;
         file_.clear();
     }
@@ -359,6 +393,13 @@ private:
     bool clearAll_ = false;
     std::string trouble_;
     bool troubleLogged_ = false;
+    // Set when the opening could not read the file past another process's lock: what it could
+    // read then (the main file without its log, possibly older than what the other process
+    // wrote). Nothing is written until the file shows exactly these values again, so that a
+    // value derived from an old one never replaces a newer one.
+    std::optional<MemoryMap> readAtStart_;
+    // The file turned out to hold other values than those read at start: no write this session.
+    bool newerOnDisk_ = false;
 
     void logError(std::string text) { pendingLogs.emplace_back(LogLevel::Error, std::move(text)); }
     void logInfo(std::string text) { pendingLogs.emplace_back(LogLevel::Info, std::move(text)); }
@@ -375,7 +416,9 @@ private:
         unsaved_.insert_or_assign(std::string(key), value);
     }
 
-    OpenOutcome tryOpen() {
+    // `wait` set: the opening at start, whose waits for a lock share one deadline; otherwise
+    // each wait for a lock lasts at most `busyMs`.
+    OpenOutcome tryOpen(StartWait* wait = nullptr, int busyMs = kBusyTimeoutMs) {
         int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string reason = describe(db_, rc);
@@ -383,7 +426,8 @@ private:
             return {isDamage(rc) ? OpenResult::Damaged : OpenResult::Trouble, reason};
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (wait) sqlite3_busy_handler(db_, waitAtStart, wait);
+        else sqlite3_busy_timeout(db_, busyMs);
         if (sqlite3_db_readonly(db_, "main") == 1) return {OpenResult::Trouble, "the file is read-only"};
 
         auto failure = [&](int code) {
@@ -416,18 +460,31 @@ private:
                 return {OpenResult::Damaged, std::string("not a settings store: ") + sqlite3_errmsg(db_)};
             }
         }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         return {OpenResult::Ok, {}};
     }
 
     void openFile() {
-        OpenOutcome out = tryOpen();
+        StartWait wait{std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs), file_};
+        OpenOutcome out = tryOpen(&wait);
         switch (out.result) {
         case OpenResult::Ok: logInfo("settings store opened at " + file_.string()); return;
         case OpenResult::Trouble: {
             closeDb();
-            Rows rows = readFileReadOnly(file_);
+            Rows rows = readFileReadOnly(file_, &wait);
             std::string reason = out.reason;
             if (rows.rc != SQLITE_OK) reason += "; reading it: " + rows.reason;
+            if (wait.hitLock) {
+                readAtStart_ = rows.values;
+                reason = "another process holds it (" + out.reason +
+                         "), so its newest values could not be read and are not written over";
+                trouble_ = reason;
+                troubleLogged_ = true;
+                memory_ = std::move(rows.values);
+                logError("settings store " + file_.string() + " cannot be read in full: " + reason +
+                         "; this session refuses every write until the file can be read again");
+                return;
+            }
             startKeepingInMemory(std::move(rows.values), reason);
             return;
         }
@@ -458,8 +515,25 @@ private:
 
     // While in memory: tries the file again and writes every change kept since.
     bool writeBack() {
+        if (newerOnDisk_) return false;
         closeDb();
-        OpenOutcome out = tryOpen();
+        OpenOutcome out = tryOpen(nullptr, kRetryBusyTimeoutMs);
+        if (out.result == OpenResult::Ok && readAtStart_) {
+            Rows now = readEverything(db_);
+            if (now.rc != SQLITE_OK) {
+                out = {OpenResult::Trouble, describe(db_, now.rc)};
+            } else if (now.values != *readAtStart_) {
+                closeDb();
+                newerOnDisk_ = true;
+                trouble_ = "another process wrote newer values than this session could read at start; "
+                           "restart the game to use them";
+                logError("settings store " + file_.string() + ": " + trouble_ +
+                         " (this session's changes are not saved)");
+                return false;
+            } else {
+                readAtStart_.reset(); // what the session started from is what the file holds
+            }
+        }
         if (out.result == OpenResult::Damaged) {
             closeDb();
             MemoryMap values = *memory_;
@@ -488,13 +562,18 @@ private:
             out.reason = reason;
         }
         closeDb();
-        trouble_ = out.reason;
+        trouble_ = readAtStart_ ? "another process still holds it (" + out.reason +
+                                      "); nothing is written until its newest values can be read"
+                                : out.reason;
         return false;
     }
 
     int writeUnsaved(std::string& reason) {
         int rc = exec(db_, "BEGIN IMMEDIATE");
-        if (rc != SQLITE_OK) return rc;
+        if (rc != SQLITE_OK) {
+            reason = describe(db_, rc);
+            return rc;
+        }
         if (clearAll_) rc = exec(db_, "DELETE FROM prefs");
         for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
             sqlite3_stmt* s = it->second ? upsert_ : delete_;

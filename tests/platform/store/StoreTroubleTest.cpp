@@ -146,6 +146,68 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& lock) { lock->release(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another process of the game that keeps the file locked after its write, the newest value only
+// in its log: what a reader that gets past the lock finds in the main file is older.
+class ExclusiveWriter {
+public:
+    ExclusiveWriter(const fs::path& file, int coins) {
+        sqlite3_open(file.c_str(), &db_);
+        exec("PRAGMA locking_mode=EXCLUSIVE");
+        exec(("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('coins', 1, " + std::to_string(coins) + ")").c_str());
+    }
+    ~ExclusiveWriter() { release(); }
+    void release() { // closing checkpoints the log into the main file
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+};
+
+struct LockAtStart {
+    const char* name;
+    int coinsByOther;    // what the other process wrote while holding the lock
+    bool writesResume;   // once it lets go: the file shows what this session started from
+};
+void PrintTo(const LockAtStart& t, std::ostream* os) { *os << t.name; }
+
+class LockAtStartTest : public StoreFixture, public ::testing::WithParamInterface<LockAtStart> {};
+
+TEST_P(LockAtStartTest, NeverWritesOverWhatItCouldNotRead) {
+    const LockAtStart& t = GetParam();
+    Prefs::open(dir);
+    ASSERT_TRUE(Prefs::SetInt("coins", 500));
+    Prefs::close();
+    ExclusiveWriter other(file, t.coinsByOther);
+    const std::size_t notices = gs::Log::countContaining("is in use by another process; waiting up to 1.5 s");
+
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), 500) << "the main file is all that could be read";
+    EXPECT_EQ(gs::Log::countContaining("is in use by another process; waiting up to 1.5 s"), notices + 1);
+    EXPECT_FALSE(Prefs::SetInt("coins", Prefs::GetInt("coins") + 100));
+    EXPECT_NE(Prefs::lastWriteError().find("another process"), std::string::npos) << Prefs::lastWriteError();
+    EXPECT_FALSE(Prefs::SetInt("gems", 1)) << "a retry while the lock is held is refused too";
+    EXPECT_NE(Prefs::lastWriteError().find("another process still holds it"), std::string::npos)
+        << Prefs::lastWriteError();
+
+    other.release();
+    EXPECT_EQ(Prefs::SetInt("gems", 2), t.writesResume) << Prefs::lastWriteError();
+    if (!t.writesResume) {
+        EXPECT_NE(Prefs::lastWriteError().find("newer values"), std::string::npos) << Prefs::lastWriteError();
+    }
+    Prefs::close();
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), t.writesResume ? 600 : t.coinsByOther);
+    EXPECT_EQ(Prefs::GetInt("gems"), t.writesResume ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, LockAtStartTest,
+                         ::testing::Values(LockAtStart{"NewerValueInTheOthersLog", 900, false},
+                                           LockAtStart{"SameValueRewritten", 500, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StoreFixture, FreshStoreOnAFullDiskKeepsTheSessionsValues) {
     fault(StorageFault::DiskFull);
     Prefs::open(dir);
