@@ -19,6 +19,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/store/recover/sqlite3recover.h"
 
 namespace gs {
 namespace {
@@ -200,37 +201,187 @@ std::string uriEscape(const std::string& path) {
     return out;
 }
 
-// A file cut short is refused whole: SQLite sees fewer pages than its header promises. A copy
-// in memory, padded back to that size, reads every page that is still there.
-Rows readPaddedCopy(const std::filesystem::path& file) {
-    Rows rows;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 100) return rows;
-    auto byteAt = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
-    std::uint32_t pageSize = byteAt(16) << 8 | byteAt(17);
-    if (pageSize == 1) pageSize = 65536;
-    const std::uint32_t pages = byteAt(28) << 24 | byteAt(29) << 16 | byteAt(30) << 8 | byteAt(31);
-    const std::uint64_t promised = std::uint64_t(pageSize) * pages;
-    // Only ever a few kilobytes; a header promising more is itself damage.
-    constexpr std::uint64_t kMaxCopy = 64u << 20;
-    if (pageSize < 512 || promised > kMaxCopy) return rows;
-    if (bytes.size() < promised) bytes.resize(std::size_t(promised), '\0');
-    bytes[18] = bytes[19] = 1; // read as a plain file: the log is not part of the copy
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
+// The bytes of a damaged file as pages, for the recovery extension: a read-only
+// "sqlite_dbpage" table (pgno, data, and the schema it is asked for), which the installed
+// library lacks. Pages past the end of a file cut short are not there.
+struct PageImage {
+    std::string bytes;
+    std::uint32_t pageSize = 4096;
+    std::uint32_t pages() const { return std::uint32_t(bytes.size() / pageSize); }
+};
+
+struct PageTable : sqlite3_vtab {
+    const PageImage* image = nullptr;
+};
+struct PageCursor : sqlite3_vtab_cursor {
+    std::uint32_t pgno = 0, last = 0;
+};
+
+int pageConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(pgno INTEGER, data BLOB, schema HIDDEN)");
+    if (rc != SQLITE_OK) return rc;
+    auto* table = new PageTable{};
+    table->image = static_cast<const PageImage*>(aux);
+    *out = table;
+    return SQLITE_OK;
+}
+int pageDisconnect(sqlite3_vtab* table) {
+    delete static_cast<PageTable*>(table);
+    return SQLITE_OK;
+}
+// Plan 1 bit: a page number is given; plan 2 bit: a schema is given (any, there is only one).
+int pageBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    int plan = 0, arg = 0;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+        if (c.iColumn == 0 && !(plan & 1)) {
+            plan |= 1;
+            info->aConstraintUsage[i].argvIndex = ++arg;
+            info->aConstraintUsage[i].omit = 1;
+        }
     }
-    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
-    if (buffer) {
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        const int rc = sqlite3_deserialize(db, "main", buffer, sqlite3_int64(bytes.size()), sqlite3_int64(bytes.size()),
-                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
-        if (rc == SQLITE_OK) rows = readEverything(db);
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (c.usable && c.op == SQLITE_INDEX_CONSTRAINT_EQ && c.iColumn == 2 && !(plan & 2)) {
+            plan |= 2;
+            info->aConstraintUsage[i].argvIndex = ++arg;
+            info->aConstraintUsage[i].omit = 1;
+        }
     }
-    sqlite3_close(db);
-    return rows;
+    info->idxNum = plan;
+    info->estimatedCost = (plan & 1) ? 1.0 : 1000.0;
+    return SQLITE_OK;
+}
+int pageOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+    *out = new PageCursor{};
+    return SQLITE_OK;
+}
+int pageClose(sqlite3_vtab_cursor* cursor) {
+    delete static_cast<PageCursor*>(cursor);
+    return SQLITE_OK;
+}
+int pageFilter(sqlite3_vtab_cursor* base, int plan, const char*, int argc, sqlite3_value** argv) {
+    auto* cursor = static_cast<PageCursor*>(base);
+    const PageImage& image = *static_cast<PageTable*>(base->pVtab)->image;
+    cursor->pgno = 1;
+    cursor->last = image.pages();
+    if ((plan & 1) && argc > 0) {
+        const sqlite3_int64 wanted = sqlite3_value_int64(argv[0]);
+        if (wanted < 1 || wanted > sqlite3_int64(image.pages())) {
+            cursor->pgno = 1;
+            cursor->last = 0;
+        } else {
+            cursor->pgno = cursor->last = std::uint32_t(wanted);
+        }
+    }
+    return SQLITE_OK;
+}
+int pageNext(sqlite3_vtab_cursor* base) {
+    ++static_cast<PageCursor*>(base)->pgno;
+    return SQLITE_OK;
+}
+int pageEof(sqlite3_vtab_cursor* base) {
+    auto* cursor = static_cast<PageCursor*>(base);
+    return cursor->pgno > cursor->last;
+}
+int pageColumn(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int column) {
+    auto* cursor = static_cast<PageCursor*>(base);
+    const PageImage& image = *static_cast<PageTable*>(base->pVtab)->image;
+    if (column == 0) {
+        sqlite3_result_int64(ctx, cursor->pgno);
+    } else if (column == 1) {
+        std::string page(image.pageSize, '\0');
+        const std::size_t at = std::size_t(cursor->pgno - 1) * image.pageSize;
+        if (at < image.bytes.size()) image.bytes.copy(page.data(), image.pageSize, at);
+        sqlite3_result_blob(ctx, page.data(), int(page.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_result_text(ctx, "main", -1, SQLITE_STATIC);
+    }
+    return SQLITE_OK;
+}
+int pageRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid) {
+    *rowid = static_cast<PageCursor*>(base)->pgno;
+    return SQLITE_OK;
+}
+
+sqlite3_module pageModule() {
+    sqlite3_module m{};
+    m.xConnect = pageConnect; // no xCreate: eponymous only, as the library's own
+    m.xBestIndex = pageBestIndex;
+    m.xDisconnect = pageDisconnect;
+    m.xOpen = pageOpen;
+    m.xClose = pageClose;
+    m.xFilter = pageFilter;
+    m.xNext = pageNext;
+    m.xEof = pageEof;
+    m.xColumn = pageColumn;
+    m.xRowid = pageRowid;
+    return m;
+}
+
+// Every settings row SQLite's recovery extension finds on the intact pages of a damaged file,
+// whether or not the key tree above them still leads there: rows of the prefs table, and rows
+// of three fields shaped like ours on pages no table claims (the schema page itself may be
+// what is damaged). The file is read as it is, without its log.
+MemoryMap recoverRows(const std::filesystem::path& file) {
+    MemoryMap found;
+    PageImage image;
+    {
+        std::ifstream in(file, std::ios::binary);
+        image.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    constexpr std::size_t kMaxImage = 64u << 20; // a store is a few kilobytes
+    if (image.bytes.size() < 512 || image.bytes.size() > kMaxImage) return found;
+    const std::uint32_t declared = std::uint32_t(static_cast<unsigned char>(image.bytes[16])) << 8 |
+                                   static_cast<unsigned char>(image.bytes[17]);
+    const std::uint32_t pageSize = declared == 1 ? 65536 : declared;
+    if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0) image.pageSize = pageSize;
+    // A last page cut short would hand out values with their ends missing: it is left out.
+    image.bytes.resize(image.bytes.size() / image.pageSize * image.pageSize);
+    image.bytes[18] = image.bytes[19] = 1; // read as a plain file: the log is not part of the copy
+
+    sqlite3* in = nullptr;
+    sqlite3* out = nullptr;
+    const sqlite3_module module = pageModule();
+    auto done = [&] {
+        sqlite3_close(in);
+        sqlite3_close(out);
+        return found;
+    };
+    if (sqlite3_open_v2(":memory:", &in, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_open_v2(":memory:", &out, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return done();
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.bytes.size()));
+    if (!copy) return done();
+    std::memcpy(copy, image.bytes.data(), image.bytes.size());
+    if (sqlite3_deserialize(in, "main", copy, sqlite3_int64(image.bytes.size()), sqlite3_int64(image.bytes.size()),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK ||
+        sqlite3_create_module(in, "sqlite_dbpage", &module, &image) != SQLITE_OK)
+        return done();
+
+    // The extension hands over SQL that rebuilds what it found; it runs on a scratch database.
+    auto run = [](void* ctx, const char* sql) {
+        sqlite3_exec(static_cast<sqlite3*>(ctx), sql, nullptr, nullptr, nullptr);
+        return SQLITE_OK; // a statement that fails loses its rows only, not the rest
+    };
+    sqlite3_recover* recover = sqlite3_recover_init_sql(in, "main", run, out);
+    const char* lostAndFound = "lost_and_found";
+    sqlite3_recover_config(recover, SQLITE_RECOVER_LOST_AND_FOUND, const_cast<char*>(lostAndFound));
+    int freelistCorrupt = 1; // the free list is not trusted: pages on it are searched too
+    sqlite3_recover_config(recover, SQLITE_RECOVER_FREELIST_CORRUPT, &freelistCorrupt);
+    sqlite3_recover_run(recover);
+    sqlite3_recover_finish(recover);
+
+    MemoryMap fromTable;
+    scanRows(out, "SELECT key, type, value FROM prefs ORDER BY key", fromTable);
+    scanRows(out,
+             "SELECT c0, c1, c2 FROM lost_and_found WHERE nfield = 3 AND typeof(c0) = 'text' "
+             "AND c1 IN (1, 2, 3) ORDER BY c0",
+             found);
+    fromTable.merge(found); // the table's rows first: a row of the tree wins over a stray copy
+    found = std::move(fromTable);
+    return done();
 }
 
 // Reads a store file without writing anything: not its log, not its shared-memory index.
@@ -257,8 +408,10 @@ Rows readFileReadOnly(const std::filesystem::path& file, StartWait* wait = nullp
     rows = attempt(file.string(), SQLITE_OPEN_READONLY);
     if (rows.rc == SQLITE_OK) return rows;
     if (isDamage(rows.rc)) {
-        Rows more = readPaddedCopy(file);
-        rows.values.merge(more.values);
+        // What the ordinary read got (it reads the log too) wins over what recovery finds on
+        // the pages of the main file alone.
+        MemoryMap more = recoverRows(file);
+        rows.values.merge(more);
         return rows;
     }
     // A write-ahead-log store cannot be read this way in a folder where its index cannot be
