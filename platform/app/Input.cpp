@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Commands.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -635,17 +636,12 @@ void Input::RegisterCommands() {
         else return CommandReply::Err("touch: expected down, move or up, got '" + args[0] + "'");
         int id = 0;
         float x = 0, y = 0;
-        try {
-            std::size_t used = 0;
-            id = std::stoi(args[1], &used);
-            if (used != args[1].size() || id < 0) throw std::invalid_argument("id");
-            x = std::stof(args[2], &used);
-            if (used != args[2].size()) throw std::invalid_argument("x");
-            y = std::stof(args[3], &used);
-            if (used != args[3].size()) throw std::invalid_argument("y");
-        } catch (const std::exception&) {
-            return CommandReply::Err("touch: ID must be a whole number >= 0 and X Y numbers");
-        }
+        // Finite numbers only: one NaN would stay in every aim and drag that follows. A point
+        // may lie off the screen (a drag past its edge), but not absurdly far.
+        constexpr float kFar = 1e6f;
+        if (!codec::parseInt(args[1], id) || id < 0 || !codec::parseFloat(args[2], x) ||
+            !codec::parseFloat(args[3], y) || std::abs(x) > kFar || std::abs(y) > kFar)
+            return CommandReply::Err("touch: ID must be a whole number >= 0 and X Y numbers within 1e6");
         glm::vec2 p{x, y};
         if (id == 0) {
             // Finger 0 is the mouse: the same path as a desktop click or drag.
@@ -673,13 +669,8 @@ void Input::RegisterCommands() {
         if (args.size() != 2) return CommandReply::Err("usage: axis NAME VALUE");
         if (!hasAxis(args[0])) return CommandReply::Err("unknown axis '" + args[0] + "'");
         float v = 0;
-        try {
-            std::size_t used = 0;
-            v = std::stof(args[1], &used);
-            if (used != args[1].size()) throw std::invalid_argument("v");
-        } catch (const std::exception&) {
-            return CommandReply::Err("axis: VALUE must be a number, got '" + args[1] + "'");
-        }
+        if (!codec::parseFloat(args[1], v) || v < -1.0f || v > 1.0f)
+            return CommandReply::Err("axis: VALUE must be a number from -1 to 1, got '" + args[1] + "'");
         HoldAxis(args[0], v);
         return CommandReply::Ok();
     });
