@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Paths.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 
@@ -216,13 +218,15 @@ std::shared_ptr<const AnimationClip> AnimationClip::Find(const std::string& name
     std::ifstream in(path);
     if (in) {
         std::string err;
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        auto clip = j.is_discarded() ? nullptr : FromJson(j, name, &err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        nlohmann::json j;
+        const bool parsed = JsonReader::parse(text, path.string(), j, err);
+        auto clip = parsed ? FromJson(j, name, &err) : nullptr;
         if (clip) {
             lib.clips[name] = clip;
             return clip;
         }
-        Log::error("anim", path.string() + ": " + (j.is_discarded() ? std::string("not valid JSON") : err));
+        Log::error("anim", parsed ? path.string() + ": " + err : err);
     } else {
         Log::warning("anim", "AnimationClip: no clip named '" + name + "'");
     }

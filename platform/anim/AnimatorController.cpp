@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 
@@ -199,13 +201,15 @@ ControllerPtr AnimatorController::Find(const std::string& name) {
     std::ifstream in(path);
     if (in) {
         std::string err;
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        auto c = j.is_discarded() ? nullptr : FromJson(j, name, &err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        nlohmann::json j;
+        const bool parsed = JsonReader::parse(text, path.string(), j, err);
+        auto c = parsed ? FromJson(j, name, &err) : nullptr;
         if (c) {
             lib.controllers[name] = c;
             return c;
         }
-        Log::error("anim", path.string() + ": " + (j.is_discarded() ? std::string("not valid JSON") : err));
+        Log::error("anim", parsed ? path.string() + ": " + err : err);
     } else {
         Log::warning("anim", "AnimatorController: no animator named '" + name + "'");
     }

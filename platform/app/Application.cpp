@@ -50,9 +50,16 @@ bool wholeNumber(const std::string& text, T& out) {
 std::string configuredFirstScene() {
     nlohmann::json doc;
     std::string err;
-    if (!SceneBuilder::readJson((Paths::contentDir() / "config" / "app.json").string(), doc, err)) return {};
+    const auto file = Paths::contentDir() / "config" / "app.json";
+    if (!std::filesystem::exists(file)) return {}; // a content folder without one names no first scene
+    if (!SceneBuilder::readJson(file.string(), doc, err)) {
+        Log::error("app", err + "; no first scene is loaded");
+        return {};
+    }
     if (doc.is_object() && doc.contains("firstScene") && doc["firstScene"].is_string())
         return doc["firstScene"].get<std::string>();
+    if (doc.is_object() && doc.contains("firstScene"))
+        Log::error("app", file.string() + ": \"firstScene\" must be a scene name; no first scene is loaded");
     return {};
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {
@@ -146,8 +147,12 @@ void clearAxes(State& s) {
 }
 
 bool parseMap(State& s, std::string_view text, std::string_view what) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("axes") || !j["axes"].is_array()) {
+    nlohmann::json j;
+    if (std::string error; !JsonReader::parse(text, what, j, error)) {
+        Log::error("input", "key map " + error);
+        return false;
+    }
+    if (!j.is_object() || !j.contains("axes") || !j["axes"].is_array()) {
         Log::error("input", "key map " + std::string(what) + " is not a JSON object with an \"axes\" array");
         return false;
     }
