@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
+#include <cmath>
+#include <cstdint>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/JsonReader.h"
+#include "platform/core/Codec.h"
 
 namespace gs {
 
@@ -39,9 +42,8 @@ bool parseCondition(const nlohmann::json& c, AnimatorCondition& out, std::string
             out.mode = c[1].get<bool>() ? AnimatorCondition::Mode::If : AnimatorCondition::Mode::IfNot;
             return true;
         }
-        if (c.size() == 3 && c[1].is_string() && c[2].is_number()) {
+        if (c.size() == 3 && c[1].is_string() && codec::jsonFloat(c[2], out.threshold)) {
             std::string op = c[1].get<std::string>();
-            out.threshold = c[2].get<float>();
             if (op == "==") out.mode = AnimatorCondition::Mode::Equals;
             else if (op == "!=") out.mode = AnimatorCondition::Mode::NotEqual;
             else if (op == ">") out.mode = AnimatorCondition::Mode::Greater;
@@ -112,8 +114,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (p.contains("default")) {
                 const auto& v = p["default"];
                 if (v.is_boolean()) d.defaultBool = v.get<bool>();
-                else if (v.is_number()) {
-                    d.defaultFloat = v.get<float>();
+                else if (v.is_number() && codec::jsonFloat(v, d.defaultFloat) &&
+                         std::fabs(double(d.defaultFloat)) <= double(INT32_MAX)) {
                     d.defaultInt = int(v.get<double>());
                 } else return fail("parameter '" + d.name + "': bad default " + v.dump());
             }
@@ -161,12 +163,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             d.from = t.value("from", std::string());
             if (d.from == "*") d.from.clear();
             d.to = t["to"].get<std::string>();
-            d.duration = t.value("duration", 0.25f);
-            d.offset = t.value("offset", 0.0f);
+            for (auto [key, field] : {std::pair{"duration", &d.duration}, std::pair{"offset", &d.offset}})
+                if (t.contains(key) && !codec::jsonFloat(t[key], *field))
+                    return fail(std::string("transition ") + key + " must be a number in float range, got " + t[key].dump());
             d.canTransitionToSelf = t.value("canTransitionToSelf", false);
             if (t.contains("exitTime")) {
                 d.hasExitTime = true;
-                d.exitTime = t["exitTime"].get<float>();
+                if (!codec::jsonFloat(t["exitTime"], d.exitTime))
+                    return fail("exitTime must be a number in float range, got " + t["exitTime"].dump());
             }
             if (t.contains("conditions")) {
                 if (!t["conditions"].is_array()) return fail("conditions must be an array");

@@ -178,9 +178,13 @@ bool parseMap(State& s, std::string_view text, std::string_view what) {
             return true;
         };
         if (!keysOf("positive", d.positive) || !keysOf("negative", d.negative)) return false;
-        if (a.contains("gravity") && a["gravity"].is_number()) d.gravity = a["gravity"].get<float>();
-        if (a.contains("sensitivity") && a["sensitivity"].is_number()) d.sensitivity = a["sensitivity"].get<float>();
-        if (a.contains("dead") && a["dead"].is_number()) d.dead = a["dead"].get<float>();
+        for (auto [key, field] : {std::pair{"gravity", &d.gravity}, std::pair{"sensitivity", &d.sensitivity},
+                                  std::pair{"dead", &d.dead}})
+            if (a.contains(key) && !codec::jsonFloat(a[key], *field)) {
+                Log::error("input", "key map " + std::string(what) + ": axis " + d.name + ": \"" + key +
+                                        "\" must be a number in float range, got " + a[key].dump());
+                return false;
+            }
         if (a.contains("snap") && a["snap"].is_boolean()) d.snap = a["snap"].get<bool>();
         if (a.contains("invert") && a["invert"].is_boolean()) d.invert = a["invert"].get<bool>();
         if (a.contains("mouse")) {
