@@ -45,7 +45,8 @@ std::int64_t WallClock::utcOffsetTicks() { return state().fixed ? 0 : systemOffs
 std::int64_t WallClock::nowLocalTicks() {
     const ClockState& s = state();
     if (s.fixed) return s.fixedLocal;
-    return systemUtcTicks() + systemOffsetTicks() + s.shift;
+    // A clock shifted to an end of the calendar stays there as real time goes on.
+    return std::clamp(systemUtcTicks() + systemOffsetTicks() + s.shift, std::int64_t(0), kMaxTicks);
 }
 
 std::int64_t WallClock::nowUtcTicks() { return nowLocalTicks() - utcOffsetTicks(); }

@@ -218,6 +218,12 @@ TEST_F(ConsoleTest, ClockAdvanceSaturatesAtTheEndsOfTheCalendar) {
     EXPECT_EQ(out[3], "ok 0");
     EXPECT_EQ(out[5], "ok 0");
     EXPECT_EQ(out[6], "ok 15000000");
+    // Following the system's clock, shifted to the end: it stays there.
+    out = run("clock advance 1e300\nclock advance 5\n");
+    WallClock::reset();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], "ok 3155378975999999999");
+    EXPECT_EQ(out[1], "ok 3155378975999999999");
 }
 
 TEST_F(ConsoleTest, AmbiguousNamesAreAnError) {
