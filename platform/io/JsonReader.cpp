@@ -19,11 +19,17 @@ public:
     bool number_integer(json::number_integer_t v) { return value(), dom_.number_integer(v); }
     bool number_unsigned(json::number_unsigned_t v) { return value(), dom_.number_unsigned(v); }
     bool number_float(json::number_float_t v, const json::string_t& s) { return value(), dom_.number_float(v, s); }
-    bool string(json::string_t& v) { return value(), dom_.string(v); }
+    bool string(json::string_t& v) {
+        value();
+        // An object's "name" read before the fault names the object in the message.
+        if (!path_.empty() && path_.back().isObject && path_.back().hasKey && path_.back().key == "name")
+            path_.back().name = v;
+        return dom_.string(v);
+    }
     bool binary(json::binary_t& v) { return value(), dom_.binary(v); }
     bool start_object(std::size_t n) {
         if (!open()) return false;
-        path_.push_back({true, {}, 0});
+        path_.push_back(Level{true, {}, 0, false, {}});
         return dom_.start_object(n);
     }
     bool key(json::string_t& k) {
@@ -37,7 +43,7 @@ public:
     }
     bool start_array(std::size_t n) {
         if (!open()) return false;
-        path_.push_back({false, {}, 0});
+        path_.push_back(Level{false, {}, 0, false, {}});
         path_.back().index = -1;
         return dom_.start_array(n);
     }
@@ -75,6 +81,9 @@ public:
         for (std::size_t i = 0; i + 1 < path_.size(); ++i) object += step(path_[i], i == 0);
         const Level& last = path_.back();
         std::string text;
+        std::string named;
+        for (const Level& l : path_)
+            if (!l.name.empty()) named = l.name;
         if (last.isObject && last.hasKey) {
             text = "field \"" + last.key + "\"";
             if (!object.empty()) text = "in " + object + ", " + text;
@@ -83,6 +92,7 @@ public:
         } else if (!object.empty()) {
             text = "in " + object;
         }
+        if (!named.empty()) text = "object \"" + named + "\"" + (text.empty() ? "" : ", " + text);
         return text;
     }
 
@@ -92,6 +102,8 @@ private:
         std::string key;
         long long index;
         bool hasKey = false;
+        std::string name; // the object's "name", when it has one
+
     };
 
     static std::string step(const Level& l, bool first) {

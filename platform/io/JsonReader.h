@@ -7,8 +7,9 @@
 //   std::string error;
 //   if (!JsonReader::parse(text, "lang/en.json", doc, error)) Log::error("lang", error);
 //
-// A message reads "lang/en.json: line 3: number out of range: 1e400 (in texts, field \"12\")":
-// syntax errors, numbers no double can hold, nesting past kMaxDepth, text that is not
+// A message reads "lang/en.json: line 3: number out of range: 1e400 (in texts, field \"12\")",
+// or in a scene "... (object \"Gate\", in objects[4].components[0].fields, field \"hp\")" once
+// the object's name was read: syntax errors, numbers no double can hold, nesting past kMaxDepth, text that is not
 // UTF-8, an empty file.
 
 #include <nlohmann/json.hpp>

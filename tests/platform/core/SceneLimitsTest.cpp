@@ -57,7 +57,7 @@ TEST_F(SceneLimits, NumbersOutOfRangeAndDeepNestingAreRefusedByName) {
         std::string text;
         std::vector<std::string> mentions;
     } cases[] = {
-        {"BeyondDouble", probeWith(R"("amount": 1e400)"), {"BeyondDouble.json", "line ", "number out of range: 1e400", "field \"amount\""}},
+        {"BeyondDouble", probeWith(R"("amount": 1e400)"), {"BeyondDouble.json", "line ", "number out of range: 1e400", "object \"Broken\"", "field \"amount\""}},
         {"BeyondFloat", probeWith(R"("amount": 1e300)"), {"BeyondFloat.json", "'Broken'", "field 'amount'", "out of range"}},
         {"HugePosition", oneObject(R"("position": [0, 1e300, 0])"), {"HugePosition.json", "'Broken'", "position", "float range"}},
         {"HugeVectorField",

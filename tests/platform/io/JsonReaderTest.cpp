@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"SyntaxInAnArrayOfObjects", "{\"objects\": [\n {\"name\": \"A\"},\n {\"name\": tru}\n]}",
                     "data/doc.json: line 3: syntax error while parsing value - invalid literal; last read: "
                     "'\"name\": tru}' (in objects[1], field \"name\")"},
+        BadDocument{"InANamedObject",
+                    "{\"objects\": [{\"name\": \"Gate\", \"components\": [{\"fields\": {\"hp\": 1e400}}]}]}",
+                    "data/doc.json: line 1: number out of range: 1e400 (object \"Gate\", in "
+                    "objects[0].components[0].fields, field \"hp\")"},
         BadDocument{"CutShort", "{\"a\": {\"b\": [1, 2",
                     "data/doc.json: line 1: syntax error while parsing array - unexpected end of input; expected "
                     "']' (item 2 of a.b)"},
