@@ -70,7 +70,8 @@ void BM_ThirtyPictureDocument(benchmark::State& state) {
     const fs::path root = fs::temp_directory_path() / ("gs-bench-pictures-" + std::to_string(::getpid()));
     fs::create_directories(root);
     const std::string small = bandsPng(1024), large = bandsPng(4096);
-    for (int i = 0; i < 30; ++i) std::ofstream(root / ("p" + std::to_string(i) + ".png"), std::ios::binary) << (i % 2 ? large : small);
+    for (int i = 0; i < 30; ++i)
+        std::ofstream(root / ("p" + std::to_string(i) + ".png"), std::ios::binary) << (i % 2 ? large : small);
     gs::DevServer server(root);
     server.start(0);
 
@@ -81,8 +82,8 @@ void BM_ThirtyPictureDocument(benchmark::State& state) {
         std::vector<std::shared_ptr<gs::WebRequest>> requests;
         for (int i = 0; i < 30; ++i) {
             const bool tile = i < 16;
-            requests.push_back(gs::Downloads::picture(server.base() + "/p" + std::to_string(i) + ".png",
-                                                      tile ? 256 : 1280, tile ? 256 : 720));
+            requests.push_back(
+                gs::Downloads::picture(server.base() + "/p" + std::to_string(i) + ".png", tile ? 256 : 1280, tile ? 256 : 720));
         }
         std::vector<std::shared_ptr<gs::Sprite>> sprites;
         int done = 0;

@@ -1,18 +1,18 @@
 #include "platform/anim/AnimationClip.h"
 
-#include <cstdint>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Paths.h"
 #include "platform/io/JsonReader.h"
-#include "platform/core/Codec.h"
 
 namespace gs {
 
@@ -152,11 +152,16 @@ bool rotationKeys(const nlohmann::json& j, std::vector<RotationKey>& out, std::s
 bool jsonToValue(const nlohmann::json& j, Value& out) {
     long long i = 0;
     float f = 0;
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer() && codec::jsonInt(j, INT32_MIN, INT32_MAX, i)) out = int(i);
-    else if (j.is_number_float() && codec::jsonFloat(j, f)) out = f;
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer() && codec::jsonInt(j, INT32_MIN, INT32_MAX, i))
+        out = int(i);
+    else if (j.is_number_float() && codec::jsonFloat(j, f))
+        out = f;
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 } // namespace
@@ -204,8 +209,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     }
     if (j.contains("length")) {
         float length = 0;
-        if (!codec::jsonFloat(j["length"], length) || length < 0)
-            return fail("length must be a positive number in float range");
+        if (!codec::jsonFloat(j["length"], length) || length < 0) return fail("length must be a positive number in float range");
         clip->length_ = length;
     }
     return clip;

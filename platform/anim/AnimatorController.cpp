@@ -1,17 +1,17 @@
 #include "platform/anim/AnimatorController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/JsonReader.h"
-#include "platform/core/Codec.h"
 
 namespace gs {
 
@@ -117,7 +117,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 else if (v.is_number() && codec::jsonFloat(v, d.defaultFloat) &&
                          std::fabs(double(d.defaultFloat)) <= double(INT32_MAX)) {
                     d.defaultInt = int(v.get<double>());
-                } else return fail("parameter '" + d.name + "': bad default " + v.dump());
+                } else
+                    return fail("parameter '" + d.name + "': bad default " + v.dump());
             }
             c->parameters.push_back(d);
         }

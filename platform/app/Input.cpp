@@ -178,8 +178,8 @@ bool parseMap(State& s, std::string_view text, std::string_view what) {
             return true;
         };
         if (!keysOf("positive", d.positive) || !keysOf("negative", d.negative)) return false;
-        for (auto [key, field] : {std::pair{"gravity", &d.gravity}, std::pair{"sensitivity", &d.sensitivity},
-                                  std::pair{"dead", &d.dead}})
+        for (auto [key, field] :
+             {std::pair{"gravity", &d.gravity}, std::pair{"sensitivity", &d.sensitivity}, std::pair{"dead", &d.dead}})
             if (a.contains(key) && !codec::jsonFloat(a[key], *field)) {
                 Log::error("input", "key map " + std::string(what) + ": axis " + d.name + ": \"" + key +
                                         "\" must be a number in float range, got " + a[key].dump());
@@ -648,8 +648,8 @@ void Input::RegisterCommands() {
         // Finite numbers only: one NaN would stay in every aim and drag that follows. A point
         // may lie off the screen (a drag past its edge), but not absurdly far.
         constexpr float kFar = 1e6f;
-        if (!codec::parseInt(args[1], id) || id < 0 || !codec::parseFloat(args[2], x) ||
-            !codec::parseFloat(args[3], y) || std::abs(x) > kFar || std::abs(y) > kFar)
+        if (!codec::parseInt(args[1], id) || id < 0 || !codec::parseFloat(args[2], x) || !codec::parseFloat(args[3], y) ||
+            std::abs(x) > kFar || std::abs(y) > kFar)
             return CommandReply::Err("touch: ID must be a whole number >= 0 and X Y numbers within 1e6");
         glm::vec2 p{x, y};
         if (id == 0) {

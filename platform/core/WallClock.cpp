@@ -59,9 +59,12 @@ void WallClock::advance(double seconds) {
     // Compared in double, so that no shift, however large, overflows: it stops at the end.
     const double wanted = seconds * double(kTicksPerSecond);
     std::int64_t moved;
-    if (wanted >= double(kMaxTicks - now)) moved = kMaxTicks - now;
-    else if (wanted <= -double(now)) moved = -now;
-    else moved = std::int64_t(std::llround(wanted));
+    if (wanted >= double(kMaxTicks - now))
+        moved = kMaxTicks - now;
+    else if (wanted <= -double(now))
+        moved = -now;
+    else
+        moved = std::int64_t(std::llround(wanted));
     ClockState& s = state();
     if (s.fixed)
         s.fixedLocal += moved;

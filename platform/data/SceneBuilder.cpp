@@ -10,9 +10,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/io/JsonReader.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {

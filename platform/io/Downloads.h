@@ -43,9 +43,7 @@ public:
     // `fitWidth` x `fitHeight`: the largest the picture is ever shown at, in pixels (0: as
     // large as it comes, within the limits).
     static std::shared_ptr<WebRequest> picture(std::string_view url, int fitWidth = 0, int fitHeight = 0);
-    static std::shared_ptr<WebRequest> picture(std::string_view url, glm::ivec2 fit) {
-        return picture(url, fit.x, fit.y);
-    }
+    static std::shared_ptr<WebRequest> picture(std::string_view url, glm::ivec2 fit) { return picture(url, fit.x, fit.y); }
 
     // Completes finished requests. Call once per frame, between frames, on the main thread.
     static void pump();

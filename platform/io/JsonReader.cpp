@@ -22,8 +22,7 @@ public:
     bool string(json::string_t& v) {
         value();
         // An object's "name" read before the fault names the object in the message.
-        if (!path_.empty() && path_.back().isObject && path_.back().hasKey && path_.back().key == "name")
-            path_.back().name = v;
+        if (!path_.empty() && path_.back().isObject && path_.back().hasKey && path_.back().key == "name") path_.back().name = v;
         return dom_.string(v);
     }
     bool binary(json::binary_t& v) { return value(), dom_.binary(v); }
@@ -63,8 +62,10 @@ public:
             // while parsing value - invalid literal; last read: 'tru'": the line is told apart,
             // the rest kept from the library's explanation on.
             message_ = e.what();
-            if (auto at = message_.find("syntax error"); at != std::string::npos) message_ = message_.substr(at);
-            else if (auto colon = message_.find(": "); colon != std::string::npos) message_ = message_.substr(colon + 2);
+            if (auto at = message_.find("syntax error"); at != std::string::npos)
+                message_ = message_.substr(at);
+            else if (auto colon = message_.find(": "); colon != std::string::npos)
+                message_ = message_.substr(colon + 2);
         }
         return false;
     }
@@ -103,7 +104,6 @@ private:
         long long index;
         bool hasKey = false;
         std::string name; // the object's "name", when it has one
-
     };
 
     static std::string step(const Level& l, bool first) {
@@ -139,8 +139,10 @@ std::size_t deepestOpening(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -160,8 +162,7 @@ bool JsonReader::parse(std::string_view text, std::string_view file, json& out, 
     Reader reader(doc);
     bool ok = false;
     try {
-        ok = json::sax_parse(text.begin(), text.end(), &reader, json::input_format_t::json, true, false) &&
-             !reader.failed();
+        ok = json::sax_parse(text.begin(), text.end(), &reader, json::input_format_t::json, true, false) && !reader.failed();
     } catch (const std::exception& e) {
         // Nothing in the parser is meant to throw once errors go to the reader; memory may run out.
         error = name + ": " + e.what();

@@ -18,15 +18,13 @@ bool PictureBudget::reserve(std::size_t bytes) {
         if (bytes > limit || used > limit - bytes) return false;
     } while (!gInUse.compare_exchange_weak(used, used + bytes));
     std::size_t peak = gPeak.load();
-    while (used + bytes > peak && !gPeak.compare_exchange_weak(peak, used + bytes)) {
-    }
+    while (used + bytes > peak && !gPeak.compare_exchange_weak(peak, used + bytes)) {}
     return true;
 }
 
 void PictureBudget::release(std::size_t bytes) {
     std::size_t used = gInUse.load();
-    while (!gInUse.compare_exchange_weak(used, used > bytes ? used - bytes : 0)) {
-    }
+    while (!gInUse.compare_exchange_weak(used, used > bytes ? used - bytes : 0)) {}
 }
 
 std::size_t PictureBudget::inUse() { return gInUse.load(); }

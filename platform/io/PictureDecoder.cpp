@@ -322,8 +322,10 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
             return std::nullopt;
         }
         if (!pixels) {
-            if (t_budget.outsideRefused) refuse(what, spentBudget(), reason);
-            else refuse(what, std::string("damaged data (") + stbi_failure_reason() + ")", reason);
+            if (t_budget.outsideRefused)
+                refuse(what, spentBudget(), reason);
+            else
+                refuse(what, std::string("damaged data (") + stbi_failure_reason() + ")", reason);
             return std::nullopt;
         }
         if (dw != w || dh != h) {

@@ -1,10 +1,10 @@
 #include "platform/physics/LayerMask.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 
-#include "platform/core/Log.h"
 #include "platform/core/Codec.h"
+#include "platform/core/Log.h"
 
 namespace gs {
 
@@ -68,7 +68,8 @@ bool gs::Codec<gs::LayerMask>::load(LayerMask& out, const nlohmann::json& j, con
     for (const auto& e : j) {
         int layer = -1;
         long long n = -1;
-        if (e.is_number_integer()) layer = codec::jsonInt(e, 0, 31, n) ? int(n) : -1;
+        if (e.is_number_integer())
+            layer = codec::jsonInt(e, 0, 31, n) ? int(n) : -1;
         else if (e.is_string()) layer = LayerMask::NameToLayer(e.get<std::string>());
         if (layer < 0 || layer > 31) return err = "unknown layer " + e.dump(), false;
         mask |= int(1u << unsigned(layer));

@@ -11,13 +11,13 @@
 #include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/io/JsonReader.h"
 #include "platform/io/PictureDecoder.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
-#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {

@@ -10,11 +10,11 @@
 #include "platform/core/Paths.h"
 #include "platform/core/WallClock.h"
 #include "platform/io/FileRead.h"
+#include "platform/io/JsonReader.h"
 #include "platform/io/PrintableText.h"
 #include "platform/io/PrivateFiles.h"
 #include "platform/services/AppIdentity.h"
 #include "platform/services/DesktopHandOff.h"
-#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/core/Paths.h"
 #include "platform/io/Decimal.h"
 #include "platform/io/FileRead.h"
+#include "platform/io/JsonReader.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/TextEngine.h"
-#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -59,14 +59,14 @@ int waitAtStart(void* arg, int) {
         wait->noticed = true;
         // Written at once rather than after the store's mutex is released: the player is to
         // see why the start pauses while it pauses. No log sink uses the store.
-        Log::warning(kLogSource, "settings store " + wait->file.string() +
-                                     " is in use by another process; waiting up to " +
-                                     std::to_string(kStartWaitMs / 1000.0).substr(0, 3) + " s for it");
+        Log::warning(kLogSource, "settings store " + wait->file.string() + " is in use by another process; waiting up to " +
+                                     std::to_string(kStartWaitMs / 1000) + "." +
+                                     std::to_string(kStartWaitMs % 1000 / 100) + " s for it");
     }
     const auto now = std::chrono::steady_clock::now();
     if (now >= wait->deadline) return 0;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(20),
-                                                                              wait->deadline - now));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(20), wait->deadline - now));
     return 1;
 }
 
@@ -333,8 +333,8 @@ MemoryMap recoverRows(const std::filesystem::path& file) {
     }
     constexpr std::size_t kMaxImage = 64u << 20; // a store is a few kilobytes
     if (image.bytes.size() < 512 || image.bytes.size() > kMaxImage) return found;
-    const std::uint32_t declared = std::uint32_t(static_cast<unsigned char>(image.bytes[16])) << 8 |
-                                   static_cast<unsigned char>(image.bytes[17]);
+    const std::uint32_t declared =
+        std::uint32_t(static_cast<unsigned char>(image.bytes[16])) << 8 | static_cast<unsigned char>(image.bytes[17]);
     const std::uint32_t pageSize = declared == 1 ? 65536 : declared;
     if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0) image.pageSize = pageSize;
     // A last page cut short would hand out values with their ends missing: it is left out.
@@ -398,8 +398,10 @@ Rows readFileReadOnly(const std::filesystem::path& file, StartWait* wait = nullp
             r.reason = describe(db, rc);
         } else {
             sqlite3_extended_result_codes(db, 1);
-            if (wait) sqlite3_busy_handler(db, waitAtStart, wait);
-            else sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            if (wait)
+                sqlite3_busy_handler(db, waitAtStart, wait);
+            else
+                sqlite3_busy_timeout(db, kBusyTimeoutMs);
             r = readEverything(db);
         }
         sqlite3_close_v2(db);
@@ -579,8 +581,10 @@ private:
             return {isDamage(rc) ? OpenResult::Damaged : OpenResult::Trouble, reason};
         }
         sqlite3_extended_result_codes(db_, 1);
-        if (wait) sqlite3_busy_handler(db_, waitAtStart, wait);
-        else sqlite3_busy_timeout(db_, busyMs);
+        if (wait)
+            sqlite3_busy_handler(db_, waitAtStart, wait);
+        else
+            sqlite3_busy_timeout(db_, busyMs);
         if (sqlite3_db_readonly(db_, "main") == 1) return {OpenResult::Trouble, "the file is read-only"};
 
         auto failure = [&](int code) {
@@ -680,8 +684,7 @@ private:
                 newerOnDisk_ = true;
                 trouble_ = "another process wrote newer values than this session could read at start; "
                            "restart the game to use them";
-                logError("settings store " + file_.string() + ": " + trouble_ +
-                         " (this session's changes are not saved)");
+                logError("settings store " + file_.string() + ": " + trouble_ + " (this session's changes are not saved)");
                 return false;
             } else {
                 readAtStart_.reset(); // what the session started from is what the file holds

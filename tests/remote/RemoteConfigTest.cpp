@@ -16,8 +16,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "platform/services/RemoteAddresses.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
 
 namespace gs::test {
 namespace {

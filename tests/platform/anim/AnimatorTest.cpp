@@ -298,7 +298,8 @@ TEST(AnimationFiles, NumbersOutOfRangeAreRefused) {
     for (const Case& c : cases) {
         std::string err;
         const auto j = nlohmann::json::parse(c.text);
-        const bool made = c.clip ? bool(AnimationClip::FromJson(j, "bad", &err)) : bool(AnimatorController::FromJson(j, "bad", &err));
+        const bool made =
+            c.clip ? bool(AnimationClip::FromJson(j, "bad", &err)) : bool(AnimatorController::FromJson(j, "bad", &err));
         EXPECT_FALSE(made) << c.text;
         EXPECT_NE(err.find(c.mention), std::string::npos) << c.text << ": " << err;
     }

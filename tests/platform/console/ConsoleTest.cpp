@@ -8,11 +8,11 @@
 #include "platform/app/Application.h"
 #include "platform/app/Console.h"
 #include "platform/app/Input.h"
-#include "platform/core/WallClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Module.h"
 #include "platform/core/Paths.h"
 #include "platform/core/StaticClasses.h"
+#include "platform/core/WallClock.h"
 #include "platform/store/Prefs.h"
 
 namespace gs::test {
@@ -184,25 +184,22 @@ TEST_P(BadNumbers, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, BadNumbers,
-    ::testing::Values(BadNumber{"wait 1e30", "0 to 86400"}, BadNumber{"wait nan", "usage: wait"},
-                      BadNumber{"frames 1e3", "usage: frames"}, BadNumber{"touch down 1 nan 5", "X Y numbers"},
-                      BadNumber{"touch move 1 5 inf", "X Y numbers"}, BadNumber{"touch up 1 5 1e30", "within 1e6"},
-                      BadNumber{"touch down -1 5 5", "whole number"}, BadNumber{"axis Horizontal nan", "-1 to 1"},
-                      BadNumber{"axis Horizontal -inf", "-1 to 1"}, BadNumber{"axis Horizontal 2", "-1 to 1"},
-                      BadNumber{"clock advance inf", "not a number of seconds"},
-                      BadNumber{"clock set 9223372036854775807", "not a tick count"},
-                      BadNumber{"clock set 99999999999999999999", "not a number"},
-                      BadNumber{"cmd:--dt 1/30", "--dt needs seconds"}, BadNumber{"cmd:--dt 0.5xyz", "--dt needs seconds"},
-                      BadNumber{"cmd:--dt inf", "--dt needs seconds"}, BadNumber{"cmd:--dt 2", "(0, 1]"},
-                      BadNumber{"cmd:--width 100abc", "--width needs a size"},
-                      BadNumber{"cmd:--height 1e3", "--height needs a size"},
-                      BadNumber{"cmd:--seed -1", "--seed needs a whole number"},
-                      BadNumber{"cmd:--seed 18446744073709551616", "--seed needs a whole number"},
-                      BadNumber{"cmd:--data ''", "--data needs a value"}),
+    ::testing::Values(
+        BadNumber{"wait 1e30", "0 to 86400"}, BadNumber{"wait nan", "usage: wait"}, BadNumber{"frames 1e3", "usage: frames"},
+        BadNumber{"touch down 1 nan 5", "X Y numbers"}, BadNumber{"touch move 1 5 inf", "X Y numbers"},
+        BadNumber{"touch up 1 5 1e30", "within 1e6"}, BadNumber{"touch down -1 5 5", "whole number"},
+        BadNumber{"axis Horizontal nan", "-1 to 1"}, BadNumber{"axis Horizontal -inf", "-1 to 1"},
+        BadNumber{"axis Horizontal 2", "-1 to 1"}, BadNumber{"clock advance inf", "not a number of seconds"},
+        BadNumber{"clock set 9223372036854775807", "not a tick count"},
+        BadNumber{"clock set 99999999999999999999", "not a number"}, BadNumber{"cmd:--dt 1/30", "--dt needs seconds"},
+        BadNumber{"cmd:--dt 0.5xyz", "--dt needs seconds"}, BadNumber{"cmd:--dt inf", "--dt needs seconds"},
+        BadNumber{"cmd:--dt 2", "(0, 1]"}, BadNumber{"cmd:--width 100abc", "--width needs a size"},
+        BadNumber{"cmd:--height 1e3", "--height needs a size"}, BadNumber{"cmd:--seed -1", "--seed needs a whole number"},
+        BadNumber{"cmd:--seed 18446744073709551616", "--seed needs a whole number"},
+        BadNumber{"cmd:--data ''", "--data needs a value"}),
     [](const auto& info) {
         std::string name;
-        for (char c : std::string(info.param.line))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        for (char c : std::string(info.param.line)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name + "_" + std::to_string(info.index);
     });
 

@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"SyntaxInAnArrayOfObjects", "{\"objects\": [\n {\"name\": \"A\"},\n {\"name\": tru}\n]}",
                     "data/doc.json: line 3: syntax error while parsing value - invalid literal; last read: "
                     "'\"name\": tru}' (in objects[1], field \"name\")"},
-        BadDocument{"InANamedObject",
-                    "{\"objects\": [{\"name\": \"Gate\", \"components\": [{\"fields\": {\"hp\": 1e400}}]}]}",
+        BadDocument{"InANamedObject", "{\"objects\": [{\"name\": \"Gate\", \"components\": [{\"fields\": {\"hp\": 1e400}}]}]}",
                     "data/doc.json: line 1: number out of range: 1e400 (object \"Gate\", in "
                     "objects[0].components[0].fields, field \"hp\")"},
         BadDocument{"CutShort", "{\"a\": {\"b\": [1, 2",
@@ -51,11 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "data/doc.json: line 1: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; "
                     "last read: '\"\xff' (field \"a\")"},
         BadDocument{"NestedTooDeep", "{\"a\":\n" + std::string(300, '[') + std::string(300, ']') + "}",
-                    "data/doc.json: line 2: nested deeper than 256 levels (item 0 of a" + [] {
-                        std::string p;
-                        for (int i = 0; i < 254; ++i) p += "[0]";
-                        return p;
-                    }() + ")"}),
+                    "data/doc.json: line 2: nested deeper than 256 levels (item 0 of a" +
+                        [] {
+                            std::string p;
+                            for (int i = 0; i < 254; ++i) p += "[0]";
+                            return p;
+                        }() +
+                        ")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, ReadsAGoodDocumentWhole) {

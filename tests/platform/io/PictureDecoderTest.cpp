@@ -190,16 +190,15 @@ TEST_P(OutsidePictureBudget, HoldsWhatItKeepsAndRefusesWhatWouldPassIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     PictureDecoder, OutsidePictureBudget,
-    ::testing::Values(
-        OutsideCase{"ShownSmallKeepsOnlyItsBox", [] { return test::makePng(600, 300); }, 100, 100, 0, 100, 50},
-        OutsideCase{"SmallerThanItsBoxIsKeptAsItIs", [] { return test::makePng(60, 30); }, 100, 100, 0, 60, 30},
-        OutsideCase{"NoBoxKeepsItAll", [] { return test::makePng(600, 300); }, 0, 0, 0, 600, 300},
-        // 1100 x 1100 is 4.6 MiB decoded: more than all of the budget.
-        OutsideCase{"LargerThanTheWholeBudget", [] { return test::makePng(1100, 1100); }, 0, 0, 0, 0, 0},
-        OutsideCase{"BudgetTakenByOthers", [] { return test::makePng(600, 600); }, 0, 0, 3u << 20, 0, 0},
-        OutsideCase{"RoomLeftBesideOthers", [] { return test::makePng(100, 100); }, 0, 0, 3u << 20, 100, 100},
-        // Small on the wire, 16 MiB once inflated: the shared budget stops it first.
-        OutsideCase{"InflationBomb", [] { return inflatingPng(16u << 20); }, 0, 0, 0, 0, 0}),
+    ::testing::Values(OutsideCase{"ShownSmallKeepsOnlyItsBox", [] { return test::makePng(600, 300); }, 100, 100, 0, 100, 50},
+                      OutsideCase{"SmallerThanItsBoxIsKeptAsItIs", [] { return test::makePng(60, 30); }, 100, 100, 0, 60, 30},
+                      OutsideCase{"NoBoxKeepsItAll", [] { return test::makePng(600, 300); }, 0, 0, 0, 600, 300},
+                      // 1100 x 1100 is 4.6 MiB decoded: more than all of the budget.
+                      OutsideCase{"LargerThanTheWholeBudget", [] { return test::makePng(1100, 1100); }, 0, 0, 0, 0, 0},
+                      OutsideCase{"BudgetTakenByOthers", [] { return test::makePng(600, 600); }, 0, 0, 3u << 20, 0, 0},
+                      OutsideCase{"RoomLeftBesideOthers", [] { return test::makePng(100, 100); }, 0, 0, 3u << 20, 100, 100},
+                      // Small on the wire, 16 MiB once inflated: the shared budget stops it first.
+                      OutsideCase{"InflationBomb", [] { return inflatingPng(16u << 20); }, 0, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

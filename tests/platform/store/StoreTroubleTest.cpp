@@ -168,8 +168,8 @@ private:
 
 struct LockAtStart {
     const char* name;
-    int coinsByOther;    // what the other process wrote while holding the lock
-    bool writesResume;   // once it lets go: the file shows what this session started from
+    int coinsByOther;  // what the other process wrote while holding the lock
+    bool writesResume; // once it lets go: the file shows what this session started from
 };
 void PrintTo(const LockAtStart& t, std::ostream* os) { *os << t.name; }
 
@@ -189,8 +189,7 @@ TEST_P(LockAtStartTest, NeverWritesOverWhatItCouldNotRead) {
     EXPECT_FALSE(Prefs::SetInt("coins", Prefs::GetInt("coins") + 100));
     EXPECT_NE(Prefs::lastWriteError().find("another process"), std::string::npos) << Prefs::lastWriteError();
     EXPECT_FALSE(Prefs::SetInt("gems", 1)) << "a retry while the lock is held is refused too";
-    EXPECT_NE(Prefs::lastWriteError().find("another process still holds it"), std::string::npos)
-        << Prefs::lastWriteError();
+    EXPECT_NE(Prefs::lastWriteError().find("another process still holds it"), std::string::npos) << Prefs::lastWriteError();
 
     other.release();
     EXPECT_EQ(Prefs::SetInt("gems", 2), t.writesResume) << Prefs::lastWriteError();
@@ -317,17 +316,16 @@ TEST_P(SalvageTest, EveryKeyOnAnIntactPageComesBackAndTheDamagedFileIsKept) {
     EXPECT_EQ(asideFiles().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, SalvageTest,
-    ::testing::Values(Damage{"OneLeafPage", 400, {10}, 0, 1.0}, Damage{"TruncatedFile", 400, {}, 0, 0.95},
-                      // Page 1 holds the file header and the schema; page 2 the keys.
-                      Damage{"TwoPageStoreWithItsHeaderDamaged", 12, {1}, 16, 1.0},
-                      Damage{"TwoPageStoreWithPageOneDamaged", 12, {1}, 0, 1.0},
-                      Damage{"ManyKeysWithPageOneDamaged", 3000, {1}, 0, 1.0},
-                      Damage{"ManyKeysWithTheRootDamaged", 3000, {2}, 0, 1.0},
-                      Damage{"ManyKeysCutInHalf", 3000, {}, 0, 0.5},
-                      Damage{"ManyKeysWithTwoLeafPagesDamaged", 3000, {40, 80}, 0, 1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefs, SalvageTest,
+                         ::testing::Values(Damage{"OneLeafPage", 400, {10}, 0, 1.0}, Damage{"TruncatedFile", 400, {}, 0, 0.95},
+                                           // Page 1 holds the file header and the schema; page 2 the keys.
+                                           Damage{"TwoPageStoreWithItsHeaderDamaged", 12, {1}, 16, 1.0},
+                                           Damage{"TwoPageStoreWithPageOneDamaged", 12, {1}, 0, 1.0},
+                                           Damage{"ManyKeysWithPageOneDamaged", 3000, {1}, 0, 1.0},
+                                           Damage{"ManyKeysWithTheRootDamaged", 3000, {2}, 0, 1.0},
+                                           Damage{"ManyKeysCutInHalf", 3000, {}, 0, 0.5},
+                                           Damage{"ManyKeysWithTwoLeafPagesDamaged", 3000, {40, 80}, 0, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFixture, SalvagedStoreLeftBesideAMissingOneIsTakenUp) {
     // What a kill between moving the damaged file aside and renaming the salvaged one leaves.
