@@ -434,7 +434,7 @@ bool ZAROConfigs::ReadMenuAdDocument(const std::string& text) {
 }
 
 gs::Coroutine ZAROConfigs::downloadPicture(std::string url, gs::Ref<gs::Image> target) {
-    auto request = gs::Downloads::picture(url);
+    auto request = gs::Downloads::picture(url, target ? gs::DownloadedSprite::shownSize(*target) : glm::ivec2(0));
     co_await request;
     // A picture that did not arrive or decode leaves the one the scene gave.
     if (auto sprite = gs::DownloadedSprite::make(*request); sprite && target) {

@@ -207,7 +207,7 @@ void ZAROMoreGames::GetMoreGamesDataFromXML() {
 }
 
 gs::Coroutine ZAROMoreGames::downloadPicture(std::string url, gs::Ref<gs::Image> target) {
-    auto request = gs::Downloads::picture(url);
+    auto request = gs::Downloads::picture(url, target ? gs::DownloadedSprite::shownSize(*target) : glm::ivec2(0));
     co_await request;
     if (auto sprite = gs::DownloadedSprite::make(*request); sprite && target) {
         target->sprite(sprite);

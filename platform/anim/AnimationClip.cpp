@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Paths.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 
@@ -146,12 +150,21 @@ bool rotationKeys(const nlohmann::json& j, std::vector<RotationKey>& out, std::s
     }
     return true;
 }
-Value jsonToValue(const nlohmann::json& j) {
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
-    if (j.is_string()) return j.get<std::string>();
-    return {};
+// An event's parameter; a number outside int or float range is refused, not truncated.
+bool jsonToValue(const nlohmann::json& j, Value& out) {
+    long long i = 0;
+    float f = 0;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer() && codec::jsonInt(j, INT32_MIN, INT32_MAX, i))
+        out = int(i);
+    else if (j.is_number_float() && codec::jsonFloat(j, f))
+        out = f;
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
+    return true;
 }
 } // namespace
 
@@ -185,16 +198,21 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
     if (j.contains("events")) {
         if (!j["events"].is_array()) return fail("events must be an array");
         for (const auto& e : j["events"]) {
-            if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("function") ||
+            float time = 0;
+            if (!e.is_object() || !e.contains("time") || !codec::jsonFloat(e["time"], time) || !e.contains("function") ||
                 !e["function"].is_string())
-                return fail("an event needs a time and a function name");
-            clip->AddEvent(e["time"].get<float>(), e["function"].get<std::string>(),
-                           e.contains("parameter") ? jsonToValue(e["parameter"]) : Value{});
+                return fail("an event needs a time (a number in float range) and a function name");
+            Value parameter;
+            if (e.contains("parameter") && !jsonToValue(e["parameter"], parameter))
+                return fail("event " + e["function"].get<std::string>() + ": parameter " + e["parameter"].dump() +
+                            " is not a bool, a text or a number in range");
+            clip->AddEvent(time, e["function"].get<std::string>(), parameter);
         }
     }
     if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<float>() < 0) return fail("length must be a positive number");
-        clip->length_ = j["length"].get<float>();
+        float length = 0;
+        if (!codec::jsonFloat(j["length"], length) || length < 0) return fail("length must be a positive number in float range");
+        clip->length_ = length;
     }
     return clip;
 }
@@ -218,13 +236,15 @@ std::shared_ptr<const AnimationClip> AnimationClip::Find(const std::string& name
     std::ifstream in(path);
     if (in) {
         std::string err;
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        auto clip = j.is_discarded() ? nullptr : FromJson(j, name, &err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        nlohmann::json j;
+        const bool parsed = JsonReader::parse(text, path.string(), j, err);
+        auto clip = parsed ? FromJson(j, name, &err) : nullptr;
         if (clip) {
             lib.clips[name] = clip;
             return clip;
         }
-        Log::error("anim", path.string() + ": " + (j.is_discarded() ? std::string("not valid JSON") : err));
+        Log::error("anim", parsed ? path.string() + ": " + err : err);
     } else {
         Log::warning("anim", "AnimationClip: no clip named '" + name + "'");
     }

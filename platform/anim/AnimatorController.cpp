@@ -3,12 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 
@@ -39,9 +44,8 @@ bool parseCondition(const nlohmann::json& c, AnimatorCondition& out, std::string
             out.mode = c[1].get<bool>() ? AnimatorCondition::Mode::If : AnimatorCondition::Mode::IfNot;
             return true;
         }
-        if (c.size() == 3 && c[1].is_string() && c[2].is_number()) {
+        if (c.size() == 3 && c[1].is_string() && codec::jsonFloat(c[2], out.threshold)) {
             std::string op = c[1].get<std::string>();
-            out.threshold = c[2].get<float>();
             if (op == "==") out.mode = AnimatorCondition::Mode::Equals;
             else if (op == "!=") out.mode = AnimatorCondition::Mode::NotEqual;
             else if (op == ">") out.mode = AnimatorCondition::Mode::Greater;
@@ -112,10 +116,11 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (p.contains("default")) {
                 const auto& v = p["default"];
                 if (v.is_boolean()) d.defaultBool = v.get<bool>();
-                else if (v.is_number()) {
-                    d.defaultFloat = v.get<float>();
+                else if (v.is_number() && codec::jsonFloat(v, d.defaultFloat) &&
+                         std::fabs(double(d.defaultFloat)) <= double(INT32_MAX)) {
                     d.defaultInt = int(v.get<double>());
-                } else return fail("parameter '" + d.name + "': bad default " + v.dump());
+                } else
+                    return fail("parameter '" + d.name + "': bad default " + v.dump());
             }
             c->parameters.push_back(d);
         }
@@ -161,12 +166,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             d.from = t.value("from", std::string());
             if (d.from == "*") d.from.clear();
             d.to = t["to"].get<std::string>();
-            d.duration = t.value("duration", 0.25f);
-            d.offset = t.value("offset", 0.0f);
+            for (auto [key, field] : {std::pair{"duration", &d.duration}, std::pair{"offset", &d.offset}})
+                if (t.contains(key) && !codec::jsonFloat(t[key], *field))
+                    return fail(std::string("transition ") + key + " must be a number in float range, got " + t[key].dump());
             d.canTransitionToSelf = t.value("canTransitionToSelf", false);
             if (t.contains("exitTime")) {
                 d.hasExitTime = true;
-                d.exitTime = t["exitTime"].get<float>();
+                if (!codec::jsonFloat(t["exitTime"], d.exitTime))
+                    return fail("exitTime must be a number in float range, got " + t["exitTime"].dump());
             }
             if (t.contains("conditions")) {
                 if (!t["conditions"].is_array()) return fail("conditions must be an array");
@@ -201,13 +208,15 @@ ControllerPtr AnimatorController::Find(const std::string& name) {
     std::ifstream in(path);
     if (in) {
         std::string err;
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        auto c = j.is_discarded() ? nullptr : FromJson(j, name, &err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        nlohmann::json j;
+        const bool parsed = JsonReader::parse(text, path.string(), j, err);
+        auto c = parsed ? FromJson(j, name, &err) : nullptr;
         if (c) {
             lib.controllers[name] = c;
             return c;
         }
-        Log::error("anim", path.string() + ": " + (j.is_discarded() ? std::string("not valid JSON") : err));
+        Log::error("anim", parsed ? path.string() + ": " + err : err);
     } else {
         Log::warning("anim", "AnimatorController: no animator named '" + name + "'");
     }

@@ -1,6 +1,8 @@
 #include "platform/app/Application.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,7 +27,7 @@ std::vector<Application::StartHook>& startHooks() {
 }
 
 bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& out, std::string& error) {
-    if (i + 1 >= args.size()) {
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = args[i] + " needs a value";
         return false;
     }
@@ -33,13 +35,31 @@ bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string
     return true;
 }
 
+// The whole text is one number in plain decimal form, or nothing is read: "1/30", "0.5xyz",
+// "100abc" and "-1" for a count are refused rather than read in part.
+template <class T>
+bool wholeNumber(const std::string& text, T& out) {
+    if (text.empty() || text.front() == '+' || (std::is_unsigned_v<T> && text.front() == '-')) return false;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
 // The first scene comes from the game's configuration unless the command line names one.
 std::string configuredFirstScene() {
     nlohmann::json doc;
     std::string err;
-    if (!SceneBuilder::readJson((Paths::contentDir() / "config" / "app.json").string(), doc, err)) return {};
+    const auto file = Paths::contentDir() / "config" / "app.json";
+    if (!std::filesystem::exists(file)) return {}; // a content folder without one names no first scene
+    if (!SceneBuilder::readJson(file.string(), doc, err)) {
+        Log::error("app", err + "; no first scene is loaded");
+        return {};
+    }
     if (doc.is_object() && doc.contains("firstScene") && doc["firstScene"].is_string())
         return doc["firstScene"].get<std::string>();
+    if (doc.is_object() && doc.contains("firstScene"))
+        Log::error("app", file.string() + ": \"firstScene\" must be a scene name; no first scene is loaded");
     return {};
 }
 
@@ -64,19 +84,13 @@ bool Application::parseArguments(const std::vector<std::string>& args, AppConfig
         else if (a == "--fullscreen") c.fullscreen = true;
         else if (a == "--seed") {
             if (!takeValue(args, i, v, error)) return false;
-            try {
-                c.seed = std::stoull(v);
-            } catch (...) {
-                return error = "--seed needs a whole number, got '" + v + "'", false;
-            }
+            if (!wholeNumber(v, c.seed)) return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
         } else if (a == "--dt") {
             if (!takeValue(args, i, v, error)) return false;
-            try {
-                c.fixedFrameTime = std::stod(v);
-            } catch (...) {
-                return error = "--dt needs seconds, got '" + v + "'", false;
-            }
-            if (!(c.fixedFrameTime > 0.0f && c.fixedFrameTime <= 1.0f)) return error = "--dt must be in (0, 1]", false;
+            double dt = 0;
+            if (!wholeNumber(v, dt)) return error = "--dt needs seconds as a decimal number, got '" + v + "'", false;
+            if (!(dt > 0.0 && dt <= 1.0)) return error = "--dt must be in (0, 1], got '" + v + "'", false;
+            c.fixedFrameTime = dt;
         } else if (a == "--data") {
             if (!takeValue(args, i, c.dataDir, error)) return false;
         } else if (a == "--script") {
@@ -89,11 +103,8 @@ bool Application::parseArguments(const std::vector<std::string>& args, AppConfig
         } else if (a == "--width" || a == "--height") {
             if (!takeValue(args, i, v, error)) return false;
             int n = 0;
-            try {
-                n = std::stoi(v);
-            } catch (...) {
-            }
-            if (n < 64 || n > 8192) return error = a + " needs a size in pixels, got '" + v + "'", false;
+            if (!wholeNumber(v, n) || n < 64 || n > 8192)
+                return error = a + " needs a size in pixels from 64 to 8192, got '" + v + "'", false;
             (a == "--width" ? c.width : c.height) = n;
         } else if (a.rfind("--", 0) == 0) {
             // Left for start hooks (e.g. the level launcher's --mode/--level/--weapon).

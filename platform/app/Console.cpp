@@ -239,7 +239,11 @@ CommandReply cmdFrames(const std::vector<std::string>& a) {
 
 CommandReply cmdWait(const std::vector<std::string>& a) {
     float seconds;
-    if (a.size() != 1 || !codec::parseFloat(a[0], seconds) || seconds < 0) return CommandReply::Err("usage: wait SECONDS");
+    // A day of game time is more than any script waits for; the frame count stays far from
+    // overflowing.
+    constexpr float kMaxWait = 86'400.0f;
+    if (a.size() != 1 || !codec::parseFloat(a[0], seconds) || seconds < 0 || seconds > kMaxWait)
+        return CommandReply::Err("usage: wait SECONDS (0 to 86400)");
     World& w = World::get();
     double startScaled = w.time(), startUnscaled = w.unscaledTime();
     long long guard = 0;

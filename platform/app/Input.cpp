@@ -11,10 +11,12 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Commands.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {
@@ -145,8 +147,12 @@ void clearAxes(State& s) {
 }
 
 bool parseMap(State& s, std::string_view text, std::string_view what) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("axes") || !j["axes"].is_array()) {
+    nlohmann::json j;
+    if (std::string error; !JsonReader::parse(text, what, j, error)) {
+        Log::error("input", "key map " + error);
+        return false;
+    }
+    if (!j.is_object() || !j.contains("axes") || !j["axes"].is_array()) {
         Log::error("input", "key map " + std::string(what) + " is not a JSON object with an \"axes\" array");
         return false;
     }
@@ -172,9 +178,13 @@ bool parseMap(State& s, std::string_view text, std::string_view what) {
             return true;
         };
         if (!keysOf("positive", d.positive) || !keysOf("negative", d.negative)) return false;
-        if (a.contains("gravity") && a["gravity"].is_number()) d.gravity = a["gravity"].get<float>();
-        if (a.contains("sensitivity") && a["sensitivity"].is_number()) d.sensitivity = a["sensitivity"].get<float>();
-        if (a.contains("dead") && a["dead"].is_number()) d.dead = a["dead"].get<float>();
+        for (auto [key, field] :
+             {std::pair{"gravity", &d.gravity}, std::pair{"sensitivity", &d.sensitivity}, std::pair{"dead", &d.dead}})
+            if (a.contains(key) && !codec::jsonFloat(a[key], *field)) {
+                Log::error("input", "key map " + std::string(what) + ": axis " + d.name + ": \"" + key +
+                                        "\" must be a number in float range, got " + a[key].dump());
+                return false;
+            }
         if (a.contains("snap") && a["snap"].is_boolean()) d.snap = a["snap"].get<bool>();
         if (a.contains("invert") && a["invert"].is_boolean()) d.invert = a["invert"].get<bool>();
         if (a.contains("mouse")) {
@@ -635,17 +645,12 @@ void Input::RegisterCommands() {
         else return CommandReply::Err("touch: expected down, move or up, got '" + args[0] + "'");
         int id = 0;
         float x = 0, y = 0;
-        try {
-            std::size_t used = 0;
-            id = std::stoi(args[1], &used);
-            if (used != args[1].size() || id < 0) throw std::invalid_argument("id");
-            x = std::stof(args[2], &used);
-            if (used != args[2].size()) throw std::invalid_argument("x");
-            y = std::stof(args[3], &used);
-            if (used != args[3].size()) throw std::invalid_argument("y");
-        } catch (const std::exception&) {
-            return CommandReply::Err("touch: ID must be a whole number >= 0 and X Y numbers");
-        }
+        // Finite numbers only: one NaN would stay in every aim and drag that follows. A point
+        // may lie off the screen (a drag past its edge), but not absurdly far.
+        constexpr float kFar = 1e6f;
+        if (!codec::parseInt(args[1], id) || id < 0 || !codec::parseFloat(args[2], x) || !codec::parseFloat(args[3], y) ||
+            std::abs(x) > kFar || std::abs(y) > kFar)
+            return CommandReply::Err("touch: ID must be a whole number >= 0 and X Y numbers within 1e6");
         glm::vec2 p{x, y};
         if (id == 0) {
             // Finger 0 is the mouse: the same path as a desktop click or drag.
@@ -673,13 +678,8 @@ void Input::RegisterCommands() {
         if (args.size() != 2) return CommandReply::Err("usage: axis NAME VALUE");
         if (!hasAxis(args[0])) return CommandReply::Err("unknown axis '" + args[0] + "'");
         float v = 0;
-        try {
-            std::size_t used = 0;
-            v = std::stof(args[1], &used);
-            if (used != args[1].size()) throw std::invalid_argument("v");
-        } catch (const std::exception&) {
-            return CommandReply::Err("axis: VALUE must be a number, got '" + args[1] + "'");
-        }
+        if (!codec::parseFloat(args[1], v) || v < -1.0f || v > 1.0f)
+            return CommandReply::Err("axis: VALUE must be a number from -1 to 1, got '" + args[1] + "'");
         HoldAxis(args[0], v);
         return CommandReply::Ok();
     });

@@ -1,5 +1,6 @@
 #include "platform/core/WallClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -44,7 +45,8 @@ std::int64_t WallClock::utcOffsetTicks() { return state().fixed ? 0 : systemOffs
 std::int64_t WallClock::nowLocalTicks() {
     const ClockState& s = state();
     if (s.fixed) return s.fixedLocal;
-    return systemUtcTicks() + systemOffsetTicks() + s.shift;
+    // A clock shifted to an end of the calendar stays there as real time goes on.
+    return std::clamp(systemUtcTicks() + systemOffsetTicks() + s.shift, std::int64_t(0), kMaxTicks);
 }
 
 std::int64_t WallClock::nowUtcTicks() { return nowLocalTicks() - utcOffsetTicks(); }
@@ -52,17 +54,29 @@ std::int64_t WallClock::nowUtcTicks() { return nowLocalTicks() - utcOffsetTicks(
 std::int64_t WallClock::nowUnixSeconds() { return (nowUtcTicks() - kUnixEpochTicks) / kTicksPerSecond; }
 
 void WallClock::advance(double seconds) {
-    const auto ticks = std::int64_t(std::llround(seconds * double(kTicksPerSecond)));
+    if (std::isnan(seconds)) return;
+    const std::int64_t now = std::clamp(nowLocalTicks(), std::int64_t(0), kMaxTicks);
+    // Compared in double, so that no shift, however large, overflows: it stops at the end.
+    const double wanted = seconds * double(kTicksPerSecond);
+    std::int64_t moved;
+    if (wanted >= double(kMaxTicks - now))
+        moved = kMaxTicks - now;
+    else if (wanted <= -double(now))
+        moved = -now;
+    else
+        moved = std::int64_t(std::llround(wanted));
     ClockState& s = state();
     if (s.fixed)
-        s.fixedLocal += ticks;
+        s.fixedLocal += moved;
     else
-        s.shift += ticks;
+        s.shift += moved;
 }
 
-void WallClock::set(std::int64_t localTicks) {
+bool WallClock::set(std::int64_t localTicks) {
+    if (localTicks < 0 || localTicks > kMaxTicks) return false;
     state().fixed = true;
     state().fixedLocal = localTicks;
+    return true;
 }
 
 void WallClock::reset() { state() = ClockState{}; }
@@ -92,8 +106,8 @@ CommandReply clockCommand(const std::vector<std::string>& args) {
             WallClock::advance(s);
         } else if (args[0] == "set") {
             long long t = std::stoll(args[1], &used);
-            if (used != args[1].size() || t < 0) return CommandReply::Err("not a tick count: " + args[1]);
-            WallClock::set(t);
+            if (used != args[1].size() || !WallClock::set(t))
+                return CommandReply::Err("not a tick count from 0 to " + std::to_string(WallClock::kMaxTicks) + ": " + args[1]);
         } else {
             return CommandReply::Err(usage);
         }

@@ -18,6 +18,9 @@ public:
     // 1970-01-01 00:00 in ticks since 0001-01-01.
     static constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
     static constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
+    // The last tick of 9999-12-31, the latest date the game's dates can name. The clock never
+    // leaves 0 .. kMaxTicks: advancing past either end stops there.
+    static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
     static std::int64_t nowLocalTicks();
     static std::int64_t nowUtcTicks();
@@ -27,7 +30,8 @@ public:
     static std::int64_t nowUnixSeconds();
 
     static void advance(double seconds);
-    static void set(std::int64_t localTicks);
+    // Refuses (false) a time outside 0 .. kMaxTicks.
+    static bool set(std::int64_t localTicks);
     // Back to the system's clock (tests).
     static void reset();
 

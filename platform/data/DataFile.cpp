@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Paths.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 
@@ -17,11 +18,8 @@ bool DataFile::load(const std::string& relativePath, const TypeInfo& type, void*
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (j.is_discarded()) {
-        err = relativePath + ": not valid JSON";
-        return false;
-    }
+    nlohmann::json j;
+    if (!JsonReader::parse(buf.str(), relativePath, j, err)) return false;
     LoadContext ctx;
     ctx.file = relativePath;
     ctx.resolve = [](long long) -> Object* { return nullptr; };

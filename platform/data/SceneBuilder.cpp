@@ -12,6 +12,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {
@@ -39,30 +40,6 @@ struct PendingFields {
 // a file is refused before any walk over it could run out of stack, and a template that
 // contains itself ends here too.
 constexpr int kMaxObjectDepth = 64;
-constexpr int kMaxJsonDepth = 256;
-
-// The deepest nesting of arrays and objects in a JSON text, found without recursion.
-int jsonNesting(const std::string& text, std::size_t& deepestAt) {
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) {
-                deepest = depth;
-                deepestAt = i;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 bool layerIn(const json& value, int& out) {
     long long v = 0;
@@ -325,20 +302,7 @@ bool SceneBuilder::readJson(const std::string& path, json& out, std::string& err
 }
 
 bool SceneBuilder::parseJson(const std::string& text, const std::string& path, json& out, std::string& error) {
-    std::size_t deepestAt = 0;
-    if (jsonNesting(text, deepestAt) > kMaxJsonDepth) {
-        const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(deepestAt), '\n');
-        error = path + ": line " + std::to_string(line) + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-        return false;
-    }
-    try {
-        out = json::parse(text);
-    } catch (const json::exception& e) {
-        // Parse errors and numbers no double can hold (1e400) alike.
-        error = path + ": " + e.what();
-        return false;
-    }
-    return true;
+    return JsonReader::parse(text, path, out, error);
 }
 
 BuildResult SceneBuilder::buildScene(const json& doc, const std::string& file, bool runLifecycle) {

@@ -1,5 +1,6 @@
 #include "platform/io/Downloads.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <curl/curl.h>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/io/PictureBudget.h"
 #include "platform/io/PrintableText.h"
 
 namespace gs {
@@ -29,6 +31,7 @@ struct Outcome {
     long status = 0;
     std::string body;
     std::optional<RgbaImage> picture;
+    std::shared_ptr<const EncodedPicture> encoded;
 };
 
 // Checked before any transfer starts; curl enforces the same schemes on redirects.
@@ -99,12 +102,15 @@ public:
         options_ = o;
     }
 
-    std::shared_ptr<WebRequest> start(WebRequest::Kind kind, std::string_view url) {
+    std::shared_ptr<WebRequest> start(WebRequest::Kind kind, std::string_view url, int fitWidth = 0, int fitHeight = 0) {
         std::shared_ptr<WebRequest> request(new WebRequest(kind, std::string(url)));
         Job job{request, request->url(), request->kind(), options(), request->cancelled_};
+        job.options.pictureLimits.fitWidth = fitWidth;
+        job.options.pictureLimits.fitHeight = fitHeight;
+        job.options.pictureLimits.outside = true;
         ++pending_;
         if (std::string why = refuseUrl(job.url); !why.empty()) {
-            finish(Outcome{job.request, why, 0, {}, {}});
+            finish(Outcome{job.request, why, 0, {}, {}, {}});
             return request;
         }
         {
@@ -130,6 +136,7 @@ public:
             r->status_ = o.status;
             r->body_ = std::move(o.body);
             r->picture_ = std::move(o.picture);
+            r->encoded_ = std::move(o.encoded);
             r->done_ = true;
             // Reported here, on the main thread, rather than by the workers.
             if (!r->error_.empty() && r->error_ != "cancelled")
@@ -151,7 +158,7 @@ public:
         }
         wake_.notify_all();
         for (auto& w : workers) w.join();
-        for (Job& job : queued) finish(Outcome{job.request, "cancelled", 0, {}, {}});
+        for (Job& job : queued) finish(Outcome{job.request, "cancelled", 0, {}, {}, {}});
         std::lock_guard lock(mutex_);
         stopping_ = false;
         abortAll_ = false;
@@ -191,7 +198,7 @@ private:
     }
 
     Outcome run(CURL* curl, const Job& job) {
-        Outcome out{job.request, {}, 0, {}, {}};
+        Outcome out{job.request, {}, 0, {}, {}, {}};
         if (job.cancelled->load() || job.request.expired() || abortAll_.load()) {
             out.error = "cancelled";
             return out;
@@ -256,7 +263,21 @@ private:
         if (isPicture) {
             std::string why;
             out.picture = PictureDecoder::decode(t.body, job.url, &why, job.options.pictureLimits, false);
-            if (!out.picture) out.error = "picture rejected: " + why;
+            if (!out.picture) {
+                out.error = "picture rejected: " + why;
+                return out;
+            }
+            auto encoded = std::make_shared<EncodedPicture>();
+            encoded->charge = PictureCharge::take(t.body.size());
+            if (!encoded->charge) {
+                out.picture.reset();
+                out.error = "picture rejected: the " + std::to_string(PictureBudget::limit() >> 20) +
+                            " MB budget for outside pictures is spent";
+                return out;
+            }
+            encoded->bytes = std::move(t.body);
+            encoded->limits = job.options.pictureLimits;
+            out.encoded = std::move(encoded);
             return out;
         }
         out.body = std::move(t.body);
@@ -284,8 +305,8 @@ std::shared_ptr<WebRequest> Downloads::text(std::string_view url) {
     return DownloadPool::get().start(WebRequest::Kind::Text, url);
 }
 
-std::shared_ptr<WebRequest> Downloads::picture(std::string_view url) {
-    return DownloadPool::get().start(WebRequest::Kind::Picture, url);
+std::shared_ptr<WebRequest> Downloads::picture(std::string_view url, int fitWidth, int fitHeight) {
+    return DownloadPool::get().start(WebRequest::Kind::Picture, url, std::max(0, fitWidth), std::max(0, fitHeight));
 }
 
 void Downloads::pump() { DownloadPool::get().pump(); }

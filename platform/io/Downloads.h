@@ -4,10 +4,14 @@
 // Safety defaults: http and https only (for redirects too), TLS certificates and host names
 // verified, a connect timeout and a total timeout, at most a few redirects, and a size cap on
 // every body (1 MiB for documents, 8 MiB for pictures) enforced while the bytes arrive.
-// Pictures are decoded on the worker thread too (PNG and JPEG, see PictureDecoder).
+// Pictures are decoded on the worker thread too (PNG and JPEG, see PictureDecoder), fitted to
+// the box they are shown in, and count against PictureBudget from their decoding on: one past
+// it is refused (one log line, as for every failed download).
 //
 // The main loop calls pump() once per frame: it hands finished transfers to their WebRequest
 // objects, which is the only moment any request changes. pump() never waits for the network.
+
+#include <glm/vec2.hpp>
 
 #include <chrono>
 #include <cstddef>
@@ -36,7 +40,10 @@ struct DownloadOptions {
 class Downloads {
 public:
     static std::shared_ptr<WebRequest> text(std::string_view url);
-    static std::shared_ptr<WebRequest> picture(std::string_view url);
+    // `fitWidth` x `fitHeight`: the largest the picture is ever shown at, in pixels (0: as
+    // large as it comes, within the limits).
+    static std::shared_ptr<WebRequest> picture(std::string_view url, int fitWidth = 0, int fitHeight = 0);
+    static std::shared_ptr<WebRequest> picture(std::string_view url, glm::ivec2 fit) { return picture(url, fit.x, fit.y); }
 
     // Completes finished requests. Call once per frame, between frames, on the main thread.
     static void pump();

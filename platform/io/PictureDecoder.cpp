@@ -1,29 +1,60 @@
 #include "platform/io/PictureDecoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/core/Log.h"
+#include "platform/io/PictureBudget.h"
 #include "platform/io/PrintableText.h"
 
 // stb_image keeps every allocation inside a per-thread budget: a small but hostile PNG can hold a
 // deflate stream that inflates a thousand-fold, and the dimension check alone does not stop it.
 namespace {
 
+using gs::PictureBudget;
+
 struct DecodeBudget {
     std::size_t limit = 0; // 0: no decode in progress on this thread
     std::size_t used = 0;
+    bool outside = false;        // every block is charged to PictureBudget too
+    bool outsideRefused = false; // PictureBudget could not spare a block
 };
 thread_local DecodeBudget t_budget;
 
-constexpr std::size_t kHeader = 16; // keeps the caller's block 16-byte aligned
+// Each block starts with its size and whether PictureBudget carries it; 16 bytes keep the
+// caller's block 16-byte aligned.
+constexpr std::size_t kHeader = 16;
+struct BlockHeader {
+    std::size_t size;
+    std::size_t charged;
+};
+static_assert(sizeof(BlockHeader) <= kHeader);
+
+BlockHeader headerOf(const unsigned char* block) {
+    BlockHeader h;
+    std::memcpy(&h, block, sizeof h);
+    return h;
+}
+
+bool chargeOutside(std::size_t bytes) {
+    if (!t_budget.outside) return true;
+    if (PictureBudget::reserve(bytes)) return true;
+    t_budget.outsideRefused = true;
+    return false;
+}
 
 void* budgetMalloc(std::size_t size) {
     if (t_budget.limit != 0 && (size > t_budget.limit || t_budget.used > t_budget.limit - size)) return nullptr;
+    if (!chargeOutside(size)) return nullptr;
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (!block) return nullptr;
-    std::memcpy(block, &size, sizeof size);
+    if (!block) {
+        if (t_budget.outside) PictureBudget::release(size);
+        return nullptr;
+    }
+    const BlockHeader h{size, t_budget.outside ? size : 0};
+    std::memcpy(block, &h, sizeof h);
     t_budget.used += size;
     return block + kHeader;
 }
@@ -31,24 +62,34 @@ void* budgetMalloc(std::size_t size) {
 void budgetFree(void* p) {
     if (!p) return;
     auto* block = static_cast<unsigned char*>(p) - kHeader;
-    std::size_t size;
-    std::memcpy(&size, block, sizeof size);
-    t_budget.used = size > t_budget.used ? 0 : t_budget.used - size;
+    const BlockHeader h = headerOf(block);
+    t_budget.used = h.size > t_budget.used ? 0 : t_budget.used - h.size;
+    if (h.charged) PictureBudget::release(h.charged);
     std::free(block);
 }
 
 void* budgetRealloc(void* p, std::size_t size) {
     if (!p) return budgetMalloc(size);
     auto* block = static_cast<unsigned char*>(p) - kHeader;
-    std::size_t old;
-    std::memcpy(&old, block, sizeof old);
-    if (size > old && t_budget.limit != 0 &&
-        (size - old > t_budget.limit || t_budget.used > t_budget.limit - (size - old)))
+    const BlockHeader old = headerOf(block);
+    if (size > old.size && t_budget.limit != 0 &&
+        (size - old.size > t_budget.limit || t_budget.used > t_budget.limit - (size - old.size)))
         return nullptr;
+    // A block charged before keeps its charge and is charged for what it grows by.
+    const bool charged = old.charged != 0;
+    if (charged && size > old.size && !PictureBudget::reserve(size - old.size)) {
+        t_budget.outsideRefused = true;
+        return nullptr;
+    }
     auto* grown = static_cast<unsigned char*>(std::realloc(block, size + kHeader));
-    if (!grown) return nullptr;
-    std::memcpy(grown, &size, sizeof size);
-    t_budget.used = t_budget.used - old + size;
+    if (!grown) {
+        if (charged && size > old.size) PictureBudget::release(size - old.size);
+        return nullptr;
+    }
+    if (charged && size < old.size) PictureBudget::release(old.size - size);
+    const BlockHeader h{size, charged ? size : 0};
+    std::memcpy(grown, &h, sizeof h);
+    t_budget.used = t_budget.used - old.size + size;
     return grown + kHeader;
 }
 
@@ -93,9 +134,43 @@ namespace gs {
 namespace {
 
 struct BudgetScope {
-    explicit BudgetScope(std::size_t limit) { t_budget = {limit, 0}; }
+    BudgetScope(std::size_t limit, bool outside) { t_budget = {limit, 0, outside, false}; }
     ~BudgetScope() { t_budget = {}; }
 };
+
+std::string spentBudget() {
+    return "the " + std::to_string(PictureBudget::limit() >> 20) + " MB budget for outside pictures is spent (" +
+           std::to_string(PictureBudget::inUse() >> 20) + " MB in use)";
+}
+
+// The size a w x h picture takes in a box of fitW x fitH, its shape kept; never larger.
+void fitInBox(int w, int h, int fitW, int fitH, int& outW, int& outH) {
+    outW = w;
+    outH = h;
+    if (fitW <= 0 || fitH <= 0 || (w <= fitW && h <= fitH)) return;
+    const double scale = std::min(double(fitW) / w, double(fitH) / h);
+    outW = std::clamp(int(w * scale + 0.5), 1, w);
+    outH = std::clamp(int(h * scale + 0.5), 1, h);
+}
+
+// Averages the source pixels each target pixel covers (rows top to bottom, as both are).
+void shrinkInto(const stbi_uc* src, int w, int h, std::uint8_t* dst, int tw, int th) {
+    for (int ty = 0; ty < th; ++ty) {
+        const int y0 = int(std::int64_t(ty) * h / th), y1 = std::max(y0 + 1, int(std::int64_t(ty + 1) * h / th));
+        for (int tx = 0; tx < tw; ++tx) {
+            const int x0 = int(std::int64_t(tx) * w / tw), x1 = std::max(x0 + 1, int(std::int64_t(tx + 1) * w / tw));
+            std::uint64_t sum[4] = {};
+            for (int y = y0; y < y1; ++y) {
+                const stbi_uc* row = src + (std::size_t(y) * std::size_t(w) + std::size_t(x0)) * 4;
+                for (int x = x0; x < x1; ++x, row += 4)
+                    for (int k = 0; k < 4; ++k) sum[k] += row[k];
+            }
+            const std::uint64_t n = std::uint64_t(y1 - y0) * std::uint64_t(x1 - x0);
+            std::uint8_t* out = dst + (std::size_t(ty) * std::size_t(tw) + std::size_t(tx)) * 4;
+            for (int k = 0; k < 4; ++k) out[k] = std::uint8_t((sum[k] + n / 2) / n);
+        }
+    }
+}
 
 // Walks the JPEG's marker segments before the decoder sees them, because the decoder trusts
 // them too far: it writes past its Huffman tables when a table's symbol counts add up to more
@@ -225,8 +300,19 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
     // Room for the output, a 16-bit working copy and the decoder's own tables.
     const std::size_t budget = std::size_t(w) * std::size_t(h) * 4 * 4 + (16u << 20);
     RgbaImage image;
+    int tw = w, th = h;
+    fitInBox(w, h, limits.fitWidth, limits.fitHeight, tw, th);
+    if (limits.outside) {
+        // The result's share is taken first, so that the decode's working memory, which is
+        // given back, never leaves a picture that has decoded but cannot be kept.
+        image.charge = PictureCharge::take(std::size_t(tw) * std::size_t(th) * 4);
+        if (!image.charge) {
+            refuse(what, spentBudget(), reason);
+            return std::nullopt;
+        }
+    }
     {
-        BudgetScope scope(budget);
+        BudgetScope scope(budget, limits.outside);
         int dw = 0, dh = 0, dc = 0;
         gs_stbi_scan_overrun = 0;
         stbi_uc* pixels = stbi_load_from_memory(bytes, len, &dw, &dh, &dc, 4);
@@ -236,7 +322,10 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
             return std::nullopt;
         }
         if (!pixels) {
-            refuse(what, std::string("damaged data (") + stbi_failure_reason() + ")", reason);
+            if (t_budget.outsideRefused)
+                refuse(what, spentBudget(), reason);
+            else
+                refuse(what, std::string("damaged data (") + stbi_failure_reason() + ")", reason);
             return std::nullopt;
         }
         if (dw != w || dh != h) {
@@ -245,7 +334,12 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
             return std::nullopt;
         }
         try {
-            image.pixels.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
+            if (tw == w && th == h) {
+                image.pixels.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
+            } else {
+                image.pixels.resize(std::size_t(tw) * std::size_t(th) * 4);
+                shrinkInto(pixels, w, h, image.pixels.data(), tw, th);
+            }
         } catch (const std::bad_alloc&) {
             stbi_image_free(pixels);
             refuse(what, "out of memory", reason);
@@ -253,8 +347,8 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
         }
         stbi_image_free(pixels);
     }
-    image.width = w;
-    image.height = h;
+    image.width = tw;
+    image.height = th;
     return image;
 }
 

@@ -17,6 +17,13 @@ struct PictureLimits {
     std::size_t maxBytes = 8u << 20;  // encoded size
     int maxSide = 4096;               // width and height each
     std::size_t maxPixels = 4096u * 4096u;
+    // The box the picture is shown in, in pixels (0: no box). A larger picture is scaled down to
+    // fit it, keeping its shape, as soon as it is decoded.
+    int fitWidth = 0, fitHeight = 0;
+    // A picture from outside: the decoder's working memory and the result are charged to
+    // PictureBudget (the result holds its share in RgbaImage::charge), and a picture that would
+    // pass it is refused.
+    bool outside = false;
 };
 
 enum class PictureFormat { Unknown, Png, Jpeg };

@@ -82,10 +82,13 @@ bool PrivateFiles::writeIn(const std::filesystem::path& dir, std::string_view na
     if (!checkName(name)) return false;
     const std::filesystem::path target = dir / std::string(name);
     // Valid names never start with '.', so the hidden file can never be another private file.
-    const std::filesystem::path aside = dir / ("." + std::string(name) + ".tmp");
+    // Each write gets a name of its own (mkostemp makes it, 0600, refusing one that exists), so
+    // that two processes writing the same file never write into or rename each other's.
+    std::string asideName = (dir / ("." + std::string(name) + ".XXXXXX")).string();
 
     std::lock_guard lock(writeMutex());
-    int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = ::mkostemp(asideName.data(), O_CLOEXEC);
+    const std::filesystem::path aside = asideName;
     if (fd < 0) {
         Log::error("files", "cannot write " + target.string() + ": " + errnoText(errno));
         return false;

@@ -4,14 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gs {
+
+class PictureCharge;
 
 struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels; // width * height * 4 bytes
+    // For a picture from outside: its share of PictureBudget, held while the pixels (or what
+    // is made of them) live.
+    std::shared_ptr<PictureCharge> charge;
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::size_t byteSize() const { return pixels.size(); }

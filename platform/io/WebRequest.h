@@ -15,9 +15,18 @@
 #include <string>
 #include <utility>
 
+#include "platform/io/PictureDecoder.h"
 #include "platform/io/RgbaImage.h"
 
 namespace gs {
+
+// The file a downloaded picture came in, kept (on PictureBudget) so that the picture can be
+// decoded again after its pixels were let go, as it was decoded the first time.
+struct EncodedPicture {
+    std::string bytes;
+    PictureLimits limits;
+    std::shared_ptr<PictureCharge> charge;
+};
 
 namespace detail {
 class DownloadPool;
@@ -45,9 +54,11 @@ public:
     // Text downloads: the body as received (also kept for HTTP error statuses; empty after
     // transport errors and size-cap refusals).
     const std::string& text() const { return body_; }
-    // Picture downloads: the decoded picture after a success. The encoded body is not kept.
+    // Picture downloads: the decoded picture after a success, fitted to the box it was asked
+    // for, and the file it came in.
     const std::optional<RgbaImage>& picture() const { return picture_; }
     std::optional<RgbaImage> takePicture() { return std::exchange(picture_, std::nullopt); }
+    const std::shared_ptr<const EncodedPicture>& encodedPicture() const { return encoded_; }
 
     // Stops the transfer; the request ends with the error "cancelled" at a later pump().
     void cancel();
@@ -64,6 +75,7 @@ private:
     long status_ = 0;
     std::string body_;
     std::optional<RgbaImage> picture_;
+    std::shared_ptr<const EncodedPicture> encoded_;
     std::shared_ptr<std::atomic<bool>> cancelled_; // read by the worker thread
 };
 

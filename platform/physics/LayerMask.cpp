@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace gs {
@@ -57,14 +59,19 @@ LayerMask LayerMask::GetMask(const std::vector<std::string>& layerNames) {
 
 bool gs::Codec<gs::LayerMask>::load(LayerMask& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
     if (j.is_number_integer()) {
-        out.value = int(j.get<long long>());
+        // 32 layers: any bit pattern, written signed (-1 for all) or unsigned (4294967295).
+        long long v = 0;
+        if (!codec::jsonInt(j, INT32_MIN, UINT32_MAX, v)) return err = "layer mask out of 32 bits: " + j.dump(), false;
+        out.value = int(std::uint32_t(v));
         return true;
     }
     if (!j.is_array()) return err = "expected a layer mask: a number or a list of layers", false;
     int mask = 0;
     for (const auto& e : j) {
         int layer = -1;
-        if (e.is_number_integer()) layer = e.get<int>();
+        long long n = -1;
+        if (e.is_number_integer())
+            layer = codec::jsonInt(e, 0, 31, n) ? int(n) : -1;
         else if (e.is_string()) layer = LayerMask::NameToLayer(e.get<std::string>());
         if (layer < 0 || layer > 31) return err = "unknown layer " + e.dump(), false;
         mask |= int(1u << unsigned(layer));

@@ -11,6 +11,7 @@
 #include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/io/JsonReader.h"
 #include "platform/io/PictureDecoder.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -108,8 +109,12 @@ void loadAtlas(std::string_view atlas) {
     auto path = Paths::contentDir() / "sprites" / (std::string(atlas) + ".json");
     std::string text;
     if (!readFile(path, text)) return;
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("texture") || !j["texture"].is_string() || !j.contains("sprites") ||
+    nlohmann::json j;
+    if (std::string error; !JsonReader::parse(text, path.string(), j, error)) {
+        Log::error("render", "sprite atlas " + error);
+        return;
+    }
+    if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string() || !j.contains("sprites") ||
         !j["sprites"].is_object()) {
         Log::error("render", "sprite atlas " + path.string() + " is not {\"texture\": name, \"sprites\": {...}}");
         return;
@@ -172,9 +177,9 @@ std::shared_ptr<Material> Assets::material(std::string_view name) {
     std::string text;
     auto path = Paths::contentDir() / "materials" / (std::string(name) + ".json");
     if (safeName(name) && readFile(path, text)) {
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        std::string err = "not valid JSON";
-        if (!j.is_discarded()) m = Material::FromJson(j, std::string(name), err);
+        nlohmann::json j;
+        std::string err;
+        if (JsonReader::parse(text, path.string(), j, err)) m = Material::FromJson(j, std::string(name), err);
         if (!m) Log::error("render", "material " + std::string(name) + " (" + path.string() + "): " + err + "; drawing a placeholder");
     } else {
         Log::error("render", "material " + std::string(name) + " not found; drawing a placeholder");

@@ -33,6 +33,23 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(const RgbaImage& image, std::str
     return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromImage(RgbaImage&& image, std::string name) {
+    if (image.empty() || image.pixels.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
+        return Placeholder(std::move(name));
+    auto t = std::make_shared<Texture2D>(1, 1, std::move(name));
+    const std::size_t row = std::size_t(image.width) * 4;
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.pixels.begin() + std::ptrdiff_t(std::size_t(top) * row),
+                         image.pixels.begin() + std::ptrdiff_t(std::size_t(top + 1) * row),
+                         image.pixels.begin() + std::ptrdiff_t(std::size_t(bottom) * row));
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->pixels_ = std::move(image.pixels);
+    t->charge_ = std::move(image.charge);
+    image = RgbaImage{};
+    return t;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Placeholder(std::string name) {
     auto t = std::make_shared<Texture2D>(16, 16, std::move(name));
     for (int y = 0; y < 16; ++y)

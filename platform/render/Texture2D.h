@@ -24,6 +24,7 @@
 namespace gs {
 
 struct RgbaImage;
+class PictureCharge;
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
@@ -37,6 +38,9 @@ public:
 
     // From a decoded picture (rows top to bottom, as files store them).
     static std::shared_ptr<Texture2D> FromImage(const RgbaImage& image, std::string name);
+    // The same without a copy of the pixels; the texture holds the picture's share of
+    // PictureBudget, if it has one, for as long as it lives.
+    static std::shared_ptr<Texture2D> FromImage(RgbaImage&& image, std::string name);
     // The checkerboard that stands in for a picture that failed to load.
     static std::shared_ptr<Texture2D> Placeholder(std::string name);
     // Shared 1x1 textures.
@@ -91,6 +95,7 @@ private:
     int width_ = 0, height_ = 0;
     mutable std::vector<std::uint8_t> pixels_; // empty while released
     Refill refill_;
+    std::shared_ptr<PictureCharge> charge_; // an outside picture's share of PictureBudget
     bool placeholder_ = false;
     unsigned version_ = 1;
     unsigned glId_ = 0, glVersion_ = 0, glContext_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/FileRead.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {
@@ -74,8 +75,11 @@ struct Reader {
 AdTestSettings AdTestSettings::fromJson(std::string_view text, std::string* problems) {
     AdTestSettings s;
     Reader r;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    json j;
+    std::string error;
+    if (!JsonReader::parse(text, "ads_test.json", j, error)) {
+        r.note("ads_test", error);
+    } else if (!j.is_object()) {
         r.note("ads_test", "not a JSON object");
     } else {
         double seed = s.seed;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/FileRead.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {
@@ -26,8 +27,12 @@ bool loadLocked(const std::filesystem::path& file) {
         Log::error("app", "cannot read the game configuration " + file.string());
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (std::string error; !JsonReader::parse(text, file.string(), j, error)) {
+        Log::error("app", "the game configuration " + error);
+        return false;
+    }
+    if (!j.is_object()) {
         Log::error("app", "the game configuration " + file.string() + " is not a JSON object");
         return false;
     }

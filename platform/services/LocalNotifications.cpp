@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/WallClock.h"
 #include "platform/io/FileRead.h"
+#include "platform/io/JsonReader.h"
 #include "platform/io/PrintableText.h"
 #include "platform/io/PrivateFiles.h"
 #include "platform/services/AppIdentity.h"
@@ -42,9 +43,14 @@ LocalNotifications::LocalNotifications(std::filesystem::path folder, Clock clock
 void LocalNotifications::load() {
     std::string text;
     if (readWholeFile(folder_ / kFileName, 4u << 20, text) != FileRead::Ok) return;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("pending") || !j["pending"].is_array()) {
-        Log::error("notifications", std::string(kFileName) + " is damaged; starting with no pending notifications");
+    nlohmann::json j;
+    std::string error;
+    if (!JsonReader::parse(text, kFileName, j, error)) {
+        Log::error("notifications", error + "; starting with no pending notifications");
+        return;
+    }
+    if (!j.is_object() || !j.contains("pending") || !j["pending"].is_array()) {
+        Log::error("notifications", std::string(kFileName) + " has no \"pending\" list; starting with no pending notifications");
         return;
     }
     if (auto it = j.find("nextId"); it != j.end() && it->is_number_integer()) nextId_ = std::max(1, it->get<int>());

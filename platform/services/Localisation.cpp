@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/io/Decimal.h"
 #include "platform/io/FileRead.h"
+#include "platform/io/JsonReader.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/TextEngine.h"
 
@@ -172,10 +173,8 @@ const Localisation::Table& Localisation::table(int position) {
         return t;
     }
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::error("localisation", file.string() + " is not valid JSON (" + e.what() + "): English shown instead");
+    if (std::string error; !JsonReader::parse(text, file.string(), j, error)) {
+        Log::error("localisation", error + ": English shown instead");
         broken_.insert(position);
         return t;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Module.h"
 #include "platform/core/Paths.h"
 #include "platform/io/FileRead.h"
+#include "platform/io/JsonReader.h"
 
 namespace gs {
 namespace {
@@ -28,8 +29,12 @@ bool loadLocked(const std::filesystem::path& file) {
         Log::error("remote", "cannot read the address file " + file.string());
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (std::string error; !JsonReader::parse(text, file.string(), j, error)) {
+        Log::error("remote", "the address file " + error);
+        return false;
+    }
+    if (!j.is_object()) {
         Log::error("remote", "the address file " + file.string() + " is not a JSON object");
         return false;
     }

@@ -2,21 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/store/recover/sqlite3recover.h"
 
 namespace gs {
 namespace {
@@ -37,6 +40,35 @@ constexpr int kBusyTimeoutMs = 2000;
 // Once a write has already missed the disk, each later one tries again but does not stall the
 // game for long while the file is still held.
 constexpr int kRetryBusyTimeoutMs = 100;
+// Opening at start waits this long in all for another process to let go of the file (a notice
+// says so as soon as the wait begins); past it the game starts without writing to the store.
+constexpr int kStartWaitMs = 1500;
+
+// One deadline shared by every connection the opening makes, so that the whole opening waits
+// at most kStartWaitMs, and the notice is written once, when the first of them finds the lock.
+struct StartWait {
+    std::chrono::steady_clock::time_point deadline;
+    std::filesystem::path file;
+    bool noticed = false;
+    bool hitLock = false;
+};
+int waitAtStart(void* arg, int) {
+    auto* wait = static_cast<StartWait*>(arg);
+    wait->hitLock = true;
+    if (!wait->noticed) {
+        wait->noticed = true;
+        // Written at once rather than after the store's mutex is released: the player is to
+        // see why the start pauses while it pauses. No log sink uses the store.
+        Log::warning(kLogSource, "settings store " + wait->file.string() + " is in use by another process; waiting up to " +
+                                     std::to_string(kStartWaitMs / 1000) + "." +
+                                     std::to_string(kStartWaitMs % 1000 / 100) + " s for it");
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= wait->deadline) return 0;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(20), wait->deadline - now));
+    return 1;
+}
 
 using Value = Prefs::Value;
 using MemoryMap = std::map<std::string, Value, std::less<>>;
@@ -169,41 +201,191 @@ std::string uriEscape(const std::string& path) {
     return out;
 }
 
-// A file cut short is refused whole: SQLite sees fewer pages than its header promises. A copy
-// in memory, padded back to that size, reads every page that is still there.
-Rows readPaddedCopy(const std::filesystem::path& file) {
-    Rows rows;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 100) return rows;
-    auto byteAt = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
-    std::uint32_t pageSize = byteAt(16) << 8 | byteAt(17);
-    if (pageSize == 1) pageSize = 65536;
-    const std::uint32_t pages = byteAt(28) << 24 | byteAt(29) << 16 | byteAt(30) << 8 | byteAt(31);
-    const std::uint64_t promised = std::uint64_t(pageSize) * pages;
-    // Only ever a few kilobytes; a header promising more is itself damage.
-    constexpr std::uint64_t kMaxCopy = 64u << 20;
-    if (pageSize < 512 || promised > kMaxCopy) return rows;
-    if (bytes.size() < promised) bytes.resize(std::size_t(promised), '\0');
-    bytes[18] = bytes[19] = 1; // read as a plain file: the log is not part of the copy
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
+// The bytes of a damaged file as pages, for the recovery extension: a read-only
+// "sqlite_dbpage" table (pgno, data, and the schema it is asked for), which the installed
+// library lacks. Pages past the end of a file cut short are not there.
+struct PageImage {
+    std::string bytes;
+    std::uint32_t pageSize = 4096;
+    std::uint32_t pages() const { return std::uint32_t(bytes.size() / pageSize); }
+};
+
+struct PageTable : sqlite3_vtab {
+    const PageImage* image = nullptr;
+};
+struct PageCursor : sqlite3_vtab_cursor {
+    std::uint32_t pgno = 0, last = 0;
+};
+
+int pageConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char**) {
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(pgno INTEGER, data BLOB, schema HIDDEN)");
+    if (rc != SQLITE_OK) return rc;
+    auto* table = new PageTable{};
+    table->image = static_cast<const PageImage*>(aux);
+    *out = table;
+    return SQLITE_OK;
+}
+int pageDisconnect(sqlite3_vtab* table) {
+    delete static_cast<PageTable*>(table);
+    return SQLITE_OK;
+}
+// Plan 1 bit: a page number is given; plan 2 bit: a schema is given (any, there is only one).
+int pageBestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    int plan = 0, arg = 0;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+        if (c.iColumn == 0 && !(plan & 1)) {
+            plan |= 1;
+            info->aConstraintUsage[i].argvIndex = ++arg;
+            info->aConstraintUsage[i].omit = 1;
+        }
     }
-    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
-    if (buffer) {
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        const int rc = sqlite3_deserialize(db, "main", buffer, sqlite3_int64(bytes.size()), sqlite3_int64(bytes.size()),
-                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
-        if (rc == SQLITE_OK) rows = readEverything(db);
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (c.usable && c.op == SQLITE_INDEX_CONSTRAINT_EQ && c.iColumn == 2 && !(plan & 2)) {
+            plan |= 2;
+            info->aConstraintUsage[i].argvIndex = ++arg;
+            info->aConstraintUsage[i].omit = 1;
+        }
     }
-    sqlite3_close(db);
-    return rows;
+    info->idxNum = plan;
+    info->estimatedCost = (plan & 1) ? 1.0 : 1000.0;
+    return SQLITE_OK;
+}
+int pageOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+    *out = new PageCursor{};
+    return SQLITE_OK;
+}
+int pageClose(sqlite3_vtab_cursor* cursor) {
+    delete static_cast<PageCursor*>(cursor);
+    return SQLITE_OK;
+}
+int pageFilter(sqlite3_vtab_cursor* base, int plan, const char*, int argc, sqlite3_value** argv) {
+    auto* cursor = static_cast<PageCursor*>(base);
+    const PageImage& image = *static_cast<PageTable*>(base->pVtab)->image;
+    cursor->pgno = 1;
+    cursor->last = image.pages();
+    if ((plan & 1) && argc > 0) {
+        const sqlite3_int64 wanted = sqlite3_value_int64(argv[0]);
+        if (wanted < 1 || wanted > sqlite3_int64(image.pages())) {
+            cursor->pgno = 1;
+            cursor->last = 0;
+        } else {
+            cursor->pgno = cursor->last = std::uint32_t(wanted);
+        }
+    }
+    return SQLITE_OK;
+}
+int pageNext(sqlite3_vtab_cursor* base) {
+    ++static_cast<PageCursor*>(base)->pgno;
+    return SQLITE_OK;
+}
+int pageEof(sqlite3_vtab_cursor* base) {
+    auto* cursor = static_cast<PageCursor*>(base);
+    return cursor->pgno > cursor->last;
+}
+int pageColumn(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int column) {
+    auto* cursor = static_cast<PageCursor*>(base);
+    const PageImage& image = *static_cast<PageTable*>(base->pVtab)->image;
+    if (column == 0) {
+        sqlite3_result_int64(ctx, cursor->pgno);
+    } else if (column == 1) {
+        std::string page(image.pageSize, '\0');
+        const std::size_t at = std::size_t(cursor->pgno - 1) * image.pageSize;
+        if (at < image.bytes.size()) image.bytes.copy(page.data(), image.pageSize, at);
+        sqlite3_result_blob(ctx, page.data(), int(page.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_result_text(ctx, "main", -1, SQLITE_STATIC);
+    }
+    return SQLITE_OK;
+}
+int pageRowid(sqlite3_vtab_cursor* base, sqlite3_int64* rowid) {
+    *rowid = static_cast<PageCursor*>(base)->pgno;
+    return SQLITE_OK;
+}
+
+sqlite3_module pageModule() {
+    sqlite3_module m{};
+    m.xConnect = pageConnect; // no xCreate: eponymous only, as the library's own
+    m.xBestIndex = pageBestIndex;
+    m.xDisconnect = pageDisconnect;
+    m.xOpen = pageOpen;
+    m.xClose = pageClose;
+    m.xFilter = pageFilter;
+    m.xNext = pageNext;
+    m.xEof = pageEof;
+    m.xColumn = pageColumn;
+    m.xRowid = pageRowid;
+    return m;
+}
+
+// Every settings row SQLite's recovery extension finds on the intact pages of a damaged file,
+// whether or not the key tree above them still leads there: rows of the prefs table, and rows
+// of three fields shaped like ours on pages no table claims (the schema page itself may be
+// what is damaged). The file is read as it is, without its log.
+MemoryMap recoverRows(const std::filesystem::path& file) {
+    MemoryMap found;
+    PageImage image;
+    {
+        std::ifstream in(file, std::ios::binary);
+        image.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    constexpr std::size_t kMaxImage = 64u << 20; // a store is a few kilobytes
+    if (image.bytes.size() < 512 || image.bytes.size() > kMaxImage) return found;
+    const std::uint32_t declared =
+        std::uint32_t(static_cast<unsigned char>(image.bytes[16])) << 8 | static_cast<unsigned char>(image.bytes[17]);
+    const std::uint32_t pageSize = declared == 1 ? 65536 : declared;
+    if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0) image.pageSize = pageSize;
+    // A last page cut short would hand out values with their ends missing: it is left out.
+    image.bytes.resize(image.bytes.size() / image.pageSize * image.pageSize);
+    image.bytes[18] = image.bytes[19] = 1; // read as a plain file: the log is not part of the copy
+
+    sqlite3* in = nullptr;
+    sqlite3* out = nullptr;
+    const sqlite3_module module = pageModule();
+    auto done = [&] {
+        sqlite3_close(in);
+        sqlite3_close(out);
+        return found;
+    };
+    if (sqlite3_open_v2(":memory:", &in, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_open_v2(":memory:", &out, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return done();
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.bytes.size()));
+    if (!copy) return done();
+    std::memcpy(copy, image.bytes.data(), image.bytes.size());
+    if (sqlite3_deserialize(in, "main", copy, sqlite3_int64(image.bytes.size()), sqlite3_int64(image.bytes.size()),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK ||
+        sqlite3_create_module(in, "sqlite_dbpage", &module, &image) != SQLITE_OK)
+        return done();
+
+    // The extension hands over SQL that rebuilds what it found; it runs on a scratch database.
+    auto run = [](void* ctx, const char* sql) {
+        sqlite3_exec(static_cast<sqlite3*>(ctx), sql, nullptr, nullptr, nullptr);
+        return SQLITE_OK; // a statement that fails loses its rows only, not the rest
+    };
+    sqlite3_recover* recover = sqlite3_recover_init_sql(in, "main", run, out);
+    const char* lostAndFound = "lost_and_found";
+    sqlite3_recover_config(recover, SQLITE_RECOVER_LOST_AND_FOUND, const_cast<char*>(lostAndFound));
+    int freelistCorrupt = 1; // the free list is not trusted: pages on it are searched too
+    sqlite3_recover_config(recover, SQLITE_RECOVER_FREELIST_CORRUPT, &freelistCorrupt);
+    sqlite3_recover_run(recover);
+    sqlite3_recover_finish(recover);
+
+    MemoryMap fromTable;
+    scanRows(out, "SELECT key, type, value FROM prefs ORDER BY key", fromTable);
+    scanRows(out,
+             "SELECT c0, c1, c2 FROM lost_and_found WHERE nfield = 3 AND typeof(c0) = 'text' "
+             "AND c1 IN (1, 2, 3) ORDER BY c0",
+             found);
+    fromTable.merge(found); // the table's rows first: a row of the tree wins over a stray copy
+    found = std::move(fromTable);
+    return done();
 }
 
 // Reads a store file without writing anything: not its log, not its shared-memory index.
-Rows readFileReadOnly(const std::filesystem::path& file) {
+Rows readFileReadOnly(const std::filesystem::path& file, StartWait* wait = nullptr) {
     Rows rows;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return rows;
@@ -216,7 +398,10 @@ Rows readFileReadOnly(const std::filesystem::path& file) {
             r.reason = describe(db, rc);
         } else {
             sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            if (wait)
+                sqlite3_busy_handler(db, waitAtStart, wait);
+            else
+                sqlite3_busy_timeout(db, kBusyTimeoutMs);
             r = readEverything(db);
         }
         sqlite3_close_v2(db);
@@ -225,8 +410,10 @@ Rows readFileReadOnly(const std::filesystem::path& file) {
     rows = attempt(file.string(), SQLITE_OPEN_READONLY);
     if (rows.rc == SQLITE_OK) return rows;
     if (isDamage(rows.rc)) {
-        Rows more = readPaddedCopy(file);
-        rows.values.merge(more.values);
+        // What the ordinary read got (it reads the log too) wins over what recovery finds on
+        // the pages of the main file alone.
+        MemoryMap more = recoverRows(file);
+        rows.values.merge(more);
         return rows;
     }
     // A write-ahead-log store cannot be read this way in a folder where its index cannot be
@@ -277,6 +464,8 @@ public:
         clearAll_ = false;
         trouble_.clear();
         troubleLogged_ = false;
+        readAtStart_.reset();
+        newerOnDisk_ = false;
         opened_ = false;
         file_.clear();
     }
@@ -359,6 +548,13 @@ private:
     bool clearAll_ = false;
     std::string trouble_;
     bool troubleLogged_ = false;
+    // Set when the opening could not read the file past another process's lock: what it could
+    // read then (the main file without its log, possibly older than what the other process
+    // wrote). Nothing is written until the file shows exactly these values again, so that a
+    // value derived from an old one never replaces a newer one.
+    std::optional<MemoryMap> readAtStart_;
+    // The file turned out to hold other values than those read at start: no write this session.
+    bool newerOnDisk_ = false;
 
     void logError(std::string text) { pendingLogs.emplace_back(LogLevel::Error, std::move(text)); }
     void logInfo(std::string text) { pendingLogs.emplace_back(LogLevel::Info, std::move(text)); }
@@ -375,7 +571,9 @@ private:
         unsaved_.insert_or_assign(std::string(key), value);
     }
 
-    OpenOutcome tryOpen() {
+    // `wait` set: the opening at start, whose waits for a lock share one deadline; otherwise
+    // each wait for a lock lasts at most `busyMs`.
+    OpenOutcome tryOpen(StartWait* wait = nullptr, int busyMs = kBusyTimeoutMs) {
         int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string reason = describe(db_, rc);
@@ -383,7 +581,10 @@ private:
             return {isDamage(rc) ? OpenResult::Damaged : OpenResult::Trouble, reason};
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (wait)
+            sqlite3_busy_handler(db_, waitAtStart, wait);
+        else
+            sqlite3_busy_timeout(db_, busyMs);
         if (sqlite3_db_readonly(db_, "main") == 1) return {OpenResult::Trouble, "the file is read-only"};
 
         auto failure = [&](int code) {
@@ -416,18 +617,31 @@ private:
                 return {OpenResult::Damaged, std::string("not a settings store: ") + sqlite3_errmsg(db_)};
             }
         }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         return {OpenResult::Ok, {}};
     }
 
     void openFile() {
-        OpenOutcome out = tryOpen();
+        StartWait wait{std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs), file_};
+        OpenOutcome out = tryOpen(&wait);
         switch (out.result) {
         case OpenResult::Ok: logInfo("settings store opened at " + file_.string()); return;
         case OpenResult::Trouble: {
             closeDb();
-            Rows rows = readFileReadOnly(file_);
+            Rows rows = readFileReadOnly(file_, &wait);
             std::string reason = out.reason;
             if (rows.rc != SQLITE_OK) reason += "; reading it: " + rows.reason;
+            if (wait.hitLock) {
+                readAtStart_ = rows.values;
+                reason = "another process holds it (" + out.reason +
+                         "), so its newest values could not be read and are not written over";
+                trouble_ = reason;
+                troubleLogged_ = true;
+                memory_ = std::move(rows.values);
+                logError("settings store " + file_.string() + " cannot be read in full: " + reason +
+                         "; this session refuses every write until the file can be read again");
+                return;
+            }
             startKeepingInMemory(std::move(rows.values), reason);
             return;
         }
@@ -458,8 +672,24 @@ private:
 
     // While in memory: tries the file again and writes every change kept since.
     bool writeBack() {
+        if (newerOnDisk_) return false;
         closeDb();
-        OpenOutcome out = tryOpen();
+        OpenOutcome out = tryOpen(nullptr, kRetryBusyTimeoutMs);
+        if (out.result == OpenResult::Ok && readAtStart_) {
+            Rows now = readEverything(db_);
+            if (now.rc != SQLITE_OK) {
+                out = {OpenResult::Trouble, describe(db_, now.rc)};
+            } else if (now.values != *readAtStart_) {
+                closeDb();
+                newerOnDisk_ = true;
+                trouble_ = "another process wrote newer values than this session could read at start; "
+                           "restart the game to use them";
+                logError("settings store " + file_.string() + ": " + trouble_ + " (this session's changes are not saved)");
+                return false;
+            } else {
+                readAtStart_.reset(); // what the session started from is what the file holds
+            }
+        }
         if (out.result == OpenResult::Damaged) {
             closeDb();
             MemoryMap values = *memory_;
@@ -488,13 +718,18 @@ private:
             out.reason = reason;
         }
         closeDb();
-        trouble_ = out.reason;
+        trouble_ = readAtStart_ ? "another process still holds it (" + out.reason +
+                                      "); nothing is written until its newest values can be read"
+                                : out.reason;
         return false;
     }
 
     int writeUnsaved(std::string& reason) {
         int rc = exec(db_, "BEGIN IMMEDIATE");
-        if (rc != SQLITE_OK) return rc;
+        if (rc != SQLITE_OK) {
+            reason = describe(db_, rc);
+            return rc;
+        }
         if (clearAll_) rc = exec(db_, "DELETE FROM prefs");
         for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
             sqlite3_stmt* s = it->second ? upsert_ : delete_;

@@ -13,8 +13,11 @@
 #include "platform/io/Downloads.h"
 #include "platform/io/PrivateFiles.h"
 #include "platform/io/WebRequest.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 #include "platform/services/RemoteAddresses.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
 
 namespace gs::test {
 namespace {
@@ -198,11 +201,16 @@ TEST_F(RemoteConfigTest, FailedDownloadsLeaveTheStoredCopyAndTheSwitchesAlone) {
 
 TEST_F(RemoteConfigTest, MenuAndExitAdsAreReadAndTheirPicturesArrive) {
     server->serve("/CommonMenuAdXml/action.xml", menuAdDoc(server->origin()));
-    server->serve("/menuad.png", makePng(8, 8));
+    // Larger than any screen box the menu ad is shown in.
+    server->serve("/menuad.png", makePng(1600, 1600));
     server->serve("/exit1.png", makePng(4, 4));
     server->serve("/exit2.png", "not a picture");
     // exit3.png and exit4.png are missing.
     ZAROConfigs* c = startedWith(ConfigDoc{}.text());
+    // The box the menu ad is shown in, as the menu's layout gives it.
+    RectTransform* box = c->MenuAdImage->gameObject()->GetComponent<RectTransform>();
+    if (!box) box = c->MenuAdImage->gameObject()->AddComponent<RectTransform>();
+    box->sizeDelta({300, 200});
     run(0.2);
     awaitDownload(c);
     for (int i = 0; i < 30000 && Downloads::pending() > 0; ++i) {
@@ -214,6 +222,10 @@ TEST_F(RemoteConfigTest, MenuAndExitAdsAreReadAndTheirPicturesArrive) {
     EXPECT_EQ(c->ExitAdImgLink4, "market://details?id=promo.exit4");
     EXPECT_EQ(PrivateFiles::read("adsetup.xml"), menuAdDoc(server->origin()));
     ASSERT_TRUE(c->MenuAdImage->sprite());
+    // Decoded at the size it is shown at, not as it came.
+    const auto& texture = c->MenuAdImage->sprite()->texture();
+    EXPECT_EQ(texture->width(), 200);
+    EXPECT_EQ(texture->height(), 200);
     EXPECT_TRUE(c->ExitAdImg1->sprite());
     EXPECT_FALSE(c->ExitAdImg2->sprite()) << "an undecodable picture leaves the scene's";
     EXPECT_FALSE(c->ExitAdImg3->sprite()) << "a missing picture leaves the scene's";

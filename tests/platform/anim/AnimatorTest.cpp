@@ -280,5 +280,30 @@ TEST_F(AnimFixture, StatesFromDataWithAMissingClip) {
     EXPECT_NE(err.find("operator"), std::string::npos) << err;
 }
 
+// Numbers past float (or int) range in clip and animator files are refused by name, not cast.
+TEST(AnimationFiles, NumbersOutOfRangeAreRefused) {
+    struct Case {
+        bool clip;
+        const char* text;
+        const char* mention;
+    } cases[] = {
+        {true, R"({"length": 1e39})", "length"},
+        {true, R"({"events": [{"time": 1e39, "function": "Step"}]})", "time"},
+        {true, R"({"events": [{"time": 0, "function": "Step", "parameter": 4294967296}]})", "parameter"},
+        {true, R"({"events": [{"time": 0, "function": "Step", "parameter": 1e39}]})", "parameter"},
+        {false, R"({"states": [{"name": "a"}], "transitions": [{"to": "a", "exitTime": 1e39}]})", "exitTime"},
+        {false, R"({"states": [{"name": "a"}], "transitions": [{"to": "a", "duration": -1e39}]})", "duration"},
+        {false, R"({"parameters": [{"name": "speed", "default": 1e30}], "states": [{"name": "a"}]})", "bad default"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        const auto j = nlohmann::json::parse(c.text);
+        const bool made =
+            c.clip ? bool(AnimationClip::FromJson(j, "bad", &err)) : bool(AnimatorController::FromJson(j, "bad", &err));
+        EXPECT_FALSE(made) << c.text;
+        EXPECT_NE(err.find(c.mention), std::string::npos) << c.text << ": " << err;
+    }
+}
+
 } // namespace
 } // namespace gs::test

@@ -5,11 +5,14 @@
 #include <sstream>
 
 #include "../core/Probe.h"
+#include "platform/app/Application.h"
 #include "platform/app/Console.h"
+#include "platform/app/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Module.h"
 #include "platform/core/Paths.h"
 #include "platform/core/StaticClasses.h"
+#include "platform/core/WallClock.h"
 #include "platform/store/Prefs.h"
 
 namespace gs::test {
@@ -145,6 +148,79 @@ TEST_F(ConsoleTest, WaitAndFramesAdvanceTheClock) {
     ASSERT_EQ(out.size(), 6u) << "nothing runs after quit";
     EXPECT_EQ(out[1], "ok 0.1 0.1 1 6");
     EXPECT_EQ(out[3].substr(out[3].rfind(' ') + 1), "36");
+}
+
+// Numbers from outside (a script line, the command line) are read whole, finite and in range,
+// or refused with a reason: none is read in part, wraps, or overflows on its way in.
+struct BadNumber {
+    const char* line;   // a console line, or the command line's arguments after "cmd:"
+    const char* answer; // what the refusal says
+};
+void PrintTo(const BadNumber& b, std::ostream* os) { *os << b.line; }
+
+class BadNumbers : public ConsoleTest, public ::testing::WithParamInterface<BadNumber> {};
+
+TEST_P(BadNumbers, AreRefusedWithAReason) {
+    const std::string line = GetParam().line;
+    std::string answer;
+    if (line.rfind("cmd:", 0) == 0) {
+        std::vector<std::string> args;
+        std::istringstream words(line.substr(4));
+        for (std::string w; words >> w;) args.push_back(w == "''" ? std::string() : w);
+        AppConfig config;
+        EXPECT_FALSE(Application::parseArguments(args, config, answer)) << line;
+    } else {
+        Input::RegisterCommands();
+        WallClock::registerConsole();
+        WallClock::reset();
+        auto out = run(line + "\n");
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].rfind("err ", 0), 0u) << out[0];
+        answer = out[0];
+        WallClock::reset();
+    }
+    EXPECT_NE(answer.find(GetParam().answer), std::string::npos) << answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, BadNumbers,
+    ::testing::Values(
+        BadNumber{"wait 1e30", "0 to 86400"}, BadNumber{"wait nan", "usage: wait"}, BadNumber{"frames 1e3", "usage: frames"},
+        BadNumber{"touch down 1 nan 5", "X Y numbers"}, BadNumber{"touch move 1 5 inf", "X Y numbers"},
+        BadNumber{"touch up 1 5 1e30", "within 1e6"}, BadNumber{"touch down -1 5 5", "whole number"},
+        BadNumber{"axis Horizontal nan", "-1 to 1"}, BadNumber{"axis Horizontal -inf", "-1 to 1"},
+        BadNumber{"axis Horizontal 2", "-1 to 1"}, BadNumber{"clock advance inf", "not a number of seconds"},
+        BadNumber{"clock set 9223372036854775807", "not a tick count"},
+        BadNumber{"clock set 99999999999999999999", "not a number"}, BadNumber{"cmd:--dt 1/30", "--dt needs seconds"},
+        BadNumber{"cmd:--dt 0.5xyz", "--dt needs seconds"}, BadNumber{"cmd:--dt inf", "--dt needs seconds"},
+        BadNumber{"cmd:--dt 2", "(0, 1]"}, BadNumber{"cmd:--width 100abc", "--width needs a size"},
+        BadNumber{"cmd:--height 1e3", "--height needs a size"}, BadNumber{"cmd:--seed -1", "--seed needs a whole number"},
+        BadNumber{"cmd:--seed 18446744073709551616", "--seed needs a whole number"},
+        BadNumber{"cmd:--data ''", "--data needs a value"}),
+    [](const auto& info) {
+        std::string name;
+        for (char c : std::string(info.param.line)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name + "_" + std::to_string(info.index);
+    });
+
+// The clock stops at the ends of its range instead of wrapping around.
+TEST_F(ConsoleTest, ClockAdvanceSaturatesAtTheEndsOfTheCalendar) {
+    WallClock::registerConsole();
+    auto out = run("clock set 3155378975999999999\nclock advance 1\nclock advance 1e300\nclock advance -1e300\n"
+                   "clock set 0\nclock advance -5\nclock advance 1.5\n");
+    WallClock::reset();
+    ASSERT_EQ(out.size(), 7u);
+    EXPECT_EQ(out[1], "ok 3155378975999999999");
+    EXPECT_EQ(out[2], "ok 3155378975999999999");
+    EXPECT_EQ(out[3], "ok 0");
+    EXPECT_EQ(out[5], "ok 0");
+    EXPECT_EQ(out[6], "ok 15000000");
+    // Following the system's clock, shifted to the end: it stays there.
+    out = run("clock advance 1e300\nclock advance 5\n");
+    WallClock::reset();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], "ok 3155378975999999999");
+    EXPECT_EQ(out[1], "ok 3155378975999999999");
 }
 
 TEST_F(ConsoleTest, AmbiguousNamesAreAnError) {

@@ -17,7 +17,7 @@ TEST_F(SceneData, BadFilesFailWithFileObjectAndFieldAndLeaveNothingBehind) {
         {"BadField", {"BadField.json", "'Broken'", "component 'Probe'", "unknown field 'lable'"}},
         {"BadValue", {"BadValue.json", "'Broken'", "field 'hits'", "expected int"}},
         {"BadRef", {"BadRef.json", "field 'other'", "no object with id 99"}},
-        {"BadJson", {"BadJson.json", "parse error"}},
+        {"BadJson", {"BadJson.json", "line 1: syntax error", "in objects[0], field \"name\""}},
         {"BadKey", {"BadKey.json", "'Broken'", "unknown key 'postion'"}},
         {"Missing", {"Missing.json", "cannot open"}},
         {"BadTemplate", {"BadTemplate.json", "Broken.json", "Broken/Inner", "field 'hits'"}},

@@ -7,6 +7,7 @@
 
 #include "TestPictures.h"
 #include "platform/core/Log.h"
+#include "platform/io/PictureBudget.h"
 #include "platform/io/PictureDecoder.h"
 
 namespace gs {
@@ -141,6 +142,64 @@ TEST(PictureDecoder, InflationBombIsStoppedByTheMemoryBudget) {
     // The budget ends with the decode: the next picture is fine.
     EXPECT_TRUE(PictureDecoder::decode(test::makePng(6, 4), "after"));
 }
+
+// Pictures from outside against one shared budget (4 MiB here): what each one holds, what
+// is refused, and that nothing stays charged once the pictures are gone.
+struct OutsideCase {
+    const char* name;
+    std::string (*picture)();
+    int fitWidth, fitHeight;
+    std::size_t heldBefore; // taken by other pictures already
+    int width, height;      // what comes out; 0: refused
+};
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class OutsidePictureBudget : public ::testing::TestWithParam<OutsideCase> {
+protected:
+    void SetUp() override { PictureBudget::limit(4u << 20); }
+    void TearDown() override { PictureBudget::limit(PictureBudget::kDefaultLimit); }
+};
+
+TEST_P(OutsidePictureBudget, HoldsWhatItKeepsAndRefusesWhatWouldPassIt) {
+    const OutsideCase& c = GetParam();
+    ASSERT_EQ(PictureBudget::inUse(), 0u);
+    auto others = c.heldBefore ? PictureCharge::take(c.heldBefore) : nullptr;
+    PictureLimits limits;
+    limits.outside = true;
+    limits.fitWidth = c.fitWidth;
+    limits.fitHeight = c.fitHeight;
+    std::string reason;
+    {
+        auto image = PictureDecoder::decode(c.picture(), c.name, &reason, limits);
+        if (c.width == 0) {
+            EXPECT_FALSE(image);
+            EXPECT_NE(reason.find("budget for outside pictures is spent"), std::string::npos) << reason;
+            EXPECT_EQ(PictureBudget::inUse(), c.heldBefore) << "a refused decode gives back all it took";
+        } else {
+            ASSERT_TRUE(image) << reason;
+            EXPECT_EQ(image->width, c.width);
+            EXPECT_EQ(image->height, c.height);
+            ASSERT_TRUE(image->charge);
+            EXPECT_EQ(image->charge->bytes(), image->byteSize());
+            EXPECT_EQ(PictureBudget::inUse(), c.heldBefore + image->byteSize());
+        }
+    }
+    others.reset();
+    EXPECT_EQ(PictureBudget::inUse(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PictureDecoder, OutsidePictureBudget,
+    ::testing::Values(OutsideCase{"ShownSmallKeepsOnlyItsBox", [] { return test::makePng(600, 300); }, 100, 100, 0, 100, 50},
+                      OutsideCase{"SmallerThanItsBoxIsKeptAsItIs", [] { return test::makePng(60, 30); }, 100, 100, 0, 60, 30},
+                      OutsideCase{"NoBoxKeepsItAll", [] { return test::makePng(600, 300); }, 0, 0, 0, 600, 300},
+                      // 1100 x 1100 is 4.6 MiB decoded: more than all of the budget.
+                      OutsideCase{"LargerThanTheWholeBudget", [] { return test::makePng(1100, 1100); }, 0, 0, 0, 0, 0},
+                      OutsideCase{"BudgetTakenByOthers", [] { return test::makePng(600, 600); }, 0, 0, 3u << 20, 0, 0},
+                      OutsideCase{"RoomLeftBesideOthers", [] { return test::makePng(100, 100); }, 0, 0, 3u << 20, 100, 100},
+                      // Small on the wire, 16 MiB once inflated: the shared budget stops it first.
+                      OutsideCase{"InflationBomb", [] { return inflatingPng(16u << 20); }, 0, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace gs

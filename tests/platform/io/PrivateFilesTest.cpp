@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <filesystem>
@@ -61,10 +66,44 @@ TEST_F(PrivateFilesTest, WriteReplacesTheWholeFileAndLeavesNothingBeside) {
 
 TEST_F(PrivateFilesTest, FailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(PrivateFiles::write("adsetup.xml", "old"));
-    // Block the hidden file's place so that the write cannot even start.
-    std::filesystem::create_directory(dir_ / ".adsetup.xml.tmp");
-    EXPECT_FALSE(PrivateFiles::write("adsetup.xml", "new"));
+    // A file size limit makes the write fail halfway (EFBIG rather than the signal).
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool wrote = PrivateFiles::write("adsetup.xml", std::string(1000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
     EXPECT_EQ(PrivateFiles::read("adsetup.xml"), "old");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"adsetup.xml"})) << "the unfinished copy is gone";
+}
+
+// Two processes of the game on one folder (a second start while the first still runs).
+TEST_F(PrivateFilesTest, TwoProcessesWritingOneFileNeverFailNorLeaveItEmpty) {
+    const std::string a(64 * 1024, 'a'), b(32 * 1024, 'b');
+    ASSERT_TRUE(PrivateFiles::write("Quorvane.xml", a));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        for (int i = 0; i < 100; ++i) failed += PrivateFiles::write("Quorvane.xml", i % 2 ? a : b) ? 0 : 1;
+        _exit(failed == 0 ? 0 : 1);
+    }
+    int failed = 0, bad = 0;
+    for (int i = 0; i < 100; ++i) {
+        failed += PrivateFiles::write("Quorvane.xml", i % 2 ? b : a) ? 0 : 1;
+        auto text = PrivateFiles::read("Quorvane.xml");
+        if (!text || (*text != a && *text != b)) ++bad;
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process had failed writes";
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"Quorvane.xml"}));
 }
 
 TEST_F(PrivateFilesTest, ReadersNeverSeeAHalfWrittenFile) {

@@ -271,6 +271,16 @@ TEST(LayerMaskTest, NamesAndMasks) {
     ASSERT_TRUE(Codec<LayerMask>::load(m, nlohmann::json::parse(R"(["Zombie", 3])"), {}, err)) << err;
     EXPECT_EQ(m.value, (1 << 8) | (1 << 3));
     EXPECT_FALSE(Codec<LayerMask>::load(m, nlohmann::json::parse(R"(["Nowhere"])"), {}, err));
+    // Every 32-bit pattern, signed or not; nothing past 32 bits is cut down to one.
+    ASSERT_TRUE(Codec<LayerMask>::load(m, nlohmann::json::parse("4294967295"), {}, err)) << err;
+    EXPECT_EQ(m.value, -1);
+    ASSERT_TRUE(Codec<LayerMask>::load(m, nlohmann::json::parse("-1"), {}, err)) << err;
+    EXPECT_EQ(m.value, -1);
+    for (const char* bad : {"4294967296", "-2147483649", "[4294967296]", "[32]", "[-1]"}) {
+        m.value = 5;
+        EXPECT_FALSE(Codec<LayerMask>::load(m, nlohmann::json::parse(bad), {}, err)) << bad;
+        EXPECT_EQ(m.value, 5) << bad;
+    }
 }
 
 } // namespace

@@ -92,9 +92,11 @@ TEST_F(LocalisationTest, BadFilesShowEnglishWithOneLineNamingFileAndWord) {
         {8, 1, "SETTINGS", "de.json: no text for word identifier 1, English shown"}, // missing word
         {24, 0, "PLAY", "es.json: no text for word identifier 0, English shown"},    // empty text
         {24, 1, "AJUSTES", nullptr},
-        {13, 0, "PLAY", "it.json is not valid JSON"},                                // cut-off file
-        {7, 12, "LOADING...", "fr.json has no \"texts\" object"},                     // not a table
-        {21, 0, "PLAY", "ru.json: English shown instead"},                            // no file
+        {13, 0, "PLAY", "it.json: line "},                        // cut-off file
+        {7, 12, "LOADING...", "fr.json has no \"texts\" object"}, // not a table
+        {21, 0, "PLAY", "ru.json: English shown instead"},        // no file
+        // A number no double holds: the whole file is refused, by line and field.
+        {19, 0, "PLAY", "pt.json: line 4: number out of range: 1e400 (in texts, field \"1\"): English shown instead"},
     };
     for (const Case& c : cases) {
         Localisation l(fixtures());

@@ -146,6 +146,67 @@ INSTANTIATE_TEST_SUITE_P(
                 [](auto& lock) { lock->release(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another process of the game that keeps the file locked after its write, the newest value only
+// in its log: what a reader that gets past the lock finds in the main file is older.
+class ExclusiveWriter {
+public:
+    ExclusiveWriter(const fs::path& file, int coins) {
+        sqlite3_open(file.c_str(), &db_);
+        exec("PRAGMA locking_mode=EXCLUSIVE");
+        exec(("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('coins', 1, " + std::to_string(coins) + ")").c_str());
+    }
+    ~ExclusiveWriter() { release(); }
+    void release() { // closing checkpoints the log into the main file
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+};
+
+struct LockAtStart {
+    const char* name;
+    int coinsByOther;  // what the other process wrote while holding the lock
+    bool writesResume; // once it lets go: the file shows what this session started from
+};
+void PrintTo(const LockAtStart& t, std::ostream* os) { *os << t.name; }
+
+class LockAtStartTest : public StoreFixture, public ::testing::WithParamInterface<LockAtStart> {};
+
+TEST_P(LockAtStartTest, NeverWritesOverWhatItCouldNotRead) {
+    const LockAtStart& t = GetParam();
+    Prefs::open(dir);
+    ASSERT_TRUE(Prefs::SetInt("coins", 500));
+    Prefs::close();
+    ExclusiveWriter other(file, t.coinsByOther);
+    const std::size_t notices = gs::Log::countContaining("is in use by another process; waiting up to 1.5 s");
+
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), 500) << "the main file is all that could be read";
+    EXPECT_EQ(gs::Log::countContaining("is in use by another process; waiting up to 1.5 s"), notices + 1);
+    EXPECT_FALSE(Prefs::SetInt("coins", Prefs::GetInt("coins") + 100));
+    EXPECT_NE(Prefs::lastWriteError().find("another process"), std::string::npos) << Prefs::lastWriteError();
+    EXPECT_FALSE(Prefs::SetInt("gems", 1)) << "a retry while the lock is held is refused too";
+    EXPECT_NE(Prefs::lastWriteError().find("another process still holds it"), std::string::npos) << Prefs::lastWriteError();
+
+    other.release();
+    EXPECT_EQ(Prefs::SetInt("gems", 2), t.writesResume) << Prefs::lastWriteError();
+    if (!t.writesResume) {
+        EXPECT_NE(Prefs::lastWriteError().find("newer values"), std::string::npos) << Prefs::lastWriteError();
+    }
+    Prefs::close();
+    Prefs::open(dir);
+    EXPECT_EQ(Prefs::GetInt("coins"), t.writesResume ? 600 : t.coinsByOther);
+    EXPECT_EQ(Prefs::GetInt("gems"), t.writesResume ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, LockAtStartTest,
+                         ::testing::Values(LockAtStart{"NewerValueInTheOthersLog", 900, false},
+                                           LockAtStart{"SameValueRewritten", 500, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StoreFixture, FreshStoreOnAFullDiskKeepsTheSessionsValues) {
     fault(StorageFault::DiskFull);
     Prefs::open(dir);
@@ -159,65 +220,112 @@ TEST_F(StoreFixture, FreshStoreOnAFullDiskKeepsTheSessionsValues) {
     EXPECT_EQ(Prefs::GetInt("level"), 2);
 }
 
-// A store of many keys spans many pages; the damage hits some of them.
+// A store of many keys spans many pages; the damage hits some of them. Every key whose cell
+// lies on a page the damage spared must come back with its value, whatever the damage did to
+// the pages that lead to it (the schema page, the root, the interior pages).
+constexpr std::uint32_t kPage = 4096;
 struct Damage {
     const char* name;
-    void (*apply)(const fs::path& file);
-    int keptAtLeast; // of kKeys
+    int keys;
+    std::vector<std::uint32_t> pages; // overwritten with noise (1 is the first)
+    std::uint32_t headerBytes;        // when set: only the first bytes of page 1 are overwritten
+    double keepFraction;              // when below 1: the file is cut to this part of its size
 };
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
-constexpr int kKeys = 400;
 std::string keyOf(int i) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "k%03d", i);
+    std::snprintf(buf, sizeof buf, "k%04d", i);
     return buf;
 }
+std::string valueOf(int i) { return std::string(200, char('a' + i % 26)) + std::to_string(i); }
 
 class SalvageTest : public StoreFixture, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(SalvageTest, CopiesWhatCanBeReadIntoTheFreshStoreAndKeepsTheDamagedFile) {
+TEST_P(SalvageTest, EveryKeyOnAnIntactPageComesBackAndTheDamagedFileIsKept) {
+    const Damage& d = GetParam();
     Prefs::open(dir);
-    for (int i = 0; i < kKeys; ++i) ASSERT_TRUE(Prefs::SetString(keyOf(i), std::string(200, char('a' + i % 26))));
-    Prefs::close(); // checkpoints the log into the main file
-    GetParam().apply(file);
-    const std::string damaged = readFile(file);
+    ASSERT_TRUE(Prefs::SetInt("first", 1)); // the table exists
+    Prefs::close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO prefs (key, type, value) VALUES (?1, 3, ?2)", -1, &s, nullptr);
+        for (int i = 0; i < d.keys; ++i) {
+            const std::string k = keyOf(i), v = valueOf(i);
+            sqlite3_bind_text(s, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, v.c_str(), -1, SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db); // checkpoints the log into the main file
+    }
+    const std::string intact = readFile(file);
+    const std::uint32_t pages = std::uint32_t(intact.size() / kPage);
+    std::vector<bool> damaged(pages + 1, false);
+    {
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        for (std::uint32_t p : d.pages) {
+            ASSERT_LE(p, pages);
+            damaged[p] = d.headerBytes == 0;
+            io.seekp(std::streamoff(p - 1) * kPage);
+            const std::uint32_t n = d.headerBytes ? d.headerBytes : kPage;
+            for (std::uint32_t i = 0; i < n; ++i) io.put(char(0x5A ^ (i * 7)));
+        }
+    }
+    if (d.keepFraction < 1.0) {
+        const auto kept = std::uint32_t(pages * d.keepFraction);
+        fs::resize_file(file, std::uintmax_t(kept) * kPage + 1000); // cut inside a page
+        for (std::uint32_t p = kept + 1; p <= pages; ++p) damaged[p] = true;
+    }
+    // Where each key's cell is: the page holding its key, its type (3, one byte) and value.
+    auto onIntactPage = [&](int i) {
+        const std::string cell = keyOf(i) + '\x03' + valueOf(i);
+        for (std::size_t at = intact.find(keyOf(i)); at != std::string::npos; at = intact.find(keyOf(i), at + 1)) {
+            const auto p = std::uint32_t(at / kPage) + 1;
+            if (!damaged[p] && intact.compare(at, cell.size(), cell) == 0) return true;
+        }
+        return false;
+    };
+    const std::string damagedBytes = readFile(file);
 
     Prefs::open(dir);
     const auto aside = asideFiles();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(aside[0]), damaged);
+    EXPECT_EQ(readFile(aside[0]), damagedBytes);
     EXPECT_EQ(Prefs::storeFile(), file);
     Prefs::close();
     Prefs::open(dir); // the salvaged values are in the new file, not only in memory
-    int kept = 0;
-    for (int i = 0; i < kKeys; ++i) {
+    int expected = 0, lost = 0;
+    for (int i = 0; i < d.keys; ++i) {
         const std::string v = Prefs::GetString(keyOf(i), "-");
-        if (v == "-") continue;
-        EXPECT_EQ(v, std::string(200, char('a' + i % 26))) << keyOf(i);
-        ++kept;
+        if (v != "-") {
+            EXPECT_EQ(v, valueOf(i)) << keyOf(i);
+        }
+        if (!onIntactPage(i)) continue;
+        ++expected;
+        if (v == "-") ++lost;
     }
-    EXPECT_GE(kept, GetParam().keptAtLeast);
-    EXPECT_LT(kept, kKeys);
-    EXPECT_TRUE(Prefs::HasKey(keyOf(0)));
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(lost, 0) << "of " << expected << " keys on intact pages";
     EXPECT_TRUE(Prefs::SetInt("after", 1));
-    EXPECT_TRUE(asideFiles().size() == 1u);
+    EXPECT_EQ(asideFiles().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, SalvageTest,
-    ::testing::Values(
-        Damage{"OneLeafPage",
-               [](const fs::path& f) {
-                   std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
-                   io.seekp(4096 * 9);
-                   for (int i = 0; i < 4096; ++i) io.put(char(0x5A ^ (i * 7)));
-               },
-               kKeys - 40},
-        // The last pages written are missing, as after a copy cut short.
-        Damage{"TruncatedFile", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 2 * 4096); },
-               kKeys - 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefs, SalvageTest,
+                         ::testing::Values(Damage{"OneLeafPage", 400, {10}, 0, 1.0}, Damage{"TruncatedFile", 400, {}, 0, 0.95},
+                                           // Page 1 holds the file header and the schema; page 2 the keys.
+                                           Damage{"TwoPageStoreWithItsHeaderDamaged", 12, {1}, 16, 1.0},
+                                           Damage{"TwoPageStoreWithPageOneDamaged", 12, {1}, 0, 1.0},
+                                           Damage{"ManyKeysWithPageOneDamaged", 3000, {1}, 0, 1.0},
+                                           Damage{"ManyKeysWithTheRootDamaged", 3000, {2}, 0, 1.0},
+                                           Damage{"ManyKeysCutInHalf", 3000, {}, 0, 0.5},
+                                           Damage{"ManyKeysWithTwoLeafPagesDamaged", 3000, {40, 80}, 0, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFixture, SalvagedStoreLeftBesideAMissingOneIsTakenUp) {
     // What a kill between moving the damaged file aside and renaming the salvaged one leaves.
