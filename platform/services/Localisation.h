@@ -37,7 +37,8 @@ struct LanguageInfo {
 class Localisation {
 public:
     static constexpr int kLanguageCount = 30;
-    static constexpr int kWordCount = 220;
+    // Word identifiers lie below this; a table need not use every one (rows are added in blocks).
+    static constexpr int kWordCount = 400;
     static constexpr int kEnglish = 6;
     static constexpr std::string_view kStoreKey = "LocalisationCode";
 

@@ -98,7 +98,7 @@ TEST_F(LanguageConsoleTest, EachButtonOfTheLanguageScreenSwitchesEveryLabel) {
     EXPECT_EQ(q("text HUD/PausePage/Title"), "ok " + table.text(27));
     EXPECT_EQ(q("lang Klingon"), "err no language Klingon");
     EXPECT_EQ(q("lang text 12"), "ok " + table.text(12));
-    EXPECT_EQ(q("lang text 220"), "err no word identifier 220");
+    EXPECT_EQ(q("lang text 400"), "err no word identifier 400");
 }
 
 } // namespace

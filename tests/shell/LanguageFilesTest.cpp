@@ -116,7 +116,9 @@ TEST_P(LanguageFiles, HoldEveryWordInTheLanguagesOwnScript) {
     ASSERT_EQ(t.error, "");
     const Table english = readTable("en");
     ASSERT_EQ(english.error, "");
-    for (int id = 0; id < Localisation::kWordCount; ++id) {
+    // every row of the English table, in every language (identifiers come in blocks, with gaps)
+    ASSERT_FALSE(english.texts.empty());
+    for (const auto& [id, _] : english.texts) {
         auto it = t.texts.find(id);
         ASSERT_TRUE(it != t.texts.end()) << code() << ".json lacks word identifier " << id;
         EXPECT_NE(it->second, "") << code() << ".json: word identifier " << id << " is empty";
