@@ -149,7 +149,14 @@ void ThreatMarkers::Update() {
         float s = std::min(std::abs(dir.x) > 1e-4f ? halfW / std::abs(dir.x) : 1e9f,
                            std::abs(dir.y) > 1e-4f ? halfH / std::abs(dir.y) : 1e9f);
         s = std::min(s, reach);
-        while (s > 60.0f && underControl(centre.x + dir.x * s, centre.y + dir.y * s)) s -= 8.0f;
+        // the whole marker clear of the controls, not only its middle
+        const float r = 40.0f;
+        auto blocked = [&](float at) {
+            glm::vec2 p = centre + dir * at;
+            return underControl(p.x, p.y) || underControl(p.x - r, p.y) || underControl(p.x + r, p.y) ||
+                   underControl(p.x, p.y - r) || underControl(p.x, p.y + r);
+        };
+        while (s > 60.0f && blocked(s)) s -= 8.0f;
         gs::GameObject* m = markers_[used++];
         if (!m->activeSelf()) m->SetActive(true);
         place(m, dir * s / scale, dir);

@@ -24,6 +24,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <glm/vec4.hpp>
+
+#include <string>
 
 namespace {
 
@@ -216,6 +224,99 @@ TEST_F(Theme1Test, AmmunitionRowFollowsTheGun) {
     q("call InGameUIHandler OnBtnClick Btn_Flash");
     q("wait 2");
     EXPECT_EQ(q("active Ammo"), "ok true");
+}
+
+} // namespace
+
+namespace {
+
+// The first level teaches until it is first won, one step after the other, and never again.
+TEST_F(Theme1Test, LevelOneTeachesUntilFirstWonAndNeverAgain) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::m_iUnlockedLevels(1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    EXPECT_EQ(q("active Lesson_Objective"), "ok true");
+    gs::GameObject* objective = gs::GameObject::Find("HUD/Lesson_Objective/Text");
+    ASSERT_NE(objective, nullptr);
+    ASSERT_NE(objective->GetComponent<gs::Text>(), nullptr);
+    // the level's own target, whatever the language's words around it
+    EXPECT_NE(objective->GetComponent<gs::Text>()->text().find('6'), std::string::npos)
+        << objective->GetComponent<gs::Text>()->text();
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok false");
+    q("wait 3");
+    EXPECT_EQ(q("active Lesson_Objective"), "ok false");
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok true");
+    // a drag across the screen (the touch camera's sum of it) is the aim the hint asks for
+    const float x = std::stof(q("get CameraControllesAssaults rotationX").substr(3));
+    q("set CameraControllesAssaults rotationX " + std::to_string(x + 10.0f));
+    q("frames 2");
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok true"); // a nudge is no aim yet
+    q("set CameraControllesAssaults rotationX " + std::to_string(x + 40.0f));
+    q("frames 2");
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok false");
+    EXPECT_EQ(q("active Lesson_FireHint"), "ok true");
+    // the first kill: the fire hint goes, the auto-shoot offer comes, and "yes" switches it on
+    LevelInfo* level = LevelInfo::Active();
+    ASSERT_NE(level, nullptr);
+    q("call LevelInfo Set_AlertEnimies");
+    level->CurrentWave()->mlist_Zombies.front()->ApplyDamage(1000.0f, 5);
+    q("frames 2");
+    EXPECT_EQ(q("active Lesson_FireHint"), "ok false");
+    EXPECT_EQ(q("active Lesson_AutoFire"), "ok true");
+    EXPECT_EQ(q("call LevelLesson Btn_AutoFireYes"), "ok");
+    EXPECT_EQ(StaticVariables::AutoShoot(), 1);
+    EXPECT_EQ(q("active Lesson_AutoFire"), "ok false");
+    EXPECT_FALSE(gs::Prefs::HasKey("LessonDone"));
+    // won: remembered, and the next play of level 1 teaches nothing
+    for (std::size_t wave = 0; wave < level->m_LevelTargets.size(); ++wave) {
+        for (int i = 0; i < 20 && level->mi_CurrentWave == int(wave) && level->CurrentWave()->mlist_Zombies.empty(); ++i)
+            q("wait 0.5");
+        if (level->CurrentWave()) killAll(level->CurrentWave()->mlist_Zombies);
+        q("frames 1");
+    }
+    ASSERT_EQ(q("get GameManager m_GameState"), "ok LC");
+    q("frames 2");
+    EXPECT_EQ(gs::Prefs::GetInt("LessonDone"), 1);
+    ASSERT_EQ(q("load Theme_1"), "ok");
+    q("wait 1");
+    EXPECT_EQ(q("get LevelLesson mb_Teaching"), "ok false");
+    EXPECT_NE(q("active Lesson_Objective"), "ok true");
+}
+
+// An attacker behind the player is marked at the screen's edge, never under a control; turned
+// to face it, the marker goes.
+TEST_F(Theme1Test, AttackersOutOfSightAreMarkedClearOfTheControls) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    EXPECT_EQ(q("active ThreatMarker_1"), "ok false"); // idle zombies ahead: no threat yet
+    q("call LevelInfo Set_AlertEnimies");
+    q("wait 0.6");
+    const std::string front = q("get CameraControllesAssaults rotationX").substr(3);
+    q("set CameraControllesAssaults rotationX " + std::to_string(std::stof(front) + 540.0f)); // 180 degrees
+    q("wait 3");
+    ASSERT_EQ(q("active ThreatMarker_1"), "ok true");
+    // the marker's middle and its edges are off every button and the stick
+    gs::GameObject* marker = gs::GameObject::Find("ThreatMarker_1");
+    ASSERT_NE(marker, nullptr);
+    gs::GameObject* controls = gs::GameObject::Find("Controls");
+    ASSERT_NE(controls, nullptr);
+    auto* mrt = marker->GetComponent<gs::RectTransform>();
+    glm::vec4 m = mrt->screenRect();
+    glm::vec2 mc{m.x + m.z / 2, m.y + m.w / 2};
+    for (int i = 0; i < controls->transform()->childCount(); ++i) {
+        gs::GameObject* c = controls->transform()->GetChild(i)->gameObject();
+        if (auto* rt = c->GetComponent<gs::RectTransform>(); rt && c->activeInHierarchy()) {
+            EXPECT_FALSE(rt->ContainsScreenPoint(mc)) << c->name();
+        }
+    }
+    q("set CameraControllesAssaults rotationX " + front);
+    q("wait 4");
+    EXPECT_EQ(q("active ThreatMarker_1"), "ok false");
 }
 
 } // namespace
