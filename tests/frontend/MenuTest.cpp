@@ -16,6 +16,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/services/Reachability.h"
 #include "remote/ZAROConfigs.h"
+#include "game/play/LevelResults.h"
 #include "game/state/WeaponCatalogue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/data/Templates.h"
@@ -110,7 +111,8 @@ TEST_F(MenuTest, LevelSelectionAtOneAndTwentyUnlockedLevels) {
     EXPECT_EQ(v("text Text_LevelStatus"), "START");
     EXPECT_FALSE(ls->Btn_Prev->interactable());
     EXPECT_TRUE(ls->Btn_Next->interactable());
-    EXPECT_EQ(v("text Text_LevelReward"), "250");
+    // the strip promises what the level-complete page pays for the level
+    EXPECT_EQ(v("text Text_LevelReward"), std::to_string(LevelResults::kCoinsPerLevel));
     EXPECT_EQ(v("active " + lockOf(1)), "false");
     EXPECT_EQ(v("active " + lockOf(2)), "true");
     // One step further is a locked level: red button, half-opaque picture, no mission caption.

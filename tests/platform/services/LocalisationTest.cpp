@@ -130,7 +130,7 @@ TEST_F(LocalisationTest, TextsComeFromTheCurrentLanguageWithEnglishBehind) {
     EXPECT_EQ(l.text(5), "[5]");       // not a text in the file, and not in English: never an empty label
     EXPECT_EQ(l.text(100), "[100]");   // in no language
     EXPECT_EQ(l.text(-1), "");
-    EXPECT_EQ(l.text(220), "");
+    EXPECT_EQ(l.text(Localisation::kWordCount), ""); // past every identifier
     l.setCurrentLanguage(7);           // a file that is not a table
     EXPECT_EQ(l.text(0), "PLAY");
     l.setCurrentLanguage(21);          // no file at all
