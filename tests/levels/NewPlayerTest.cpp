@@ -263,7 +263,7 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
     } else if (c.mode == Mode::Bounty) {
         // the drawn bounty level must give a newcomer half a minute at least (won or still alive)
         play(hand, 30.0f);
-        EXPECT_NE(state(), GameManager::e_GameState::LF)
+        EXPECT_TRUE(state() != GameManager::e_GameState::LF && state() != GameManager::e_GameState::Revive)
             << "died within 30 s of bounty level " << StaticVariables::_iCurrentLevel() << ", health "
             << pc->mf_PlayerCurrentHealth;
     } else {

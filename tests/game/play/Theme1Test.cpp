@@ -320,3 +320,49 @@ TEST_F(Theme1Test, AttackersOutOfSightAreMarkedClearOfTheControls) {
 }
 
 } // namespace
+
+namespace {
+
+// The player's first death in a level offers the revive page instead of the fail page; revived
+// with 75 health the level plays on, and the second death fails it.
+TEST_F(Theme1Test, FirstDeathOffersTheReviveAndTheSecondFails) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    playercontroller* pc = playercontroller::_instance.get();
+    ASSERT_NE(pc, nullptr);
+    pc->ApplyDamage(200.0f);
+    q("frames 2");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok Revive");
+    EXPECT_EQ(q("active HUD/Revive"), "ok true");
+    q("wait 2.5");
+    EXPECT_EQ(q("active HUD/LevelFail"), "ok false"); // the fail page was taken back
+    EXPECT_EQ(q("call GameManager Call_ResumeGamePlay"), "ok");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok GamePlay");
+    EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, 75.0f);
+    EXPECT_FALSE(pc->islevelFail);
+    pc->ApplyDamage(200.0f);
+    q("frames 2");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LF");
+    q("wait 2.5");
+    EXPECT_EQ(q("active HUD/LevelFail"), "ok true");
+}
+
+TEST_F(Theme1Test, GivingUpTheReviveFailsTheLevel) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Bounty;
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    ASSERT_NE(playercontroller::_instance.get(), nullptr);
+    playercontroller::_instance->ApplyDamage(200.0f);
+    q("frames 2");
+    ASSERT_EQ(q("get GameManager m_GameState"), "ok Revive");
+    EXPECT_EQ(q("call ReviveOffer Btn_GiveUp"), "ok");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LF");
+    EXPECT_EQ(q("active HUD/Revive"), "ok false");
+    EXPECT_EQ(q("active HUD/BountyLF"), "ok true");
+}
+
+} // namespace
