@@ -366,3 +366,40 @@ TEST_F(Theme1Test, GivingUpTheReviveFailsTheLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// The level-complete page's wallet starts from the coins before the reward and fills as the
+// flying coins land, up to what was paid; the doubled reward flies in on top.
+TEST_F(Theme1Test, LevelCompleteCoinsFlyIntoTheWallet) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::_iTotalCoins(500);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    LevelInfo* level = LevelInfo::Active();
+    ASSERT_NE(level, nullptr);
+    for (std::size_t wave = 0; wave < level->m_LevelTargets.size(); ++wave) {
+        for (int i = 0; i < 20 && level->mi_CurrentWave == int(wave) && level->CurrentWave()->mlist_Zombies.empty(); ++i)
+            q("wait 0.5");
+        if (level->CurrentWave()) killAll(level->CurrentWave()->mlist_Zombies);
+        q("frames 1");
+    }
+    q("wait 2.05");
+    ASSERT_EQ(q("active LevelComplete"), "ok true");
+    const int paid = StaticVariables::_iTotalCoins();
+    ASSERT_GT(paid, 500);
+    EXPECT_EQ(q("get LevelCompleteCelebration mi_WalletShown"), "ok 500");
+    q("wait 2.2"); // half the coins have landed (the first a second after the page, then one a frame or two)
+    const int midway = std::stoi(q("get LevelCompleteCelebration mi_WalletShown").substr(3));
+    EXPECT_GT(midway, 500);
+    EXPECT_LT(midway, paid);
+    q("wait 1.5");
+    EXPECT_EQ(q("get LevelCompleteCelebration mi_WalletShown"), "ok " + std::to_string(paid));
+    EXPECT_EQ(q("call InGameUIHandler Call_DbleRewardSuccess"), "ok");
+    q("wait 3.5");
+    EXPECT_GT(StaticVariables::_iTotalCoins(), paid);
+    EXPECT_EQ(q("get LevelCompleteCelebration mi_WalletShown"), "ok " + std::to_string(StaticVariables::_iTotalCoins()));
+}
+
+} // namespace
