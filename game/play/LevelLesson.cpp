@@ -97,12 +97,22 @@ void LevelLesson::build() {
     aimRight_->transform()->localEulerAngles({0, 0, -90});
 
     // The fire hint: words over the fire button and an arrow bobbing down at it.
-    // The fire hint: words under the fire button and an arrow bobbing up at it (above it are the
-    // zoom button and the minimap).
-    fireHint_.reset(HudBuild::Rect(hud, "Lesson_FireHint", lowRight, {-150, 200}, {300, 140}));
-    HudBuild::Picture(fireHint_, "Back", "ui/panel", mid, {0, -30}, {290, 56}, {1, 1, 1, 0.8f}, true);
-    HudBuild::Label(fireHint_, "Text", word(kHoldFireWord), 26, mid, {0, -30}, {280, 50});
-    fireArrow_.reset(HudBuild::Picture(fireHint_, "Arrow", "ui/arrow", mid, {50, 30}, {44, 44}, kGold));
+    // The fire hint: words over the fire button and an arrow bobbing down at it, wherever the
+    // button stands (a left-handed HUD has it on the left).
+    glm::vec2 fireAnchor = lowRight, firePos{-115, 215};
+    if (gs::Transform* fire = hud->transform()->Find("Controls/Btn_Shoot"))
+        if (auto* rt = fire->gameObject()->GetComponent<gs::RectTransform>()) {
+            fireAnchor = rt->anchorMin();
+            firePos = rt->anchoredPosition();
+        }
+    const float inward = fireAnchor.x > 0.5f ? -1.0f : 1.0f; // keeps the panel on the screen
+    fireArrowX_ = -inward * 35.0f;
+    fireHint_.reset(HudBuild::Rect(hud, "Lesson_FireHint", fireAnchor, firePos + glm::vec2(inward * 35.0f, 150.0f),
+                                   {300, 140}));
+    HudBuild::Picture(fireHint_, "Back", "ui/panel", mid, {0, 30}, {290, 56}, {1, 1, 1, 0.8f}, true);
+    HudBuild::Label(fireHint_, "Text", word(kHoldFireWord), 26, mid, {0, 30}, {280, 50});
+    fireArrow_.reset(HudBuild::Picture(fireHint_, "Arrow", "ui/arrow", mid, {fireArrowX_, -30}, {44, 44}, kGold));
+    fireArrow_->transform()->localEulerAngles({0, 0, 180});
 
     offer_.reset(HudBuild::Picture(hud, "Lesson_AutoFire", "ui/panel", top, {0, -185}, {600, 190},
                                    {1, 1, 1, 0.95f}, true));
@@ -176,7 +186,8 @@ void LevelLesson::Update() {
     case Step::Fire:
         show(fireHint_, !fired_);
         if (fireArrow_)
-            fireArrow_->GetComponent<gs::RectTransform>()->anchoredPosition({50, 30 + 10.0f * std::abs(std::sin(t * 5))});
+            fireArrow_->GetComponent<gs::RectTransform>()->anchoredPosition(
+                {fireArrowX_, -30 - 10.0f * std::abs(std::sin(t * 5))});
         if (fired_ && level && level->mi_DoneCount > 0) {
             show(fireHint_, false);
             step_ = Step::Offer;

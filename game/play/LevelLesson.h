@@ -46,6 +46,7 @@ private:
     float startX_ = 0.0f, startY_ = 0.0f;
     bool fired_ = false;
     bool offered_ = false;
+    float fireArrowX_ = 0.0f;
     gs::Ref<gs::GameObject> card_, aimHint_, fireHint_, offer_, walkPrompt_, walkArrow_, fireArrow_;
     gs::Ref<gs::GameObject> aimLeft_, aimRight_;
 };
