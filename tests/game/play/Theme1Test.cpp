@@ -403,3 +403,38 @@ TEST_F(Theme1Test, LevelCompleteCoinsFlyIntoTheWallet) {
 }
 
 } // namespace
+
+namespace {
+
+// A blow from a zombie out of sight flashes the hit-direction arrow; one from a zombie in plain
+// sight does not.
+TEST_F(Theme1Test, ABlowFromOutOfSightShowsItsDirection) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    LevelInfo* level = LevelInfo::Active();
+    ASSERT_NE(level, nullptr);
+    ZombieBehavior* z = level->CurrentWave()->mlist_Zombies.front().get();
+    ASSERT_NE(z, nullptr);
+    playercontroller* pc = playercontroller::_instance.get();
+    ASSERT_NE(pc, nullptr);
+    ASSERT_EQ(q("aim " + z->gameObject()->name()).substr(0, 2), "ok");
+    q("frames 2");
+    z->SetAnimState(ZombieBehavior::e_AnimState::Attack); // striking, as far as the HUD can tell
+    pc->ApplyDamage(5.0f);
+    q("frames 2");
+    EXPECT_EQ(q("active HitDirection"), "ok false"); // it stands in front of the player
+    const std::string front = q("get CameraControllesAssaults rotationX").substr(3);
+    q("set CameraControllesAssaults rotationX " + std::to_string(std::stof(front) + 540.0f));
+    q("wait 1");
+    pc->ApplyDamage(5.0f);
+    q("frames 2");
+    EXPECT_EQ(q("active HitDirection"), "ok true");
+    z->SetAnimState(ZombieBehavior::e_AnimState::Idle); // no more blows
+    q("wait 1.5");
+    EXPECT_EQ(q("active HitDirection"), "ok false"); // faded
+}
+
+} // namespace
