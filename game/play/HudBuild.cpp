@@ -12,8 +12,7 @@
 
 namespace HudBuild {
 
-gs::GameObject* Rect(gs::GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                     glm::vec2 size) {
+gs::GameObject* Rect(gs::GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
     gs::GameObject* g = gs::GameObject::Create(name);
     gs::RectTransform* rt = gs::RectTransform::ensure(g);
     if (parent) g->transform()->SetParent(parent->transform(), false);
@@ -25,8 +24,8 @@ gs::GameObject* Rect(gs::GameObject* parent, const std::string& name, glm::vec2 
     return g;
 }
 
-gs::GameObject* Picture(gs::GameObject* parent, const std::string& name, const std::string& sprite,
-                        glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 color, bool sliced) {
+gs::GameObject* Picture(gs::GameObject* parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
+                        glm::vec2 pos, glm::vec2 size, glm::vec4 color, bool sliced) {
     gs::GameObject* g = Rect(parent, name, anchor, pos, size);
     auto* img = g->AddComponent<gs::Image>();
     if (!sprite.empty()) img->sprite(gs::Assets::sprite(sprite));
@@ -36,8 +35,8 @@ gs::GameObject* Picture(gs::GameObject* parent, const std::string& name, const s
     return g;
 }
 
-gs::GameObject* Label(gs::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                      glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 color) {
+gs::GameObject* Label(gs::GameObject* parent, const std::string& name, const std::string& text, int fontSize, glm::vec2 anchor,
+                      glm::vec2 pos, glm::vec2 size, glm::vec4 color) {
     gs::GameObject* g = Rect(parent, name, anchor, pos, size);
     auto* t = g->AddComponent<gs::Text>();
     t->text(text);
@@ -52,9 +51,8 @@ gs::GameObject* Label(gs::GameObject* parent, const std::string& name, const std
     return g;
 }
 
-gs::GameObject* Button(gs::GameObject* parent, const std::string& name, const std::string& sprite,
-                       const std::string& caption, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                       std::function<void()> onClick) {
+gs::GameObject* Button(gs::GameObject* parent, const std::string& name, const std::string& sprite, const std::string& caption,
+                       glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, std::function<void()> onClick) {
     gs::GameObject* g = Picture(parent, name, sprite, anchor, pos, size, {1, 1, 1, 1}, true);
     g->GetComponent<gs::Image>()->raycastTarget = true;
     auto* b = g->AddComponent<gs::Button>();

@@ -41,8 +41,8 @@ void LevelCompleteCelebration::build() {
     built_ = true;
     gs::GameObject* page = hud->LevelComplete;
     const glm::vec2 mid{0.5f, 0.5f};
-    wallet_.reset(HudBuild::Picture(page, "Wallet", "ui/panel", mid, kWallet + glm::vec2(40, 0), {260, 64},
-                                    {1, 1, 1, 0.9f}, true));
+    wallet_.reset(
+        HudBuild::Picture(page, "Wallet", "ui/panel", mid, kWallet + glm::vec2(40, 0), {260, 64}, {1, 1, 1, 0.9f}, true));
     walletIcon_.reset(HudBuild::Picture(wallet_, "Coin", "ui/coin", mid, {-90, 0}, {46, 46}));
     walletText_.reset(HudBuild::Label(wallet_, "Text_Wallet", "", 32, mid, {30, 0}, {180, 50}, {1.0f, 0.85f, 0.2f, 1}));
     for (int i = 0; i < mi_Coins; ++i) {
@@ -111,8 +111,7 @@ void LevelCompleteCelebration::Update() {
     }
     const int n = int(coins_.size());
     mi_WalletShown = n > 0 ? from_ + int(std::lround(double(to_ - from_) * landed / n)) : to_;
-    if (auto* text = walletText_ ? walletText_->GetComponent<gs::Text>() : nullptr)
-        text->text(std::to_string(mi_WalletShown));
+    if (auto* text = walletText_ ? walletText_->GetComponent<gs::Text>() : nullptr) text->text(std::to_string(mi_WalletShown));
     if (popLeft_ > 0.0f) {
         popLeft_ -= gs::Time::deltaTime();
         float s = 1.0f + 0.25f * std::max(0.0f, popLeft_) / 0.18f;

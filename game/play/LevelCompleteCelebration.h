@@ -12,10 +12,10 @@
 class LevelCompleteCelebration : public gs::Behaviour {
     GS_COMPONENT(LevelCompleteCelebration, gs::Behaviour)
 public:
-    int mi_Coins = 12;            // coins in one burst
+    int mi_Coins = 12; // coins in one burst
     float mf_FlightSeconds = 0.8f;
-    float mf_Stagger = 0.07f;     // between two coins' starts
-    float mf_StartDelay = 1.0f;   // the total has counted up by then
+    float mf_Stagger = 0.07f;   // between two coins' starts
+    float mf_StartDelay = 1.0f; // the total has counted up by then
 
     void Update() override;
 

@@ -16,10 +16,10 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 GS_REGISTER_COMPONENT(LevelLesson)
 
@@ -37,11 +37,11 @@ void LevelLesson::Reflect(gs::TypeBuilder<LevelLesson>& t) {
 namespace {
 
 // Words of the lesson (the text tables' lesson rows, and older rows it shares).
-constexpr int kObjectiveWord = 65;    // "OBJECTIVE"
-constexpr int kAutoShootWord = 200;   // "AUTO SHOOT"
+constexpr int kObjectiveWord = 65;  // "OBJECTIVE"
+constexpr int kAutoShootWord = 200; // "AUTO SHOOT"
 constexpr int kYesWord = 120;
 constexpr int kNoWord = 121;
-constexpr int kKillNWord = 300;       // "Kill {0} zombies"
+constexpr int kKillNWord = 300; // "Kill {0} zombies"
 constexpr int kDragToAimWord = 301;
 constexpr int kHoldFireWord = 302;
 constexpr int kAutoOfferWord = 303;
@@ -62,8 +62,8 @@ std::string replaced(std::string s, const std::string& what, const std::string& 
 } // namespace
 
 bool LevelLesson::ShouldTeach() {
-    return StaticVariables::m_GameMode == StaticVariables::e_GameMode::Career &&
-           StaticVariables::_iCurrentLevel() == 1 && gs::Prefs::GetInt(kDoneKey, 0) != 1;
+    return StaticVariables::m_GameMode == StaticVariables::e_GameMode::Career && StaticVariables::_iCurrentLevel() == 1 &&
+           gs::Prefs::GetInt(kDoneKey, 0) != 1;
 }
 
 void LevelLesson::Start() {
@@ -81,8 +81,7 @@ void LevelLesson::build() {
     gs::GameObject* hud = gameObject();
     const glm::vec2 top{0.5f, 1.0f}, mid{0.5f, 0.5f}, lowRight{1.0f, 0.0f};
 
-    card_.reset(HudBuild::Picture(hud, "Lesson_Objective", "ui/panel", top, {0, -150}, {520, 116},
-                                  {1, 1, 1, 0.92f}, true));
+    card_.reset(HudBuild::Picture(hud, "Lesson_Objective", "ui/panel", top, {0, -150}, {520, 116}, {1, 1, 1, 0.92f}, true));
     HudBuild::Label(card_, "Title", word(kObjectiveWord), 24, mid, {0, 26}, {500, 34}, kGold);
     // the target is counted by the level's own start, which may run after this one: written when shown
     HudBuild::Label(card_, "Text", "", 34, mid, {0, -18}, {500, 48});
@@ -107,15 +106,13 @@ void LevelLesson::build() {
         }
     const float inward = fireAnchor.x > 0.5f ? -1.0f : 1.0f; // keeps the panel on the screen
     fireArrowX_ = -inward * 35.0f;
-    fireHint_.reset(HudBuild::Rect(hud, "Lesson_FireHint", fireAnchor, firePos + glm::vec2(inward * 35.0f, 150.0f),
-                                   {300, 140}));
+    fireHint_.reset(HudBuild::Rect(hud, "Lesson_FireHint", fireAnchor, firePos + glm::vec2(inward * 35.0f, 150.0f), {300, 140}));
     HudBuild::Picture(fireHint_, "Back", "ui/panel", mid, {0, 30}, {290, 56}, {1, 1, 1, 0.8f}, true);
     HudBuild::Label(fireHint_, "Text", word(kHoldFireWord), 26, mid, {0, 30}, {280, 50});
     fireArrow_.reset(HudBuild::Picture(fireHint_, "Arrow", "ui/arrow", mid, {fireArrowX_, -30}, {44, 44}, kGold));
     fireArrow_->transform()->localEulerAngles({0, 0, 180});
 
-    offer_.reset(HudBuild::Picture(hud, "Lesson_AutoFire", "ui/panel", top, {0, -185}, {600, 190},
-                                   {1, 1, 1, 0.95f}, true));
+    offer_.reset(HudBuild::Picture(hud, "Lesson_AutoFire", "ui/panel", top, {0, -185}, {600, 190}, {1, 1, 1, 0.95f}, true));
     HudBuild::Label(offer_, "Title", word(kAutoShootWord), 26, mid, {0, 62}, {560, 36}, kGold);
     HudBuild::Label(offer_, "Text", word(kAutoOfferWord), 24, mid, {0, 12}, {560, 72});
     HudBuild::Button(offer_, "Btn_AutoFireYes", "ui/button_green", word(kYesWord), mid, {-95, -56}, {160, 54},
@@ -129,8 +126,7 @@ void LevelLesson::build() {
     HudBuild::Picture(walkPrompt_, "Back", "ui/panel", mid, {0, -50}, {660, 58}, {1, 1, 1, 0.85f}, true);
     HudBuild::Label(walkPrompt_, "Text", word(kWalkOnWord), 28, mid, {0, -50}, {640, 50});
 
-    for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()})
-        g->SetActive(false);
+    for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) g->SetActive(false);
 }
 
 void LevelLesson::show(gs::GameObject* obj, bool on) {
@@ -146,8 +142,7 @@ void LevelLesson::Update() {
     const bool playing = GameManager::InState(GameManager::e_GameState::GamePlay);
     if (!playing) {
         // nothing of the lesson over a pause, revive or fail page
-        for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()})
-            show(g, false);
+        for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) show(g, false);
         return;
     }
     const float dt = gs::Time::deltaTime();
@@ -157,56 +152,55 @@ void LevelLesson::Update() {
     const float t = gs::Time::time();
 
     switch (step_) {
-    case Step::Card:
-        show(card_, true);
-        if (gs::Transform* text = card_->transform()->Find("Text"); text && level)
-            if (auto* label = text->gameObject()->GetComponent<gs::Text>())
-                label->text(replaced(word(kKillNWord), "{0}", std::to_string(level->mi_Totaltargets)));
-        if (stepTime_ >= mf_CardSeconds) {
-            show(card_, false);
-            step_ = Step::Aim;
-            stepTime_ = 0.0f;
-        }
-        break;
-    case Step::Aim: {
-        show(aimHint_, true);
-        float slide = 12.0f * std::sin(t * 6.0f);
-        if (aimLeft_) aimLeft_->GetComponent<gs::RectTransform>()->anchoredPosition({-250 - slide, 0});
-        if (aimRight_) aimRight_->GetComponent<gs::RectTransform>()->anchoredPosition({250 + slide, 0});
-        bool aimed = false;
-        if (auto* cam = CameraControllesAssaults::myScript.get())
-            aimed = std::abs(cam->rotationX - startX_) + std::abs(cam->rotationY - startY_) >= kAimDone;
-        if (aimed || fired_ || stepTime_ >= mf_FireHintAfter) {
-            show(aimHint_, false);
-            step_ = Step::Fire;
-            stepTime_ = 0.0f;
-        }
-        break;
-    }
-    case Step::Fire:
-        show(fireHint_, !fired_);
-        if (fireArrow_)
-            fireArrow_->GetComponent<gs::RectTransform>()->anchoredPosition(
-                {fireArrowX_, -30 - 10.0f * std::abs(std::sin(t * 5))});
-        if (fired_ && level && level->mi_DoneCount > 0) {
-            show(fireHint_, false);
-            step_ = Step::Offer;
-            stepTime_ = 0.0f;
-        }
-        break;
-    case Step::Offer:
-        if (!offered_) {
-            offered_ = true;
-            if (StaticVariables::AutoShoot() == 1) {
-                step_ = Step::Done; // already on: nothing to offer
-                break;
+        case Step::Card:
+            show(card_, true);
+            if (gs::Transform* text = card_->transform()->Find("Text"); text && level)
+                if (auto* label = text->gameObject()->GetComponent<gs::Text>())
+                    label->text(replaced(word(kKillNWord), "{0}", std::to_string(level->mi_Totaltargets)));
+            if (stepTime_ >= mf_CardSeconds) {
+                show(card_, false);
+                step_ = Step::Aim;
+                stepTime_ = 0.0f;
             }
+            break;
+        case Step::Aim: {
+            show(aimHint_, true);
+            float slide = 12.0f * std::sin(t * 6.0f);
+            if (aimLeft_) aimLeft_->GetComponent<gs::RectTransform>()->anchoredPosition({-250 - slide, 0});
+            if (aimRight_) aimRight_->GetComponent<gs::RectTransform>()->anchoredPosition({250 + slide, 0});
+            bool aimed = false;
+            if (auto* cam = CameraControllesAssaults::myScript.get())
+                aimed = std::abs(cam->rotationX - startX_) + std::abs(cam->rotationY - startY_) >= kAimDone;
+            if (aimed || fired_ || stepTime_ >= mf_FireHintAfter) {
+                show(aimHint_, false);
+                step_ = Step::Fire;
+                stepTime_ = 0.0f;
+            }
+            break;
         }
-        show(offer_, true);
-        if (stepTime_ >= mf_OfferSeconds) closeOffer();
-        break;
-    case Step::Done:
-        break;
+        case Step::Fire:
+            show(fireHint_, !fired_);
+            if (fireArrow_)
+                fireArrow_->GetComponent<gs::RectTransform>()->anchoredPosition(
+                    {fireArrowX_, -30 - 10.0f * std::abs(std::sin(t * 5))});
+            if (fired_ && level && level->mi_DoneCount > 0) {
+                show(fireHint_, false);
+                step_ = Step::Offer;
+                stepTime_ = 0.0f;
+            }
+            break;
+        case Step::Offer:
+            if (!offered_) {
+                offered_ = true;
+                if (StaticVariables::AutoShoot() == 1) {
+                    step_ = Step::Done; // already on: nothing to offer
+                    break;
+                }
+            }
+            show(offer_, true);
+            if (stepTime_ >= mf_OfferSeconds) closeOffer();
+            break;
+        case Step::Done: break;
     }
     updateWalkPrompt(dt);
 }
@@ -257,8 +251,10 @@ void LevelLesson::closeOffer() {
 
 void LevelLesson::Btn_AutoFireYes() {
     if (StaticVariables::AutoShoot() != 1) {
-        if (InGameUIHandler* hud = InGameUIHandler::_instance.get()) hud->AutoShootBtn();
-        else StaticVariables::AutoShoot(1);
+        if (InGameUIHandler* hud = InGameUIHandler::_instance.get())
+            hud->AutoShootBtn();
+        else
+            StaticVariables::AutoShoot(1);
     }
     closeOffer();
 }
@@ -266,8 +262,7 @@ void LevelLesson::Btn_AutoFireYes() {
 void LevelLesson::Btn_AutoFireNo() { closeOffer(); }
 
 void LevelLesson::finish() {
-    for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()})
-        show(g, false);
+    for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) show(g, false);
     gs::Prefs::SetInt(kDoneKey, 1);
     mb_Teaching = false;
 }

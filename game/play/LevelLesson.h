@@ -15,12 +15,12 @@ public:
     // Settings-store key: 1 once level 1 has been won with the lesson running.
     static constexpr const char* kDoneKey = "LessonDone";
 
-    float mf_CardSeconds = 3.5f;      // the objective card stays this long
-    float mf_FireHintAfter = 6.0f;    // the fire hint comes after the aim, or after this long anyway
-    float mf_OfferSeconds = 8.0f;     // the auto-shoot offer closes by itself after this long
-    float mf_WalkDistance = 16.0f;    // a wave whose nearest zombie is farther waits "ahead"
-    float mf_WalkDelay = 2.5f;        // ... for this long before the prompt shows
-    bool mb_Teaching = false;         // this play teaches
+    float mf_CardSeconds = 3.5f;   // the objective card stays this long
+    float mf_FireHintAfter = 6.0f; // the fire hint comes after the aim, or after this long anyway
+    float mf_OfferSeconds = 8.0f;  // the auto-shoot offer closes by itself after this long
+    float mf_WalkDistance = 16.0f; // a wave whose nearest zombie is farther waits "ahead"
+    float mf_WalkDelay = 2.5f;     // ... for this long before the prompt shows
+    bool mb_Teaching = false;      // this play teaches
 
     void Start() override;
     void Update() override;

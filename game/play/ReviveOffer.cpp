@@ -25,8 +25,8 @@ void ReviveOffer::Start() {
     if (!hud || !hud->Revive || built_) return;
     built_ = true;
     // The page's own home button stays; give-up goes beside the revive button.
-    HudBuild::Button(hud->Revive, "Btn_GiveUp", "ui/button_grey", gs::Localisation::instance().text(kGiveUpWord),
-                     {0.5f, 0.5f}, {0, -150}, {240, 64}, [this] { Btn_GiveUp(); });
+    HudBuild::Button(hud->Revive, "Btn_GiveUp", "ui/button_grey", gs::Localisation::instance().text(kGiveUpWord), {0.5f, 0.5f},
+                     {0, -150}, {240, 64}, [this] { Btn_GiveUp(); });
 }
 
 void ReviveOffer::Update() {
@@ -37,8 +37,7 @@ void ReviveOffer::Update() {
     GameManager* gm = GameManager::_instance.get();
     if (!pc || !hud || !gm || !hud->Revive) return;
     // the player's own death: a civilian's death fails the level for good
-    if (gm->m_GameState != GameManager::e_GameState::LF || !pc->islevelFail || pc->mf_PlayerCurrentHealth > 0.0f)
-        return;
+    if (gm->m_GameState != GameManager::e_GameState::LF || !pc->islevelFail || pc->mf_PlayerCurrentHealth > 0.0f) return;
     if (!hud->IsInvoking("Call_LF")) return; // the fail page is already up
     mb_Offered = true;
     hud->CancelInvoke("Call_LF");

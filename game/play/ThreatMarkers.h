@@ -13,9 +13,9 @@ class ZombieBehavior;
 class ThreatMarkers : public gs::Behaviour {
     GS_COMPONENT(ThreatMarkers, gs::Behaviour)
 public:
-    float mf_Margin = 48.0f;        // pixels kept free between a marker and the screen's edge
-    float mf_HitSeconds = 1.2f;     // the hit-direction arrow fades over this long
-    int mi_MaxMarkers = 6;          // the nearest this many threats are marked
+    float mf_Margin = 48.0f;    // pixels kept free between a marker and the screen's edge
+    float mf_HitSeconds = 1.2f; // the hit-direction arrow fades over this long
+    int mi_MaxMarkers = 6;      // the nearest this many threats are marked
 
     void Start() override;
     void Update() override;
