@@ -107,6 +107,17 @@ bool ThreatMarkers::underControl(float x, float y) const {
     return false;
 }
 
+float ThreatMarkers::clearOfControls(glm::vec2 centre, glm::vec2 dir, float reach, float radius) const {
+    // the whole marker clear of the controls, not only its middle
+    auto blocked = [&](float at) {
+        glm::vec2 p = centre + dir * at;
+        return underControl(p.x, p.y) || underControl(p.x - radius, p.y) || underControl(p.x + radius, p.y) ||
+               underControl(p.x, p.y - radius) || underControl(p.x, p.y + radius);
+    };
+    while (reach > 60.0f && blocked(reach)) reach -= 8.0f;
+    return reach;
+}
+
 void ThreatMarkers::Update() {
     GameManager* gm = GameManager::_instance.get();
     gs::Camera* cam = gs::Camera::main();
@@ -149,14 +160,7 @@ void ThreatMarkers::Update() {
         float s = std::min(std::abs(dir.x) > 1e-4f ? halfW / std::abs(dir.x) : 1e9f,
                            std::abs(dir.y) > 1e-4f ? halfH / std::abs(dir.y) : 1e9f);
         s = std::min(s, reach);
-        // the whole marker clear of the controls, not only its middle
-        const float r = 40.0f;
-        auto blocked = [&](float at) {
-            glm::vec2 p = centre + dir * at;
-            return underControl(p.x, p.y) || underControl(p.x - r, p.y) || underControl(p.x + r, p.y) ||
-                   underControl(p.x, p.y - r) || underControl(p.x, p.y + r);
-        };
-        while (s > 60.0f && blocked(s)) s -= 8.0f;
+        s = clearOfControls(centre, dir, s, 40.0f);
         gs::GameObject* m = markers_[used++];
         if (!m->activeSelf()) m->SetActive(true);
         place(m, dir * s / scale, dir);
@@ -185,7 +189,7 @@ void ThreatMarkers::Update() {
         if (striker && !onScreen(bodyPoint(striker), dir, reach)) {
             hitLeft_ = mf_HitSeconds;
             if (!hit_->activeSelf()) hit_->SetActive(true);
-            place(hit_, dir * (std::min(centre.x, centre.y) * 0.62f) / scale, dir);
+            place(hit_, dir * clearOfControls(centre, dir, std::min(centre.x, centre.y) * 0.62f, 62.0f) / scale, dir);
         }
     }
     lastHealth_ = health;

@@ -4,6 +4,8 @@
 // on the way from the screen's middle towards it, pointing at it. A blow from a zombie the player
 // cannot see flashes a large arrow in its direction. The markers are built here, under the HUD.
 
+#include <glm/vec2.hpp>
+
 #include <vector>
 
 #include "platform/core/Reflection.h"
@@ -30,6 +32,9 @@ private:
     std::vector<ZombieBehavior*> threats() const;
     // Whether a screen point lies under one of the HUD's controls.
     bool underControl(float x, float y) const;
+    // How far out from the screen's middle along `dir` (at most `reach`) a marker of `radius`
+    // stands clear of every control.
+    float clearOfControls(glm::vec2 centre, glm::vec2 dir, float reach, float radius) const;
 
     std::vector<gs::Ref<gs::GameObject>> markers_;
     gs::Ref<gs::GameObject> hit_;
