@@ -24,7 +24,9 @@ public:
     static constexpr int kGrenadePrice = 1000;
     static constexpr int kHealthPrice = 1500;
     static constexpr int kSlowMoPrice = 2000;
-    static constexpr int kRewardPerLevel = 250;
+    // What the strip promises per level number: what the level-complete page pays for the level
+    // itself (head shots pay on top), so the two figures a player compares agree.
+    static constexpr int kRewardPerLevel = 215;
 
     int _iUnlockedLevels = 1;
     int _iLevelID = 1;

@@ -102,7 +102,9 @@ void RewardedAds::VideoCompleteSuccessEvent() {
         }
         videoRewardCoins = hud->_iTotalReward;
         hud->Call_DbleRewardSuccess();
-        toast(videoRewardCoins);
+        // The toast names the coins the doubling really added: the new total the page now shows,
+        // not the total before it (which would read as half of what the player got).
+        toast(hud->_iTotalReward);
         return;
     }
     case RewardType::watchVideoToUnlockUpgrade:

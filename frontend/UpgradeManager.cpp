@@ -1,5 +1,7 @@
 #include "frontend/UpgradeManager.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "ads/WatchVideoToUnlock.h"
@@ -71,7 +73,10 @@ namespace {
 void popupSound() {
     if (SoundManager::instance) SoundManager::instance->PlayPopupSound();
 }
-// Centres the model on its pivot and scales it so that its longest side fills the display.
+// Centres the model on its pivot and scales it so that its longest side fills the display, but
+// no more than its turn and its height leave inside the window: a compact, tall model (the twin
+// pistols side by side) sized by its longest side alone swept out of the window and over the
+// weapon's name as it turned.
 void fitToDisplay(gs::GameObject* pivot, gs::GameObject* model) {
     bool any = false;
     gs::Bounds b;
@@ -82,7 +87,9 @@ void fitToDisplay(gs::GameObject* pivot, gs::GameObject* model) {
     if (!any) return;
     const glm::vec3 size = b.size();
     const float longest = std::max({size.x, size.y, size.z, 0.01f});
-    const float scale = UpgradeManager::kDisplaySize / longest;
+    const float turnRadius = std::max(std::hypot(size.x, size.z) * 0.5f, 0.01f); // the pivot turns about y
+    const float scale = std::min({UpgradeManager::kDisplaySize / longest, UpgradeManager::kDisplayTurnRadius / turnRadius,
+                                  UpgradeManager::kDisplayHalfHeight / std::max(size.y * 0.5f, 0.01f)});
     const glm::vec3 centre = b.center - pivot->transform()->position();
     model->transform()->localScale(model->transform()->localScale() * scale);
     model->transform()->localPosition(model->transform()->localPosition() - centre * scale);

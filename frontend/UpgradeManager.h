@@ -45,6 +45,10 @@ public:
     std::vector<gs::Ref<gs::GameObject>> mg_WatchToUnlock;
     // Longest side of a weapon on display, in the display's world units.
     static constexpr float kDisplaySize = 0.8f;
+    // What the display window holds at the display camera's distance: the turning model's reach
+    // from its pivot, and half its height.
+    static constexpr float kDisplayTurnRadius = 0.5f;
+    static constexpr float kDisplayHalfHeight = 0.18f;
     // Degrees per second the weapon on display turns.
     float turnSpeed = 40.f;
 

@@ -79,8 +79,12 @@ void CameraControllesAssaults::Update() {
     extraXVal = std::sin(t) / 100.f;
     extraYVal = std::cos(t) / 100.f;
     float dt = gs::Time::deltaTime();
-    FinalRotWithLerp.x = gs::Mathf::Lerp(FinalRotWithLerp.x, rotationX, 2.f * dt);
-    FinalRotWithLerp.y = gs::Mathf::Lerp(FinalRotWithLerp.y, rotationY, 2.f * dt);
+    // The view follows the finger closely: easing at twice the frame time lagged a third of a
+    // second behind and kept turning long after the finger had stopped, so aim overshot where
+    // the player had put it. Most of the gap closes in a few frames now, whatever the frame rate.
+    const float follow = 1.f - std::exp(-kFollowRate * dt);
+    FinalRotWithLerp.x = gs::Mathf::Lerp(FinalRotWithLerp.x, rotationX, follow);
+    FinalRotWithLerp.y = gs::Mathf::Lerp(FinalRotWithLerp.y, rotationY, follow);
     FinalRotWithLerp.z = 0.f;
     transform()->localRotation(
         gs::Quaternion::Euler((extraXVal - FinalRotWithLerp.y) / 3.f, (FinalRotWithLerp.x + extraYVal) / 3.f, 0.f));

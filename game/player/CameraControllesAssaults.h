@@ -12,6 +12,8 @@ class CameraControllesAssaults : public gs::Behaviour {
 public:
     inline static gs::Ref<CameraControllesAssaults> myScript;
     inline static float _targetFieldOfView = 60.f;
+    // How fast the view closes on the drag (per second): 1 - e^(-rate x frame time) of the gap a frame.
+    static constexpr float kFollowRate = 25.f;
 
     float _minYAngle = -30.f, _maxYAngle = 30.f;
     float rotationY = 0.f;

@@ -44,6 +44,26 @@ void tubeZ(MeshBuilder& mb, float x, float y, float z0, float z1, float r, int s
     mb.cylinder({x, y, z0}, {x, y, z1}, r, seg, true);
 }
 
+// A box along +Z with its four long edges chamfered by `bevel`: receivers, slides and handguards
+// read as machined metal rather than as crates.
+void bevelBoxZ(MeshBuilder& mb, V c, V size, float bevel) {
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f, z0 = c.z - size.z * 0.5f, z1 = c.z + size.z * 0.5f;
+    const float b = std::min(bevel, std::min(hx, hy) * 0.9f);
+    // the cross-section, counter-clockwise seen from +Z
+    const glm::vec2 o[8] = {{hx - b, -hy}, {hx, -hy + b}, {hx, hy - b}, {hx - b, hy},
+                            {-hx + b, hy}, {-hx, hy - b}, {-hx, -hy + b}, {-hx + b, -hy}};
+    auto at = [&](glm::vec2 q, float z) { return V(c.x + q.x, c.y + q.y, z); };
+    for (int k = 0; k < 8; ++k) {
+        glm::vec2 p = o[k], q = o[(k + 1) % 8];
+        mb.face(at(p, z0), at(q, z0), at(q, z1), at(p, z1), {glm::length(q - p), size.z});
+    }
+    const glm::vec2 caps[3][4] = {{o[7], o[0], o[1], o[6]}, {o[6], o[1], o[2], o[5]}, {o[5], o[2], o[3], o[4]}};
+    for (const auto& f : caps) {
+        mb.face(at(f[0], z1), at(f[1], z1), at(f[2], z1), at(f[3], z1));
+        mb.face(at(f[3], z0), at(f[2], z0), at(f[1], z0), at(f[0], z0));
+    }
+}
+
 // The player's arms reaching from below the view to two grips (right hand, left hand), in the
 // weapon's space. A dark jacket sleeve, a glove.
 void arms(MeshBuilder& mb, V right, V left, bool leftToo = true) {
@@ -86,13 +106,13 @@ struct WeaponParts {
 void rifle(WeaponParts& w) {
     auto& m = w.gun;
     m.color(kDark);
-    m.box({0, 0, 0.05f}, {0.055f, 0.08f, 0.34f});          // receiver
+    bevelBoxZ(m, {0, 0, 0.05f}, {0.055f, 0.08f, 0.34f}, 0.012f); // receiver
     m.color(kBlack);
     m.box({0, 0.05f, 0.05f}, {0.03f, 0.02f, 0.3f});        // rail
     m.box({0, 0.07f, -0.04f}, {0.02f, 0.03f, 0.04f});      // rear sight
     m.box({0, 0.065f, 0.36f}, {0.01f, 0.04f, 0.015f});     // front sight post
     m.color(kOlive);
-    m.box({0, -0.005f, 0.3f}, {0.06f, 0.065f, 0.18f});     // handguard
+    bevelBoxZ(m, {0, -0.005f, 0.3f}, {0.06f, 0.065f, 0.18f}, 0.016f); // handguard
     m.color(kBlack);
     tubeZ(m, 0, 0.005f, 0.38f, 0.56f, 0.011f);              // barrel
     tubeZ(m, 0, 0.005f, 0.52f, 0.58f, 0.016f, 8);           // flash hider
@@ -117,7 +137,7 @@ void rifle(WeaponParts& w) {
 
 void pistol(MeshBuilder& m, float x) {
     m.color(kDark);
-    m.box({x, 0.02f, 0.06f}, {0.03f, 0.035f, 0.19f}); // slide
+    bevelBoxZ(m, {x, 0.02f, 0.06f}, {0.03f, 0.035f, 0.19f}, 0.006f); // slide
     m.color(kBlack);
     m.box({x, -0.005f, 0.05f}, {0.028f, 0.02f, 0.15f});
     m.push(trs({x, -0.06f, -0.01f}, {15, 0, 0}));
@@ -140,7 +160,7 @@ void pistols(WeaponParts& w) {
 void sniper(WeaponParts& w) {
     auto& m = w.gun;
     m.color(kDark);
-    m.box({0, 0, 0.05f}, {0.05f, 0.07f, 0.3f});
+    bevelBoxZ(m, {0, 0, 0.05f}, {0.05f, 0.07f, 0.3f}, 0.012f); // receiver
     m.color(kBlack);
     tubeZ(m, 0, 0.005f, 0.2f, 0.85f, 0.012f);
     tubeZ(m, 0, 0.005f, 0.8f, 0.88f, 0.02f, 8); // brake
@@ -169,13 +189,13 @@ void sniper(WeaponParts& w) {
 void shotgun(WeaponParts& w) {
     auto& m = w.gun;
     m.color(kDark);
-    m.box({0, 0, 0.02f}, {0.055f, 0.075f, 0.24f});
+    bevelBoxZ(m, {0, 0, 0.02f}, {0.055f, 0.075f, 0.24f}, 0.013f); // receiver
     m.color(kBlack);
     tubeZ(m, 0, 0.02f, 0.12f, 0.7f, 0.016f);
     tubeZ(m, 0, -0.018f, 0.12f, 0.6f, 0.014f);
     m.box({0, 0.045f, 0.68f}, {0.008f, 0.012f, 0.01f});
     m.color(kWood);
-    m.box({0, -0.022f, 0.38f}, {0.05f, 0.045f, 0.16f}); // pump
+    bevelBoxZ(m, {0, -0.022f, 0.38f}, {0.05f, 0.045f, 0.16f}, 0.014f); // pump
     m.taperedBox({0, -0.03f, -0.22f}, {0.045f, 0.11f, 0.26f}, {1, 1}, {0, 0.02f});
     m.push(trs({0, -0.06f, -0.06f}, {25, 0, 0}));
     m.box({0, 0, 0}, {0.035f, 0.08f, 0.05f});

@@ -234,6 +234,53 @@ Canvas stickBase() {
     return c;
 }
 
+// A pointing arrow (up in the picture; the HUD turns it): a broad head on a short shaft, white
+// so the HUD can tint it, with a dark edge that keeps it readable on a bright sky or a dark wall.
+Canvas arrow() {
+    const int S = 128;
+    Canvas c(S, S, {1, 1, 1, 0});
+    const vec4 edge = rgb(0.05f, 0.04f, 0.03f, 0.85f), body = rgb(1, 1, 1, 1);
+    auto shape = [&](float grow, vec4 col) {
+        c.polygon({{64, 120 + grow}, {14 - grow, 62 - grow * 0.5f}, {114 + grow, 62 - grow * 0.5f}}, col);
+        c.rect(int(44 - grow), int(8 - grow), int(84 + grow), 66, col);
+    };
+    shape(6.0f, edge);
+    shape(0.0f, body);
+    return c;
+}
+
+// The muzzle flash seen from the side: a tongue of flame burst out along the barrel, spiky at its
+// edges, white-hot in the middle and orange at its rim. Drawn on two crossed quads along the
+// barrel, so from the shooter's eye the flash has length as well as its face; symmetric both ways,
+// so either quad's turn shows it the same.
+Canvas muzzleSide() {
+    const int W = 128, H = 64;
+    Canvas c(W, H, {0, 0, 0, 0});
+    c.each([](int, int, float u, float v, vec4& p) {
+        float along = std::sin(u * kPi);                                  // 0 at both ends
+        float spikes = 0.75f + 0.25f * std::fabs(std::sin(u * 23.0f)) * std::fabs(std::cos(u * 9.0f));
+        float half = 0.5f * std::pow(along, 0.8f) * spikes;
+        float across = std::fabs(v - 0.5f);
+        float t = half > 0.0f ? glm::clamp(1.0f - across / half, 0.0f, 1.0f) : 0.0f;
+        float core = glm::clamp(t * 1.4f - 0.4f, 0.0f, 1.0f) * along;
+        glm::vec3 col = glm::mix(glm::vec3(1.0f, 0.42f, 0.05f), glm::vec3(1.0f, 0.96f, 0.75f), core);
+        p = vec4(col, glm::clamp(t * 1.8f, 0.0f, 1.0f));
+    });
+    return c;
+}
+
+// A soft-edged ring, white for tinting: the threat markers' glow and the hit-direction arc.
+Canvas ring() {
+    const int S = 128;
+    Canvas c(S, S, {1, 1, 1, 0});
+    c.each([&](int, int, float u, float v, vec4& p) {
+        float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+        float a = std::exp(-std::pow((r - 0.8f) / 0.12f, 2.0f));
+        p = vec4(1, 1, 1, glm::clamp(a, 0.0f, 1.0f));
+    });
+    return c;
+}
+
 // The knob under the thumb: a lit dome with a darker rim.
 Canvas stickKnob() {
     const int S = 128;
@@ -376,6 +423,9 @@ const std::map<std::string, Entry>& entries() {
         {"crosshair", {[] { return icon("crosshair"); }, {}}},
         {"stick_base", {stickBase, {}}},
         {"stick_knob", {stickKnob, {}}},
+        {"arrow", {arrow, {}}},
+        {"ring", {ring, {}}},
+        {"muzzle_side", {muzzleSide, {}}},
     };
     return e;
 }

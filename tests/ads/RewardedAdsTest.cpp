@@ -80,7 +80,7 @@ TEST_F(RewardedAdsTest, EachRewardTypeGrantsWhatItSays) {
         {1, 50, 100, "100 Coins added Successfully."},
         {2, 50, 0, ""},
         {3, 50, 0, ""},
-        {4, 50, 600, "300 Coins added Successfully."}, // the level's 300 once more, doubled
+        {4, 50, 600, "600 Coins added Successfully."}, // the level's 300 once more, doubled: what the page shows
         {5, 50, 0, ""},
         {6, 50, 0, ""},
         {7, 50, 0, ""},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <limits>
 #include <set>
 
@@ -16,10 +17,14 @@
 #include "frontend/SwipeContent.h"
 #include "frontend/UpgradeManager.h"
 #include "frontend/WelcomeBonus.h"
+#include "game/play/LevelResults.h"
 #include "game/state/WeaponCatalogue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/data/SceneManager.h"
 #include "platform/data/Templates.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/Links.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
@@ -128,7 +133,8 @@ TEST_F(MenuTest, LevelSelectionAtOneAndTwentyUnlockedLevels) {
     EXPECT_EQ(v("text Text_LevelStatus"), "START");
     EXPECT_FALSE(ls->Btn_Prev->interactable());
     EXPECT_TRUE(ls->Btn_Next->interactable());
-    EXPECT_EQ(v("text Text_LevelReward"), "250");
+    // the strip promises what the level-complete page pays for the level
+    EXPECT_EQ(v("text Text_LevelReward"), std::to_string(LevelResults::kCoinsPerLevel));
     EXPECT_EQ(v("active " + lockOf(1)), "false");
     EXPECT_EQ(v("active " + lockOf(2)), "true");
     // One step further is a locked level: red button, half-opaque picture, no mission caption.
@@ -717,6 +723,61 @@ TEST_F(MenuTest, RankImprovesOncePerNewEvenUnlockedCount) {
         loadMenu(0);
         EXPECT_EQ(StaticVariables::_iRank(), s.rank) << s.unlocked;
         EXPECT_EQ(v("text Text_Rank"), "Rank " + std::to_string(s.rank));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every weapon of the shop stays inside its display window as it turns, and fills a fair part
+// of it: no model over the weapon's name, none lost in the dark.
+TEST_F(MenuTest, EveryShopModelFitsItsWindowAsItTurns) {
+    StaticVariables::m_iUnlockedLevels(8);
+    loadMenu(4);
+    ASSERT_EQ(q("click Btn_Survival"), "ok");
+    q("wait 0.5");
+    UpgradeManager* shop = UpgradeManager::_instance.get();
+    ASSERT_NE(shop, nullptr);
+    gs::GameObject* windowObj = find("DisplayWindow");
+    gs::GameObject* camObj = find("DisplayCamera");
+    ASSERT_TRUE(windowObj && camObj);
+    auto* cam = camObj->GetComponent<gs::Camera>();
+    const glm::vec4 win = windowObj->GetComponent<gs::RectTransform>()->screenRect();
+    ASSERT_GT(win.z, 100.0f);
+    ASSERT_EQ(shop->_gUpgradeObjs.size(), 20u);
+    for (int id = 1; id <= 20; ++id) {
+        SCOPED_TRACE("weapon " + std::to_string(id));
+        shop->SelectGun(id);
+        q("wait 0.3");
+        gs::GameObject* model = shop->_gUpgradeObjs[std::size_t(id - 1)];
+        ASSERT_TRUE(model->activeInHierarchy());
+        float widest = 0.0f, tallest = 0.0f;
+        for (int step = 0; step < 8; ++step) {
+            q("wait 0.4"); // the model turns on its pivot
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            // each part's own box, turned with it (a world-aligned box would overstate a turned part)
+            for (gs::Renderer* r : model->GetComponentsInChildren<gs::Renderer>(false)) {
+                gs::Mesh* mesh = r->enabled() ? r->drawMesh() : nullptr;
+                if (!mesh) continue;
+                const gs::Bounds b = mesh->bounds();
+                const glm::mat4 toWorld = r->transform()->localToWorldMatrix();
+                for (int k = 0; k < 8; ++k) {
+                    glm::vec3 c = b.center + b.extents * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+                    glm::vec3 s = cam->WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(c, 1.0f)));
+                    lo = glm::min(lo, glm::vec2(s));
+                    hi = glm::max(hi, glm::vec2(s));
+                }
+            }
+            ASSERT_LT(lo.x, hi.x) << "nothing drawn";
+            EXPECT_GE(lo.x, win.x - 1.0f) << "step " << step;
+            EXPECT_GE(lo.y, win.y - 1.0f) << "step " << step;
+            EXPECT_LE(hi.x, win.x + win.z + 1.0f) << "step " << step;
+            EXPECT_LE(hi.y, win.y + win.w + 1.0f) << "step " << step;
+            widest = std::max(widest, (hi.x - lo.x) / win.z);
+            tallest = std::max(tallest, (hi.y - lo.y) / win.w);
+        }
+        EXPECT_GE(std::max(widest, tallest), 0.45f) << "lost in its window";
     }
 }
 

@@ -77,7 +77,11 @@ TEST_F(RoadTest, TitlePageToLevelOneAndBackToLevelSelectionWithLevelTwoOpen) {
     ASSERT_TRUE(reach("Theme_3"));
     q("wait 1");
     q("call playercontroller ApplyDamage 100000");
-    q("wait 2.2");
+    q("frames 2");
+    // the first death offers a revive; given up, the level fails
+    EXPECT_EQ(v("active Revive"), "true");
+    ASSERT_EQ(q("click HUD/Revive/Btn_GiveUp"), "ok");
+    q("wait 0.5");
     EXPECT_EQ(v("active LevelFail"), "true");
     ASSERT_EQ(q("click HUD/LevelFail/Btn_LCNext"), "ok");
     ASSERT_TRUE(reach("Menu"));

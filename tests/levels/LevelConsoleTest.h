@@ -51,8 +51,10 @@ protected:
         GameManager* gm = GameManager::_instance.get();
         return gm ? gm->m_GameState : GameManager::e_GameState::None;
     }
+    // Won, lost, or dead with the revive offer up (a bot never takes it: a death is a loss).
     static bool over() {
-        return state() == GameManager::e_GameState::LC || state() == GameManager::e_GameState::LF;
+        return state() == GameManager::e_GameState::LC || state() == GameManager::e_GameState::LF ||
+               state() == GameManager::e_GameState::Revive;
     }
 
     std::filesystem::path dir;

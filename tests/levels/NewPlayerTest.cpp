@@ -1,8 +1,9 @@
 // A newcomer's first minutes, played by a bot with a person's limits: it needs 0.3 s to react to
 // a new target before it fires, its aim wanders a few degrees off the body's middle (no head
 // shots on purpose), it never zooms, and it only touches what a person touches (the look, the
-// fire button, the health kit when hurt). It must win the first Career levels and outlive the
-// first Survival minute; the exact-aim bots of LevelScenarioTest prove the rest beatable.
+// fire button, the health kit when hurt). It must win the first Career levels, outlive the
+// first Survival minute and live half a minute in any bounty level; the exact-aim bots of
+// LevelScenarioTest prove the rest beatable.
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,10 @@ struct Case {
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     const Case& c = info.param;
-    return std::string(c.mode == Mode::Survival ? "Survival" : "Level_" + std::to_string(c.level)) + "_seed" +
-           std::to_string(c.seed);
+    std::string what = c.mode == Mode::Survival ? "Survival"
+                       : c.mode == Mode::Bounty ? "Bounty"
+                                                : "Level_" + std::to_string(c.level);
+    return what + "_seed" + std::to_string(c.seed);
 }
 
 std::vector<Case> cases() {
@@ -68,6 +71,7 @@ std::vector<Case> cases() {
         out.push_back({"Theme_3", Mode::Career, 2, seed});
         out.push_back({"Theme_3", Mode::Career, 3, seed});
         out.push_back({"Theme_1", Mode::Survival, 1, seed});
+        out.push_back({"BountySet_2", Mode::Bounty, 1, seed});
     }
     return out;
 }
@@ -256,6 +260,12 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         ASSERT_NE(hud, nullptr);
         const std::string counter = HudWidgets::GetText(hud->Text_KilledCount);
         EXPECT_EQ(counter.substr(counter.rfind(' ') + 1), std::to_string(level->mi_DoneCount)) << counter;
+    } else if (c.mode == Mode::Bounty) {
+        // the drawn bounty level must give a newcomer half a minute at least (won or still alive)
+        play(hand, 30.0f);
+        EXPECT_TRUE(state() != GameManager::e_GameState::LF && state() != GameManager::e_GameState::Revive)
+            << "died within 30 s of bounty level " << StaticVariables::_iCurrentLevel() << ", health "
+            << pc->mf_PlayerCurrentHealth;
     } else {
         play(hand, 300.0f);
         LevelInfo* level = LevelInfo::Active();
@@ -272,7 +282,8 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
     if (std::getenv("GS_LEVELS_REPORT")) {
         LevelInfo* level = LevelInfo::Active();
         std::fprintf(stderr, "new player, level %d mode %d seed %llu: %d kills, health %.1f, %.1f s, state %d\n",
-                     c.level, int(c.mode), (unsigned long long)c.seed, level ? level->mi_DoneCount : -1,
+                     c.mode == Mode::Bounty ? StaticVariables::_iCurrentLevel() : c.level, int(c.mode),
+                     (unsigned long long)c.seed, level ? level->mi_DoneCount : -1,
                      pc->mf_PlayerCurrentHealth, gs::Time::time(), int(state()));
     }
 }

@@ -649,6 +649,29 @@ def check_curve(descs, curve):
                 if n < curve["first"][kind]:
                     errors.append("%s level %d has a %s before level %d, where the curve brings them in"
                                   % (scene, n, kind, curve["first"][kind]))
+    return errors + check_bounty_curve(descs, curve)
+
+
+def check_bounty_curve(descs, curve):
+    """Bounty opens after the first Career level and draws any of its levels: each one within the
+    bounty band, and no kind the curve brings in after the Career level bounty stands beside."""
+    errors = []
+    bounty = curve.get("bounty")
+    if not bounty:
+        return errors
+    lo, hi = bounty["band"]
+    beside = bounty["level"]
+    for scene, d in descs.items():
+        for i, lv in enumerate(d.get("bounty", [])):
+            kinds = level_kinds(lv)
+            weight = sum(curve["weights"][kind] * count for kind, count in kinds.items())
+            if not lo <= weight <= hi:
+                errors.append("%s bounty level %d weighs %.1f, outside the bounty band %s of the curve"
+                              % (scene, i + 1, weight, [lo, hi]))
+            for kind in kinds:
+                if beside < curve["first"][kind]:
+                    errors.append("%s bounty level %d has a %s, which the curve brings in at level %d"
+                                  % (scene, i + 1, kind, curve["first"][kind]))
     return errors
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Renders the level selection's picture of every Career level: the level's own play scene seen
-from the player's first spot, before the weapon comes out, without the HUD.
+from the level's own spot (see picture_spot), before the weapon comes out, without the HUD.
 
     levelpics.py --game build/graveshift --content content --out build/content/textures/levels
 
@@ -8,6 +8,7 @@ Writes level_N.png (N = 1..20) into --out. Runs the game offscreen through its c
 """
 import argparse
 import json
+import math
 import os
 import struct
 import subprocess
@@ -33,6 +34,29 @@ def plain_picture(path, width, height, shade):
                 chunk(b"IDAT", raw) + chunk(b"IEND", b""))
 
 
+def picture_spot(level):
+    """Where a level's picture is taken: the farthest spot the level walks the player to (its start
+    when it never moves), looking at the zombies met there, so that levels sharing a street still
+    show their own corner of it."""
+    waves = level["waves"]
+    at = 0
+    x, z, yaw = level["start"]
+    for i, w in enumerate(waves):
+        if "spot" in w:
+            at = i
+            x, z, yaw = w["spot"]
+    points = []
+    for line in waves[at]["z"]:
+        parts = line.split()
+        points.append((float(parts[1]), float(parts[2])))
+    if points:
+        cx = sum(p[0] for p in points) / len(points)
+        cz = sum(p[1] for p in points) / len(points)
+        if abs(cx - x) + abs(cz - z) > 0.5:
+            yaw = math.degrees(math.atan2(cx - x, cz - z))
+    return x, z, yaw
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", required=True)
@@ -43,19 +67,26 @@ def main():
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     levels = {}
+    descs = {}
     levels_dir = os.path.join(a.content, "levels")
     for fn in sorted(os.listdir(levels_dir)):
         if not fn.startswith("Theme_") or not fn.endswith(".json"):
             continue
         with open(os.path.join(levels_dir, fn)) as f:
             desc = json.load(f)
+        descs[fn[:-5]] = desc
         for n in desc.get("levels", {}):
             levels[int(n)] = fn[:-5]
     lines = []
     for n in sorted(levels):
         png = os.path.join(a.out, "level_%d.png" % n)
+        x, z, yaw = picture_spot(descs[levels[n]]["levels"][str(n)])
+        # levels that walk to the same corner still face a little differently, each its own way
+        yaw += (n * 23) % 31 - 15
         lines += ["pref set SelectedLevelA int %d" % n, "load %s" % levels[n], "frames 3",
-                  "set Canvas@HUD enabled false", "set Minimap enabled false", "frames 2", "screenshot " + png]
+                  "set Transform@Player position (%g, 0, %g)" % (x, z),
+                  "set Transform@Player eulerAngles (0, %g, 0)" % yaw,
+                  "set Canvas@HUD enabled false", "set Minimap enabled false", "frames 3", "screenshot " + png]
     lines.append("quit")
     with tempfile.TemporaryDirectory() as data:
         env = dict(os.environ, GRAVESHIFT_NO_HANDOFF="1", ASAN_OPTIONS="detect_leaks=0")

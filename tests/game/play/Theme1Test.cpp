@@ -1,14 +1,15 @@
 // The real play scene "Theme_1" from the game's content, played headless through the console:
 // Career level 1 to its results page, and a Survival run until the player dies.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec4.hpp>
+#include <gtest/gtest.h>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "game/play/GameManager.h"
 #include "game/play/HudWidgets.h"
@@ -23,16 +24,19 @@
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/app/Console.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Reachability.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "remote/ZAROMoreGames.h"
 
@@ -422,6 +426,218 @@ TEST_F(Theme1Test, ThePauseScreenEntersFromOffScreenOnAWidePhone) {
         q("call InGameUIHandler OnBtnClick Btn_Resume");
         q("frames 2");
     }
+}
+
+} // namespace
+
+namespace {
+
+// The first level teaches until it is first won, one step after the other, and never again.
+TEST_F(Theme1Test, LevelOneTeachesUntilFirstWonAndNeverAgain) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::m_iUnlockedLevels(1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    EXPECT_EQ(q("active Lesson_Objective"), "ok true");
+    gs::GameObject* objective = gs::GameObject::Find("HUD/Lesson_Objective/Text");
+    ASSERT_NE(objective, nullptr);
+    ASSERT_NE(objective->GetComponent<gs::Text>(), nullptr);
+    // the level's own target, whatever the language's words around it
+    EXPECT_NE(objective->GetComponent<gs::Text>()->text().find('6'), std::string::npos)
+        << objective->GetComponent<gs::Text>()->text();
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok false");
+    q("wait 3");
+    EXPECT_EQ(q("active Lesson_Objective"), "ok false");
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok true");
+    // a drag across the screen (the touch camera's sum of it) is the aim the hint asks for
+    const float x = std::stof(q("get CameraControllesAssaults rotationX").substr(3));
+    q("set CameraControllesAssaults rotationX " + std::to_string(x + 10.0f));
+    q("frames 2");
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok true"); // a nudge is no aim yet
+    q("set CameraControllesAssaults rotationX " + std::to_string(x + 40.0f));
+    q("frames 2");
+    EXPECT_EQ(q("active Lesson_AimHint"), "ok false");
+    EXPECT_EQ(q("active Lesson_FireHint"), "ok true");
+    // the first kill: the fire hint goes, the auto-shoot offer comes, and "yes" switches it on
+    LevelInfo* level = LevelInfo::Active();
+    ASSERT_NE(level, nullptr);
+    q("call LevelInfo Set_AlertEnimies");
+    level->CurrentWave()->mlist_Zombies.front()->ApplyDamage(1000.0f, 5);
+    q("frames 2");
+    EXPECT_EQ(q("active Lesson_FireHint"), "ok false");
+    EXPECT_EQ(q("active Lesson_AutoFire"), "ok true");
+    EXPECT_EQ(q("call LevelLesson Btn_AutoFireYes"), "ok");
+    EXPECT_EQ(StaticVariables::AutoShoot(), 1);
+    EXPECT_EQ(q("active Lesson_AutoFire"), "ok false");
+    EXPECT_FALSE(gs::Prefs::HasKey("LessonDone"));
+    // won: remembered, and the next play of level 1 teaches nothing
+    for (std::size_t wave = 0; wave < level->m_LevelTargets.size(); ++wave) {
+        for (int i = 0; i < 20 && level->mi_CurrentWave == int(wave) && level->CurrentWave()->mlist_Zombies.empty(); ++i)
+            q("wait 0.5");
+        if (level->CurrentWave()) killAll(level->CurrentWave()->mlist_Zombies);
+        q("frames 1");
+    }
+    ASSERT_EQ(q("get GameManager m_GameState"), "ok LC");
+    q("frames 2");
+    EXPECT_EQ(gs::Prefs::GetInt("LessonDone"), 1);
+    ASSERT_EQ(q("load Theme_1"), "ok");
+    q("wait 1");
+    EXPECT_EQ(q("get LevelLesson mb_Teaching"), "ok false");
+    EXPECT_NE(q("active Lesson_Objective"), "ok true");
+}
+
+// An attacker behind the player is marked at the screen's edge, never under a control; turned
+// to face it, the marker goes.
+TEST_F(Theme1Test, AttackersOutOfSightAreMarkedClearOfTheControls) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    EXPECT_EQ(q("active ThreatMarker_1"), "ok false"); // idle zombies ahead: no threat yet
+    q("call LevelInfo Set_AlertEnimies");
+    q("wait 0.6");
+    const std::string front = q("get CameraControllesAssaults rotationX").substr(3);
+    q("set CameraControllesAssaults rotationX " + std::to_string(std::stof(front) + 540.0f)); // 180 degrees
+    q("wait 3");
+    ASSERT_EQ(q("active ThreatMarker_1"), "ok true");
+    // the marker's middle and its edges are off every button and the stick
+    gs::GameObject* marker = gs::GameObject::Find("ThreatMarker_1");
+    ASSERT_NE(marker, nullptr);
+    gs::GameObject* controls = gs::GameObject::Find("Controls");
+    ASSERT_NE(controls, nullptr);
+    auto* mrt = marker->GetComponent<gs::RectTransform>();
+    glm::vec4 m = mrt->screenRect();
+    glm::vec2 mc{m.x + m.z / 2, m.y + m.w / 2};
+    for (int i = 0; i < controls->transform()->childCount(); ++i) {
+        gs::GameObject* c = controls->transform()->GetChild(i)->gameObject();
+        if (auto* rt = c->GetComponent<gs::RectTransform>(); rt && c->activeInHierarchy()) {
+            EXPECT_FALSE(rt->ContainsScreenPoint(mc)) << c->name();
+        }
+    }
+    q("set CameraControllesAssaults rotationX " + front);
+    q("wait 4");
+    EXPECT_EQ(q("active ThreatMarker_1"), "ok false");
+}
+
+} // namespace
+
+namespace {
+
+// The player's first death in a level offers the revive page instead of the fail page; revived
+// with 75 health the level plays on, and the second death fails it.
+TEST_F(Theme1Test, FirstDeathOffersTheReviveAndTheSecondFails) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    playercontroller* pc = playercontroller::_instance.get();
+    ASSERT_NE(pc, nullptr);
+    pc->ApplyDamage(200.0f);
+    q("frames 2");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok Revive");
+    EXPECT_EQ(q("active HUD/Revive"), "ok true");
+    q("wait 2.5");
+    EXPECT_EQ(q("active HUD/LevelFail"), "ok false"); // the fail page was taken back
+    EXPECT_EQ(q("call GameManager Call_ResumeGamePlay"), "ok");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok GamePlay");
+    EXPECT_FLOAT_EQ(pc->mf_PlayerCurrentHealth, 75.0f);
+    EXPECT_FALSE(pc->islevelFail);
+    pc->ApplyDamage(200.0f);
+    q("frames 2");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LF");
+    q("wait 2.5");
+    EXPECT_EQ(q("active HUD/LevelFail"), "ok true");
+}
+
+TEST_F(Theme1Test, GivingUpTheReviveFailsTheLevel) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Bounty;
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    ASSERT_NE(playercontroller::_instance.get(), nullptr);
+    playercontroller::_instance->ApplyDamage(200.0f);
+    q("frames 2");
+    ASSERT_EQ(q("get GameManager m_GameState"), "ok Revive");
+    EXPECT_EQ(q("call ReviveOffer Btn_GiveUp"), "ok");
+    EXPECT_EQ(q("get GameManager m_GameState"), "ok LF");
+    EXPECT_EQ(q("active HUD/Revive"), "ok false");
+    q("frames 2"); // the fail page's entrance sets itself up over its first frame
+    EXPECT_EQ(q("active HUD/BountyLF"), "ok true");
+}
+
+} // namespace
+
+namespace {
+
+// The level-complete page's wallet starts from the coins before the reward and fills as the
+// flying coins land, up to what was paid; the doubled reward flies in on top.
+TEST_F(Theme1Test, LevelCompleteCoinsFlyIntoTheWallet) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    StaticVariables::_iTotalCoins(500);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    LevelInfo* level = LevelInfo::Active();
+    ASSERT_NE(level, nullptr);
+    for (std::size_t wave = 0; wave < level->m_LevelTargets.size(); ++wave) {
+        for (int i = 0; i < 20 && level->mi_CurrentWave == int(wave) && level->CurrentWave()->mlist_Zombies.empty(); ++i)
+            q("wait 0.5");
+        if (level->CurrentWave()) killAll(level->CurrentWave()->mlist_Zombies);
+        q("frames 1");
+    }
+    q("wait 2.05");
+    ASSERT_EQ(q("active LevelComplete"), "ok true");
+    const int paid = StaticVariables::_iTotalCoins();
+    ASSERT_GT(paid, 500);
+    EXPECT_EQ(q("get LevelCompleteCelebration mi_WalletShown"), "ok 500");
+    q("wait 2.2"); // half the coins have landed (the first a second after the page, then one a frame or two)
+    const int midway = std::stoi(q("get LevelCompleteCelebration mi_WalletShown").substr(3));
+    EXPECT_GT(midway, 500);
+    EXPECT_LT(midway, paid);
+    q("wait 1.5");
+    EXPECT_EQ(q("get LevelCompleteCelebration mi_WalletShown"), "ok " + std::to_string(paid));
+    EXPECT_EQ(q("call InGameUIHandler Call_DbleRewardSuccess"), "ok");
+    q("wait 3.5");
+    EXPECT_GT(StaticVariables::_iTotalCoins(), paid);
+    EXPECT_EQ(q("get LevelCompleteCelebration mi_WalletShown"), "ok " + std::to_string(StaticVariables::_iTotalCoins()));
+}
+
+} // namespace
+
+namespace {
+
+// A blow from a zombie out of sight flashes the hit-direction arrow; one from a zombie in plain
+// sight does not.
+TEST_F(Theme1Test, ABlowFromOutOfSightShowsItsDirection) {
+    StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
+    StaticVariables::_iCurrentLevel(1);
+    gs::Prefs::SetInt("LessonDone", 1);
+    if (!loadTheme1()) GTEST_SKIP() << skipReason;
+    q("wait 1");
+    LevelInfo* level = LevelInfo::Active();
+    ASSERT_NE(level, nullptr);
+    ZombieBehavior* z = level->CurrentWave()->mlist_Zombies.front().get();
+    ASSERT_NE(z, nullptr);
+    playercontroller* pc = playercontroller::_instance.get();
+    ASSERT_NE(pc, nullptr);
+    ASSERT_EQ(q("aim " + z->gameObject()->name()).substr(0, 2), "ok");
+    q("frames 2");
+    z->SetAnimState(ZombieBehavior::e_AnimState::Attack); // striking, as far as the HUD can tell
+    pc->ApplyDamage(5.0f);
+    q("frames 2");
+    EXPECT_EQ(q("active HitDirection"), "ok false"); // it stands in front of the player
+    const std::string front = q("get CameraControllesAssaults rotationX").substr(3);
+    q("set CameraControllesAssaults rotationX " + std::to_string(std::stof(front) + 540.0f));
+    q("wait 1");
+    pc->ApplyDamage(5.0f);
+    q("frames 2");
+    EXPECT_EQ(q("active HitDirection"), "ok true");
+    z->SetAnimState(ZombieBehavior::e_AnimState::Idle); // no more blows
+    q("wait 1.5");
+    EXPECT_EQ(q("active HitDirection"), "ok false"); // faded
 }
 
 } // namespace

@@ -61,6 +61,20 @@ TEST_F(TouchCameraTest, DragTurnsAQuarterDegreePerPixelAndPitchIsClamped) {
     EXPECT_NEAR(e.y, 10.f, 0.02f);
 }
 
+// The view stops where the finger stops: a fifth of a second after the drag it stands where it
+// will rest, not still turning on.
+TEST_F(TouchCameraTest, TheViewStopsWhereTheFingerStops) {
+    touch(0, gs::TouchPhase::Began, 800, 300);
+    for (int x = 810; x <= 880; x += 10) touch(0, gs::TouchPhase::Moved, float(x), 300);
+    touch(0, gs::TouchPhase::Ended, 880, 300);
+    const float rest = cam->rotationX / 3.f; // 20 degrees of yaw
+    seconds(0.2);
+    const float soon = cam->transform()->localEulerAngles().y;
+    EXPECT_NEAR(soon, rest, 0.05f * rest);
+    seconds(2.0);
+    EXPECT_NEAR(cam->transform()->localEulerAngles().y, soon, 0.2f);
+}
+
 TEST_F(TouchCameraTest, AFingerThatStartsOnTheJoystickNeverTurnsTheCamera) {
     touch(0, gs::TouchPhase::Began, 100, 100);
     EXPECT_EQ(cam->Ignorevalue, 0);
