@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+# Content is read only through ContentFile, the one way that also reaches a phone's package.
+python3 scripts/check-content-door.py
+
 opts=()
 if [ "${GS_SANITIZE:-0}" = "1" ]; then
   # The sanitizers' instrumentation makes GCC warn where plain builds do not; warnings are

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Paths.h"
@@ -213,10 +213,10 @@ std::shared_ptr<const AnimationClip> AnimationClip::Find(const std::string& name
     if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
     if (lib.missing.count(name)) return nullptr;
     auto path = Paths::contentDir() / "clips" / (name + ".json");
-    std::ifstream in(path);
-    if (in) {
+    std::string text;
+    if (ContentFile::read(path, text) == ContentFile::Result::Ok) {
         std::string err;
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         auto clip = j.is_discarded() ? nullptr : FromJson(j, name, &err);
         if (clip) {
             lib.clips[name] = clip;

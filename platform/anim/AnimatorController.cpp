@@ -1,10 +1,10 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -196,10 +196,10 @@ ControllerPtr AnimatorController::Find(const std::string& name) {
     if (auto it = lib.controllers.find(name); it != lib.controllers.end()) return it->second;
     if (lib.missing.count(name)) return nullptr;
     auto path = Paths::contentDir() / "animators" / (name + ".json");
-    std::ifstream in(path);
-    if (in) {
+    std::string text;
+    if (ContentFile::read(path, text) == ContentFile::Result::Ok) {
         std::string err;
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         auto c = j.is_discarded() ? nullptr : FromJson(j, name, &err);
         if (c) {
             lib.controllers[name] = c;

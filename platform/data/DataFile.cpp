@@ -1,23 +1,20 @@
 #include "platform/data/DataFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Paths.h"
 
 namespace gs {
 
 bool DataFile::load(const std::string& relativePath, const TypeInfo& type, void* out, std::string& err) {
     const auto path = Paths::contentDir() / relativePath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (ContentFile::read(path, text) != ContentFile::Result::Ok) {
         err = relativePath + ": cannot be read";
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         err = relativePath + ": not valid JSON";
         return false;

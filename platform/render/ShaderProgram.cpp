@@ -1,8 +1,6 @@
 #include "platform/render/ShaderProgram.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/ContentFile.h"
 #include "platform/core/Paths.h"
 
 namespace gs {
@@ -22,14 +20,10 @@ std::string ShaderProgram::header() {
 
 bool ShaderProgram::readSource(const std::string& file, std::string& out, std::string& error) {
     auto path = Paths::contentDir() / "shaders" / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (ContentFile::read(path, out) != ContentFile::Result::Ok) {
         error = "cannot read shader " + path.string();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
     return true;
 }
 
