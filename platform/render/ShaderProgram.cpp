@@ -14,7 +14,9 @@ void ShaderProgram::release() {
 }
 
 std::string ShaderProgram::header() {
-    if (gl::gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    // OpenGL ES gives fragment shaders no default float precision and samplers a low one.
+    // Positions, depths and light sums need highp; a texel is a colour, which mediump holds.
+    if (gl::gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
     return "#version 330 core\n";
 }
 
