@@ -14,8 +14,8 @@ void ShaderProgram::release() {
 }
 
 std::string ShaderProgram::header() {
-    // OpenGL ES gives fragment shaders no default float precision and samplers a low one.
-    // Positions, depths and light sums need highp; a texel is a colour, which mediump holds.
+    // OpenGL ES gives fragment shaders no default float precision and samplers only lowp.
+    // Positions, depths and light sums need highp; texels, filtered and combined, get mediump.
     if (gl::gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
     return "#version 330 core\n";
 }

@@ -295,6 +295,20 @@ TEST_F(TextShaperTest, ColourTagsColourTheirGlyphs) {
     EXPECT_EQ(quadAt(l, text.find("\u0631")).color, (TextColor{0, 255, 0, 128}));
 }
 
+// The game carries every face it draws with, cut down at build time; a phone shares no font
+// folder with it, so none of the system's is looked in.
+TEST(FontFiles, EveryFaceIsTheGamesOwn) {
+    const auto dirs = FontLibrary::defaultFontDirs();
+    for (const auto& dir : dirs) EXPECT_EQ(dir.string().find("/usr/share/fonts"), std::string::npos) << dir;
+    FontLibrary fonts;
+    for (int i = 0; i < kFontIdCount; ++i) {
+        const auto id = static_cast<FontId>(i);
+        SCOPED_TRACE(FontLibrary::fileName(id));
+        EXPECT_TRUE(std::filesystem::is_regular_file(dirs.front() / FontLibrary::fileName(id)));
+        EXPECT_NE(fonts.face(id), nullptr);
+    }
+}
+
 TEST_F(TextShaperTest, MissingFontsLogTheirNameAndDrawBoxes) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "gs_text_only_latin";
     std::filesystem::remove_all(dir);
