@@ -3,7 +3,10 @@
 set(GS_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Where the game finds its content")
 
 function(gs_compile_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # a*b+c is rounded twice, as written, on every processor: ARM compilers would otherwise fuse it
+  # into one rounding (x86-64 has no fused instruction by default), and a seeded run, a recorded
+  # expectation or two inlined copies of the same formula would come out differently there.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
   if(GS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
