@@ -3,7 +3,10 @@
 set(GS_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Where the game finds its content")
 
 function(gs_compile_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # a*b+c is rounded twice, as written, on every processor: ARM compilers would otherwise fuse it
+  # into one rounding (x86-64 has no fused instruction by default), and a seeded run, a recorded
+  # expectation or two inlined copies of the same formula would come out differently there.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
   if(GS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -57,10 +60,12 @@ function(gs_add_game_executable)
   endif()
 endfunction()
 
-# gs_add_test(NAME SOURCES ... [LIBS ...] [WHOLE]): a GoogleTest executable registered with CTest.
-# WHOLE links every project library whole (for tests that load scenes naming many component types).
+# gs_add_test(NAME SOURCES ... [LIBS ...] [WHOLE] [GLES3]): a GoogleTest executable registered with
+# CTest. WHOLE links every project library whole (for tests that load scenes naming many component
+# types). GLES3 registers every case a second time ("NAME.gles3", label gles3) drawing on an
+# OpenGL ES 3.0 context and nothing above it (GS_GL=es3), the API every phone has.
 function(gs_add_test name)
-  cmake_parse_arguments(A "WHOLE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WHOLE;GLES3" "" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -72,4 +77,28 @@ function(gs_add_test name)
   gs_compile_options(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(A_GLES3)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX ".gles3"
+      PROPERTIES TIMEOUT 300 LABELS gles3 ENVIRONMENT GS_GL=es3)
+  endif()
+endfunction()
+
+# gs_host_command(OUT target): a path that runs `target` on the build machine, for tests and
+# build steps that start one program from another: the program itself, or on a cross build a
+# small script that starts it under the emulator.
+function(gs_host_command out target)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(script ${CMAKE_BINARY_DIR}/emulated/${target})
+    get_property(made GLOBAL PROPERTY GS_HOST_COMMANDS)
+    if(NOT target IN_LIST made)
+      set_property(GLOBAL APPEND PROPERTY GS_HOST_COMMANDS ${target})
+      list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\" \"" emulator)
+      file(GENERATE OUTPUT ${script}
+        CONTENT "#!/bin/sh\nexec \"${emulator}\" \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    endif()
+    set(${out} ${script} PARENT_SCOPE)
+  else()
+    set(${out} $<TARGET_FILE:${target}> PARENT_SCOPE)
+  endif()
 endfunction()

@@ -9,6 +9,9 @@ bash scripts/setup.sh
 # The folders include each other one way only (docs/architecture.md); this needs no build.
 python3 scripts/check_includes.py
 
+# Content is read only through ContentFile, the one way that also reaches a phone's package.
+python3 scripts/check-content-door.py
+
 opts=()
 if [ "${GS_SANITIZE:-0}" = "1" ]; then
   # The sanitizers' instrumentation makes GCC warn where plain builds do not; warnings are

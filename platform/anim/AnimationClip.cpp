@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "platform/core/Codec.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Paths.h"
@@ -233,10 +232,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::Find(const std::string& name
     if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
     if (lib.missing.count(name)) return nullptr;
     auto path = Paths::contentDir() / "clips" / (name + ".json");
-    std::ifstream in(path);
-    if (in) {
+    std::string text;
+    if (ContentFile::read(path, text) == ContentFile::Result::Ok) {
         std::string err;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         nlohmann::json j;
         const bool parsed = JsonReader::parse(text, path.string(), j, err);
         auto clip = parsed ? FromJson(j, name, &err) : nullptr;

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "platform/core/Codec.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/JsonReader.h"
@@ -205,10 +204,9 @@ ControllerPtr AnimatorController::Find(const std::string& name) {
     if (auto it = lib.controllers.find(name); it != lib.controllers.end()) return it->second;
     if (lib.missing.count(name)) return nullptr;
     auto path = Paths::contentDir() / "animators" / (name + ".json");
-    std::ifstream in(path);
-    if (in) {
+    std::string text;
+    if (ContentFile::read(path, text) == ContentFile::Result::Ok) {
         std::string err;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         nlohmann::json j;
         const bool parsed = JsonReader::parse(text, path.string(), j, err);
         auto c = parsed ? FromJson(j, name, &err) : nullptr;

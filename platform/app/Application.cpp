@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Console.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -51,7 +52,7 @@ std::string configuredFirstScene() {
     nlohmann::json doc;
     std::string err;
     const auto file = Paths::contentDir() / "config" / "app.json";
-    if (!std::filesystem::exists(file)) return {}; // a content folder without one names no first scene
+    if (!ContentFile::exists(file)) return {}; // a content folder without one names no first scene
     if (!SceneBuilder::readJson(file.string(), doc, err)) {
         Log::error("app", err + "; no first scene is loaded");
         return {};

@@ -6,13 +6,12 @@
 #include <cctype>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/core/Codec.h"
 #include "platform/core/Commands.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
@@ -575,14 +574,12 @@ void Input::Install() {
 // ---- key map ----
 
 bool Input::LoadKeyMap(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (ContentFile::read(file, text) != ContentFile::Result::Ok) {
         Log::error("input", "cannot read key map " + file.string() + "; using the built-in map");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadKeyMapText(ss.str(), file.string());
+    return LoadKeyMapText(text, file.string());
 }
 
 bool Input::LoadKeyMapText(std::string_view json, std::string_view what) {

@@ -1,10 +1,10 @@
 #include "platform/art/ArtLibrary.h"
 
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/data/SceneManager.h"
@@ -13,8 +13,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/art/ArtTextures.h"
 #include "platform/art/HumanoidBuilder.h"
-#include "platform/art/PropBuilder.h"
 #include "platform/art/KitBuilder.h"
+#include "platform/art/PropBuilder.h"
 #include "platform/art/UiArt.h"
 
 namespace gs::art {
@@ -48,14 +48,10 @@ void load(State& s) {
     s.loaded = true;
     registerBuiltins(s);
     std::filesystem::path dir = s.dir.empty() ? Paths::contentDir() / "art" : std::filesystem::path(s.dir);
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        std::ifstream in(f);
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
+    for (auto& f : ContentFile::list(dir, ".json")) {
+        std::string text;
+        ContentFile::read(f, text);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
         if (j.is_discarded() || !j.is_object()) {
             Log::error("art", "cannot read " + f.string());
             continue;

@@ -6,12 +6,12 @@
 #include <AL/alext.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -93,12 +93,12 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRa
 
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& path) {
     const std::string where = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string file;
+    if (ContentFile::read(path, file) != ContentFile::Result::Ok) {
         Log::error("audio", "cannot open sound file " + where);
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes(file.begin(), file.end());
     auto fail = [&](const std::string& why) -> std::shared_ptr<AudioClip> {
         Log::error("audio", "sound file " + where + ": " + why);
         return nullptr;
@@ -189,8 +189,7 @@ std::shared_ptr<AudioClip> AudioClip::load(std::string_view name) {
     }
     for (const auto& folder : searchPath()) {
         std::filesystem::path file = folder / (std::string(name) + ".wav");
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (!ContentFile::exists(file)) continue;
         auto clip = loadFile(file);
         if (clip) {
             clip->source_ = file;

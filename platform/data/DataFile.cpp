@@ -1,9 +1,8 @@
 #include "platform/data/DataFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Paths.h"
 #include "platform/io/JsonReader.h"
 
@@ -11,15 +10,13 @@ namespace gs {
 
 bool DataFile::load(const std::string& relativePath, const TypeInfo& type, void* out, std::string& err) {
     const auto path = Paths::contentDir() / relativePath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (ContentFile::read(path, text) != ContentFile::Result::Ok) {
         err = relativePath + ": cannot be read";
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
     nlohmann::json j;
-    if (!JsonReader::parse(buf.str(), relativePath, j, err)) return false;
+    if (!JsonReader::parse(text, relativePath, j, err)) return false;
     LoadContext ctx;
     ctx.file = relativePath;
     ctx.resolve = [](long long) -> Object* { return nullptr; };

@@ -1,13 +1,12 @@
 #include "platform/data/SceneBuilder.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Reflection.h"
@@ -291,14 +290,12 @@ BuildResult finish(Builder& b, bool runLifecycle) {
 } // namespace
 
 bool SceneBuilder::readJson(const std::string& path, json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (ContentFile::read(path, text) != ContentFile::Result::Ok) {
         error = path + ": cannot open the file";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJson(ss.str(), path, out, error);
+    return parseJson(text, path, out, error);
 }
 
 bool SceneBuilder::parseJson(const std::string& text, const std::string& path, json& out, std::string& error) {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <map>
-#include <fstream>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
@@ -60,10 +60,7 @@ std::string SceneManager::scenePath(const std::string& name) {
     return (Paths::contentDir() / "scenes" / (name + ".json")).string();
 }
 
-bool SceneManager::sceneExists(const std::string& name) {
-    std::error_code ec;
-    return !name.empty() && std::filesystem::exists(scenePath(name), ec);
-}
+bool SceneManager::sceneExists(const std::string& name) { return !name.empty() && ContentFile::exists(scenePath(name)); }
 
 bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
     nlohmann::json doc;
@@ -96,7 +93,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     // seeded run does while the loading page shows). Reading runs to 0.8, parsing ends at 0.9,
     // and the new scene comes one whole frame after that, so that 0.9 is seen before the swap.
     struct Loading {
-        std::ifstream in;
+        explicit Loading(const std::string& path) : in(path) {}
+        ContentFile::Stream in;
         std::uintmax_t size = 0;
         std::string text;
         std::string error;
@@ -106,12 +104,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     };
     static constexpr std::size_t kSlice = 64 * 1024;
     auto op = std::make_shared<AsyncOperation>();
-    auto ld = std::make_shared<Loading>();
     const std::string path = scenePath(name);
-    ld->in.open(path, std::ios::binary);
-    std::error_code ec;
-    if (!ld->in) ld->error = path + ": cannot open the file";
-    else ld->size = std::filesystem::file_size(path, ec);
+    auto ld = std::make_shared<Loading>(path);
+    if (!ld->in.isOpen() || ld->in.size() < 0)
+        ld->error = path + ": cannot open the file";
+    else
+        ld->size = std::uintmax_t(ld->in.size());
     state().pending = true;
 
     auto poll = std::make_shared<std::function<void()>>();
@@ -122,9 +120,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
                 std::size_t n = std::size_t(std::min<std::uintmax_t>(kSlice, ld->size - ld->text.size()));
                 std::size_t at = ld->text.size();
                 ld->text.resize(at + n);
-                ld->in.read(ld->text.data() + at, std::streamsize(n));
-                ld->text.resize(at + std::size_t(ld->in.gcount()));
-                if (ld->in.gcount() == 0) ld->size = ld->text.size(); // the file shrank under us
+                const std::size_t got = ld->in.read(ld->text.data() + at, n);
+                ld->text.resize(at + got);
+                if (got == 0) ld->size = ld->text.size(); // the file shrank under us
                 op->progress_ = 0.8f * float(double(ld->text.size()) / double(std::max<std::uintmax_t>(ld->size, 1)));
             }
             if (ld->text.size() >= ld->size) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Reflection.h"
@@ -12,7 +13,7 @@
 namespace gs {
 
 bool Templates::Exists(const std::string& name) {
-    return std::filesystem::exists(Paths::contentDir() / "templates" / (name + ".json"));
+    return ContentFile::exists(Paths::contentDir() / "templates" / (name + ".json"));
 }
 
 GameObject* Templates::Instantiate(const std::string& name) {

@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "platform/core/Codec.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/JsonReader.h"
@@ -40,14 +39,7 @@ Store& store() {
     return s;
 }
 
-bool readFile(const std::filesystem::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+bool readFile(const std::filesystem::path& p, std::string& out) { return ContentFile::read(p, out) == ContentFile::Result::Ok; }
 
 // Names come from scene data: keep them inside the content folders.
 bool safeName(std::string_view n) {

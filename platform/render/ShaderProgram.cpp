@@ -1,8 +1,6 @@
 #include "platform/render/ShaderProgram.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/core/ContentFile.h"
 #include "platform/core/Paths.h"
 
 namespace gs {
@@ -16,20 +14,18 @@ void ShaderProgram::release() {
 }
 
 std::string ShaderProgram::header() {
-    if (gl::gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    // OpenGL ES gives fragment shaders no default float precision and samplers only lowp.
+    // Positions, depths and light sums need highp; texels, filtered and combined, get mediump.
+    if (gl::gles()) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
     return "#version 330 core\n";
 }
 
 bool ShaderProgram::readSource(const std::string& file, std::string& out, std::string& error) {
     auto path = Paths::contentDir() / "shaders" / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (ContentFile::read(path, out) != ContentFile::Result::Ok) {
         error = "cannot read shader " + path.string();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
     return true;
 }
 

@@ -90,6 +90,14 @@ bool Window::open(const WindowOptions& o, std::string* error) {
         if (std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);
         else if (std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "wayland", 0);
     }
+    // GS_GL=es asks for the phones' API first, to check the shaders as GLSL ES on a desktop;
+    // GS_GL=es3 takes OpenGL ES 3.0 or nothing, so a run meant to stay within what every phone
+    // has never quietly falls back to desktop GL. Mesa would offer ES 3.2 for a 3.0 request: it
+    // is held to 3.0 (it reads this before its first context).
+    const char* api = std::getenv("GS_GL");
+    const bool esOnly = api && std::string(api) == "es3";
+    const bool esFirst = esOnly || (api && std::string(api) == "es");
+    if (esOnly) setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive as fingers, not as a mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -112,12 +120,13 @@ bool Window::open(const WindowOptions& o, std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    // GS_GL=es asks for the phones' API first, to check the shaders as GLSL ES on a desktop.
-    const char* api = std::getenv("GS_GL");
-    bool esFirst = api && std::string(api) == "es";
-    bool made = esFirst ? (tryContext(true, 3, 0) || tryContext(false, 3, 3)) : (tryContext(false, 3, 3) || tryContext(true, 3, 0));
+    bool made = esOnly    ? tryContext(true, 3, 0)
+                : esFirst ? (tryContext(true, 3, 0) || tryContext(false, 3, 3))
+                          : (tryContext(false, 3, 3) || tryContext(true, 3, 0));
     if (!made) {
-        if (error) *error = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
+        if (error)
+            *error =
+                std::string(esOnly ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/io/FileRead.h"
 #include "platform/io/JsonReader.h"
 
 namespace gs {
@@ -101,7 +101,7 @@ AdTestSettings AdTestSettings::fromJson(std::string_view text, std::string* prob
 
 AdTestSettings AdTestSettings::loadFile(const std::filesystem::path& file) {
     std::string text;
-    if (readWholeFile(file, 256 * 1024, text) != FileRead::Ok) {
+    if (ContentFile::read(file, text, 256 * 1024) != ContentFile::Result::Ok) {
         Log::warning("ads", "no ad test settings at " + file.string() + "; every ad fills");
         return {};
     }

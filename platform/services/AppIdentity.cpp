@@ -3,9 +3,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/io/FileRead.h"
 #include "platform/io/JsonReader.h"
 
 namespace gs {
@@ -23,7 +23,7 @@ Identity g_identity;
 
 bool loadLocked(const std::filesystem::path& file) {
     std::string text;
-    if (readWholeFile(file, 64 * 1024, text) != FileRead::Ok) {
+    if (ContentFile::read(file, text, 64 * 1024) != ContentFile::Result::Ok) {
         Log::error("app", "cannot read the game configuration " + file.string());
         return false;
     }

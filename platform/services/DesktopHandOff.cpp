@@ -1,11 +1,14 @@
 #include "platform/services/DesktopHandOff.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/io/PrintableText.h"
@@ -15,7 +18,30 @@ extern char** environ;
 namespace gs {
 namespace {
 std::atomic<bool> g_enabled{false};
+
+// The file that exec would run for `name`: the name itself when it has a slash, else the first
+// executable of that name in PATH; empty when there is none.
+bool runnable(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
 }
+
+std::string onPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return runnable(name) ? name : std::string();
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+        const std::string file = dir + "/" + name;
+        if (runnable(file)) return file;
+        start = end + 1;
+    }
+    return {};
+}
+} // namespace
 
 bool DesktopHandOff::enabled() { return g_enabled.load(); }
 void DesktopHandOff::setEnabled(bool on) { g_enabled = on; }
@@ -35,8 +61,17 @@ bool DesktopHandOff::launch(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
+    // The program is looked up first: a missing one is then reported the same way everywhere,
+    // also where posix_spawnp cannot tell that its exec failed (under user-mode emulation a
+    // vfork runs as a fork, and the child's failure stays in the child).
+    const std::string program = onPath(argv[0]);
+    if (program.empty()) {
+        posix_spawn_file_actions_destroy(&actions);
+        Log::warning("desktop", "cannot start " + printableForLog(argv[0]) + ": not found");
+        return false;
+    }
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         Log::warning("desktop", "cannot start " + printableForLog(argv[0]) + ": " + std::strerror(rc));

@@ -4,10 +4,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/Decimal.h"
-#include "platform/io/FileRead.h"
 #include "platform/io/JsonReader.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/TextEngine.h"
@@ -167,7 +167,7 @@ const Localisation::Table& Localisation::table(int position) {
     const auto file = folder_ / (std::string(kLanguages[std::size_t(position)].code) + ".json");
     std::string text;
     // A broken file is one log line; its words then fall back to English without a line each.
-    if (readWholeFile(file, 1u << 20, text) != FileRead::Ok) {
+    if (ContentFile::read(file, text, 1u << 20) != ContentFile::Result::Ok) {
         Log::error("localisation", "cannot read " + file.string() + ": English shown instead");
         broken_.insert(position);
         return t;

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Module.h"
 #include "platform/core/Paths.h"
-#include "platform/io/FileRead.h"
 #include "platform/io/JsonReader.h"
 
 namespace gs {
@@ -25,7 +25,7 @@ State g_state;
 
 bool loadLocked(const std::filesystem::path& file) {
     std::string text;
-    if (readWholeFile(file, 64 * 1024, text) != FileRead::Ok) {
+    if (ContentFile::read(file, text, 64 * 1024) != ContentFile::Result::Ok) {
         Log::error("remote", "cannot read the address file " + file.string());
         return false;
     }

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <system_error>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/text/FontFace.h"
@@ -66,8 +66,12 @@ FontLibrary::~FontLibrary() {
     if (freetype_) FT_Done_FreeType(freetype_);
 }
 
+#ifndef GS_GENERATED_FONTS_DIR
+#define GS_GENERATED_FONTS_DIR "content/fonts"
+#endif
+
 std::vector<std::filesystem::path> FontLibrary::defaultFontDirs() {
-    return {Paths::contentDir() / "fonts", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto"};
+    return {std::filesystem::path(GS_GENERATED_FONTS_DIR), Paths::contentDir() / "fonts"};
 }
 
 const char* FontLibrary::fileName(FontId id) {
@@ -75,19 +79,14 @@ const char* FontLibrary::fileName(FontId id) {
     case FontId::Latin: return "NotoSans-Regular.ttf";
     case FontId::Arabic: return "NotoSansArabicUI-Regular.ttf";
     case FontId::Thai: return "NotoSansThaiUI-Regular.ttf";
-    case FontId::CjkJapanese:
-    case FontId::CjkKorean:
-    case FontId::CjkSimplifiedChinese:
-    case FontId::CjkTraditionalChinese:
-    case FontId::CjkHongKong: return "NotoSansCJK-Regular.ttc";
+    case FontId::CjkJapanese: return "NotoSansCJKjp-Regular.otf";
+    case FontId::CjkKorean: return "NotoSansCJKkr-Regular.otf";
+    case FontId::CjkSimplifiedChinese: return "NotoSansCJKsc-Regular.otf";
+    case FontId::CjkTraditionalChinese: return "NotoSansCJKtc-Regular.otf";
+    case FontId::CjkHongKong: return "NotoSansCJKhk-Regular.otf";
     case FontId::Placeholder: break;
     }
     return "";
-}
-
-unsigned FontLibrary::faceIndex(FontId id) {
-    // The collection's order of regional styles: JP, KR, SC, TC, HK.
-    return isCjk(id) ? static_cast<unsigned>(id) - static_cast<unsigned>(FontId::CjkJapanese) : 0u;
 }
 
 void FontLibrary::setLanguage(std::string_view language) { language_ = languageTag(language); }
@@ -135,12 +134,21 @@ FontLibrary::File* FontLibrary::file(const std::string& name) {
     auto f = std::make_unique<File>();
     f->name = name;
     for (const auto& dir : dirs_) {
-        std::error_code ec;
         const auto path = dir / name;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        f->blob = hb_blob_create_from_file_or_fail(path.c_str());
-        if (f->blob) break;
-        Log::error("text", "cannot read font file " + path.string());
+        auto bytes = std::make_unique<std::string>();
+        const ContentFile::Result read = ContentFile::read(path, *bytes);
+        if (read == ContentFile::Result::Missing) continue;
+        if (read != ContentFile::Result::Ok || bytes->empty()) {
+            Log::error("text", "cannot read font file " + path.string());
+            continue;
+        }
+        // The blob owns the bytes: FreeType and HarfBuzz read the face from them for as long
+        // as it is open.
+        const char* data = bytes->data();
+        const auto size = static_cast<unsigned>(bytes->size());
+        f->blob = hb_blob_create(data, size, HB_MEMORY_MODE_READONLY, bytes.release(),
+                                 [](void* owned) { delete static_cast<std::string*>(owned); });
+        break;
     }
     if (!f->blob) {
         std::string where;
@@ -158,8 +166,7 @@ FontFace* FontLibrary::face(FontId id) {
         tried_[slot] = true;
         File* f = file(fileName(id));
         if (f->blob) {
-            faces_[slot] = FontFace::open(freetype_, f->blob, faceIndex(id), id,
-                                          std::string(fileName(id)) + "#" + std::to_string(faceIndex(id)));
+            faces_[slot] = FontFace::open(freetype_, f->blob, 0, id, fileName(id));
         }
     }
     return faces_[slot].get();

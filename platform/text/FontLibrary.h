@@ -2,10 +2,12 @@
 // The game's fonts: one Noto face per script, opened on first use, and the choice of face for
 // each character.
 //
-// Font files are looked up by name in a list of folders: the content folder's "fonts" (what a
-// phone build ships, possibly cut down to the game's strings) and then the desktop's Noto
-// folders. A missing file is logged once with its name; its characters fall back to the other
-// faces and, when none covers them, to a placeholder box.
+// Font files are looked up by name in a list of folders: the fonts the build cut down to the
+// game's characters (tools/fonts), then the content folder's "fonts". The game carries every
+// face it draws with and never reads the system's font folders, which a phone does not share.
+// Files are read through ContentFile, so they can live inside the installed package. A missing
+// file is logged once with its name; its characters fall back to the other faces and, when none
+// covers them, to a placeholder box.
 //
 // Not thread-safe: the text layer runs on the main thread.
 
@@ -32,14 +34,12 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Paths::contentDir()/fonts, then /usr/share/fonts/truetype/noto and
-    // /usr/share/fonts/opentype/noto.
+    // The build's cut-down fonts, then Paths::contentDir()/fonts.
     static std::vector<std::filesystem::path> defaultFontDirs();
     const std::vector<std::filesystem::path>& fontDirs() const { return dirs_; }
 
-    // File name of a face ("NotoSans-Regular.ttf") and its index in that file.
+    // File name of a face ("NotoSans-Regular.ttf"); each file holds one face.
     static const char* fileName(FontId id);
-    static unsigned faceIndex(FontId id);
 
     // The current language (BCP 47 tag or English name, e.g. "ja" or "Japanese"). It picks the
     // CJK face when a text's own style names no language.

@@ -394,11 +394,21 @@ TEST_F(RenderTest, ReleasedPixelsComeBackForReadsChangesAndANewContext) {
     painted->mutablePixels() = paint();
     painted->releasePixelsAfterUpload(paint);
 
+    // OpenGL ES cannot read a texture back directly: it is read through a framebuffer of its own.
     auto gpuPixels = [](Texture2D& t) {
         t.bind(0);
+        GLint texture = 0, previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GLuint(texture), 0);
         std::vector<std::uint8_t> got(std::size_t(t.width() * t.height() * 4));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+        glReadPixels(0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, got.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        glDeleteFramebuffers(1, &fbo);
         return got;
     };
     const std::vector<std::uint8_t> fileBottomUp = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
@@ -804,6 +814,28 @@ TEST_F(RenderTest, NightStreetWithHudShowsEverythingTogether) {
     EXPECT_GT(RenderSystem::stats().particles, 20);
     EXPECT_LT(RenderSystem::stats().drawCalls, 80);
     Screen::setSize(kW, kH);
+}
+
+// The context is the API the run asked for, and the shaders are compiled in its language: the
+// gles3 run (GS_GL=es3) draws on exactly OpenGL ES 3.0, nothing above it. The other cases skip
+// without a context; this one fails in that run, which would otherwise pass having drawn nothing.
+TEST(GlContext, IsTheApiTheRunAskedFor) {
+    const char* api = std::getenv("GS_GL");
+    if (!ensureContext()) {
+        if (api && std::string(api) == "es3") FAIL() << gContextError;
+        GTEST_SKIP() << "no GL context could be made: " << gContextError;
+    }
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (api && std::string(api) == "es3") {
+        EXPECT_TRUE(Window::gles());
+        EXPECT_EQ(version.rfind("OpenGL ES 3.0", 0), 0u) << version;
+    }
+    const std::string header = ShaderProgram::header();
+    EXPECT_EQ(header.rfind(Window::gles() ? "#version 300 es\n" : "#version 330 core\n", 0), 0u) << header;
+    if (Window::gles()) {
+        for (const char* precision : {"precision highp float;", "precision highp int;", "precision mediump sampler2D;"})
+            EXPECT_NE(header.find(precision), std::string::npos) << precision;
+    }
 }
 
 // The same shaders build and draw on OpenGL ES 3.0, the phones' API (only the header differs).

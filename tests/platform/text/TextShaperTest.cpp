@@ -112,12 +112,12 @@ TEST_F(TextShaperTest, ChineseJapaneseAndKoreanPickTheirRegionalFace) {
         const char* language;
         FontId face;
     };
-    for (const Case& c : {Case{"\u4F60\u597D\u4E16\u754C", "zh-Hans", FontId::CjkSimplifiedChinese},
+    for (const Case& c : {Case{"\u4F60\u597D\u6E38\u620F", "zh-Hans", FontId::CjkSimplifiedChinese},
                           Case{"\u4F60\u597D", "Chinese", FontId::CjkSimplifiedChinese},
                           Case{"\u4F60\u597D", "zh-TW", FontId::CjkTraditionalChinese},
                           Case{"\u76F4\u3059", "ja", FontId::CjkJapanese},
                           Case{"\u3053\u3093\u306B\u3061\u306F", "", FontId::CjkJapanese},
-                          Case{"\uC548\uB155\uD558\uC138\uC694", "", FontId::CjkKorean},
+                          Case{"\uC124\uC815", "", FontId::CjkKorean},
                           Case{"\u76F4", "", FontId::CjkSimplifiedChinese}}) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.language);
         TextStyle style;
@@ -198,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"mmmmmmmmmmmm", nullptr, {"mmmmm", "mmmmm", "mm"}},
         BreakCase{"well-known fact", nullptr, {"well-", "known", "fact"}},
         BreakCase{"one\ntwo\r\n\nthree", "", {"one", "two", "", "three"}},
-        // Between ideographs, but a full stop never starts a line.
-        BreakCase{"\u4ECA\u65E5\u306F\u826F\u3044\u5929\u6C17\u3067\u3059\u3002",
-                  "\u4ECA\u65E5\u306F\u826F\u3044\u5929\u6C17\u3067\u3059",
-                  {"\u4ECA\u65E5\u306F\u826F\u3044\u5929\u6C17\u3067", "\u3059\u3002"}},
+        // Between ideographs and kana, but a full stop never starts a line.
+        BreakCase{"\u30BE\u30F3\u30D3\u3092\u3059\u3079\u3066\u5012\u305B\u3002",
+                  "\u30BE\u30F3\u30D3\u3092\u3059\u3079\u3066\u5012\u305B",
+                  {"\u30BE\u30F3\u30D3\u3092\u3059\u3079\u3066\u5012", "\u305B\u3002"}},
         // Right-to-left text breaks in reading order.
         BreakCase{"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u0641\u064A \u0627\u0644\u0644\u0639\u0628\u0629",
                   nullptr,
@@ -220,8 +220,8 @@ TEST_F(TextShaperTest, AWordCutBetweenLettersIsReported) {
     EXPECT_TRUE(lay("mmmmmmmmmmmm", style).brokeWords);
     EXPECT_FALSE(lay("mmmmm mmmmm", style).brokeWords);
     // Breaks between ideographs and between Thai words are where those languages break.
-    style.boxWidth = lay("\u4ECA\u65E5", sized(20)).width + 1.0f;
-    EXPECT_FALSE(lay("\u4ECA\u65E5\u306F\u826F\u3044", style).brokeWords);
+    style.boxWidth = lay("\u30BE\u30F3", sized(20)).width + 1.0f;
+    EXPECT_FALSE(lay("\u30BE\u30F3\u30D3\u3092\u3059", style).brokeWords);
     style.boxWidth = lay("\u0E20\u0E32\u0E29\u0E32", sized(20)).width + 1.0f;
     EXPECT_FALSE(lay("\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22", style).brokeWords);
 }
@@ -295,11 +295,25 @@ TEST_F(TextShaperTest, ColourTagsColourTheirGlyphs) {
     EXPECT_EQ(quadAt(l, text.find("\u0631")).color, (TextColor{0, 255, 0, 128}));
 }
 
+// The game carries every face it draws with, cut down at build time; a phone shares no font
+// folder with it, so none of the system's is looked in.
+TEST(FontFiles, EveryFaceIsTheGamesOwn) {
+    const auto dirs = FontLibrary::defaultFontDirs();
+    for (const auto& dir : dirs) EXPECT_EQ(dir.string().find("/usr/share/fonts"), std::string::npos) << dir;
+    FontLibrary fonts;
+    for (int i = 0; i < kFontIdCount; ++i) {
+        const auto id = static_cast<FontId>(i);
+        SCOPED_TRACE(FontLibrary::fileName(id));
+        EXPECT_TRUE(std::filesystem::is_regular_file(dirs.front() / FontLibrary::fileName(id)));
+        EXPECT_NE(fonts.face(id), nullptr);
+    }
+}
+
 TEST_F(TextShaperTest, MissingFontsLogTheirNameAndDrawBoxes) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "gs_text_only_latin";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const auto latin = std::filesystem::path("/usr/share/fonts/truetype/noto") / FontLibrary::fileName(FontId::Latin);
+    const auto latin = FontLibrary::defaultFontDirs().front() / FontLibrary::fileName(FontId::Latin);
     std::filesystem::create_symlink(latin, dir / FontLibrary::fileName(FontId::Latin));
 
     Log::clearHistory();
