@@ -166,6 +166,15 @@ void Reference::listen() {
                                                    v.color[1] / 255.0f, v.color[2] / 255.0f, v.color[3] / 255.0f});
         for (const gs::Draw2D::Batch& b : d.batches())
             if (b.indexCount > 0) batches2d_.push_back({b.glyphPage >= 0 ? nullptr : b.texture, b.firstIndex, b.indexCount});
+        // A plain batcher keeps the order, and breaks a batch at every change of picture: as many
+        // draws as that, the same quads split off the batches ours gathered.
+        int extra = d.batchesInOrder() - int(batches2d_.size());
+        for (std::size_t i = 0; i < batches2d_.size() && extra > 0; ++i)
+            while (extra > 0 && batches2d_[i].count > 6) {
+                batches2d_[i].count -= 6;
+                batches2d_.push_back({batches2d_[i].texture, batches2d_[i].first + batches2d_[i].count, 6});
+                --extra;
+            }
     });
 }
 
