@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -296,6 +297,26 @@ bool Reference::capture(int width, int height, float scale) {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
         if (!complete) return false;
     }
+    scaledW_ = std::max(1, int(std::lround(float(width) * scale)));
+    scaledH_ = std::max(1, int(std::lround(float(height) * scale)));
+    if (!sceneFbo_ && (scaledW_ < width || scaledH_ < height)) {
+        // The cameras at a fraction of the size, scaled up before the 2D layer, as ours are.
+        glGenRenderbuffers(1, &sceneColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaledW_, scaledH_);
+        glGenRenderbuffers(1, &sceneDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaledW_, scaledH_);
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glGenFramebuffers(1, &sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        if (!complete) return false;
+    }
     return !views_.empty();
 }
 
@@ -342,6 +363,11 @@ void Reference::draw(bool prepass) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sceneFbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, scaledW_, scaledH_);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     for (const View& v : views_) {
@@ -376,6 +402,12 @@ void Reference::draw(bool prepass) {
     }
     glBindSampler(0, 0);
     glEnable(GL_CULL_FACE);
+    if (sceneFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, scaledW_, scaledH_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
     glViewport(0, 0, width_, height_);
     if (!indices2d_.empty()) {
         glBindVertexArray(vao2d_);
@@ -428,6 +460,10 @@ void Reference::destroy() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
     mesh_ = depth_ = ui_ = sampler_ = vao2d_ = vbo2d_ = ibo2d_ = fbo_ = colorRb_ = depthRb_ = 0;
 }
 

@@ -41,7 +41,7 @@ public:
     void listen();
     // Takes the last frame our renderer drew (call after it) and builds the programs and target.
     // `scale`: the cameras' share of the screen's size, as our render scale (the reference then
-    // draws them into that corner of its target, without our scaling-up copy).
+    // draws them into a target of that size and scales it up before the 2D layer, as ours does).
     bool capture(int width, int height, float scale = 1.0f);
     void draw(bool prepass); // one frame into its own target, not waiting for the GPU
     void drawTimed(bool prepass, double& wallSeconds, double& cpuSecondsSum);
@@ -85,6 +85,8 @@ private:
     float fogStart_ = 0.0f, fogEnd_ = 300.0f;
     unsigned mesh_ = 0, depth_ = 0, ui_ = 0, sampler_ = 0, vao2d_ = 0, vbo2d_ = 0, ibo2d_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int scaledW_ = 0, scaledH_ = 0;
 };
 
 } // namespace benchref
