@@ -125,7 +125,7 @@ void BM_Career1(benchmark::State& state) {
     state.counters["ref_pre_ms"] = 1000.0 * refPreS / n;
     state.counters["x_ref"] = refS / oursS;
     state.counters["x_ref_pre"] = refPreS / oursS;
-    state.counters["x_ref_best"] = std::min(refS, refPreS) / oursS; // at least 1.2 meets the goal
+    state.counters["x_ref_best"] = std::min(refS, refPreS) / oursS;           // at least 1.2 meets the goal
     state.counters["x_ref_best_cpu"] = std::min(refCpu, refPreCpu) / oursCpu; // the same in CPU time
     state.counters["x_floor"] = floorS / oursS;
     state.counters["x_floor_cpu"] = floorCpu / oursCpu;
@@ -157,7 +157,14 @@ void BM_Career1(benchmark::State& state) {
     gs::Prefs::close();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Career1)->ArgNames({"prepass", "scale"})->Args({0, 100})->Args({1, 100})->Args({0, 50})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_Career1)
+    ->ArgNames({"prepass", "scale"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(4.0);
 
 } // namespace
 

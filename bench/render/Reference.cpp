@@ -135,8 +135,8 @@ FrameCounts countFrame(const std::function<void()>& frame) {
         frame();
         return out;
     }
-    const GLenum kinds[5] = {GL_FRAGMENT_SHADER_INVOCATIONS_ARB, GL_VERTICES_SUBMITTED_ARB,
-                             GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_INPUT_PRIMITIVES_ARB, GL_SAMPLES_PASSED};
+    const GLenum kinds[5] = {GL_FRAGMENT_SHADER_INVOCATIONS_ARB, GL_VERTICES_SUBMITTED_ARB, GL_VERTEX_SHADER_INVOCATIONS_ARB,
+                             GL_CLIPPING_INPUT_PRIMITIVES_ARB, GL_SAMPLES_PASSED};
     GLuint q[5];
     glGenQueries(5, q);
     // One query of a kind may be active at a time, but kinds may overlap.
@@ -213,9 +213,7 @@ bool Reference::capture(int width, int height, float scale) {
         v.view = cam->worldToCameraMatrix();
         v.proj = cam->projectionMatrix();
         v.rect = cam->pixelRect() * scale;
-        v.clear = cam->clearFlags == gs::CameraClearFlags::Depth     ? 1
-                  : cam->clearFlags == gs::CameraClearFlags::Nothing ? 0
-                                                                     : 2;
+        v.clear = cam->clearFlags == gs::CameraClearFlags::Depth ? 1 : cam->clearFlags == gs::CameraClearFlags::Nothing ? 0 : 2;
         v.clearColor = cam->clearFlags == gs::CameraClearFlags::Skybox && rs.fog ? rs.fogColor : cam->backgroundColor;
         const glm::vec3 camPos = cam->transform()->position();
         std::vector<std::pair<float, Item>> opaque, transparent;
@@ -348,8 +346,10 @@ void Reference::drawItems(const View& v, const std::vector<Item>& items, bool de
             it.texture->bind(0);
             glBindSampler(0, it.texture->mipmaps ? sampler_ : 0);
         }
-        if (it.cull) glEnable(GL_CULL_FACE);
-        else glDisable(GL_CULL_FACE);
+        if (it.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glDrawElements(GL_TRIANGLES, it.count, GL_UNSIGNED_INT, (void*)(std::size_t(it.first) * sizeof(std::uint32_t)));
     }
 }

@@ -24,12 +24,12 @@ class Texture2D;
 namespace benchref {
 
 struct FrameCounts {
-    bool valid = false;              // false: the driver has no pipeline statistics
-    std::uint64_t fragments = 0;     // fragment shader invocations
-    std::uint64_t vertices = 0;      // vertices submitted
-    std::uint64_t vertexShaded = 0;  // vertex shader invocations
-    std::uint64_t primitives = 0;    // primitives that reached the clipper
-    std::uint64_t passed = 0;        // fragments that passed the depth test (written or blended)
+    bool valid = false;             // false: the driver has no pipeline statistics
+    std::uint64_t fragments = 0;    // fragment shader invocations
+    std::uint64_t vertices = 0;     // vertices submitted
+    std::uint64_t vertexShaded = 0; // vertex shader invocations
+    std::uint64_t primitives = 0;   // primitives that reached the clipper
+    std::uint64_t passed = 0;       // fragments that passed the depth test (written or blended)
 };
 
 // Counts what `frame` makes the GL do (it must end its own work; the counters are read after it).

@@ -196,8 +196,8 @@ struct MeshVariant {
 
     int key() const {
         return (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (sun ? 8 : 0) | (gloss ? 16 : 0) | (illum ? 32 : 0) |
-               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0) |
-               (illumAlpha ? 1 << 14 : 0) | (vertexLight ? 1 << 15 : 0);
+               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0) | (illumAlpha ? 1 << 14 : 0) |
+               (vertexLight ? 1 << 15 : 0);
     }
 };
 
@@ -505,7 +505,8 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     for (auto& it : items) {
         const GLintptr bones = boneOffset(d, it.renderer);
         const int lights = lightSlots(std::popcount(unsigned(it.lightMask)));
-        ShaderProgram* p = meshProgram(d, variantFor(*it.material, bones >= 0, it.mesh->hasBakedLight(), lights, cl.fogMode, cl.sun, vertexLight));
+        ShaderProgram* p = meshProgram(
+            d, variantFor(*it.material, bones >= 0, it.mesh->hasBakedLight(), lights, cl.fogMode, cl.sun, vertexLight));
         if (!p) continue;
         if (p != current) {
             p->use();

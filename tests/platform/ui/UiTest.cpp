@@ -421,12 +421,18 @@ TEST(Draw2DBatching, ShapesJoinAnEarlierBatchOfTheirPictureOnlyPastWhatDoesNotOv
         std::vector<std::vector<int>> batches; // which shapes each batch draws, in order
         int inOrder;
     } cases[] = {
-        {"labelled buttons in a row", {{&button, {0, 0, 50, 50}}, {nullptr, {0, 60, 50, 10}}, {&button, {100, 0, 50, 50}}, {nullptr, {100, 60, 50, 10}}},
-         {{0, 2}, {1, 3}}, 4},
-        {"a badge on a button, then a button over the badge", {{&button, {0, 0, 50, 50}}, {&badge, {40, 40, 20, 20}}, {&button, {45, 45, 50, 50}}},
-         {{0}, {1}, {2}}, 3},
-        {"a button past a badge it does not touch, behind one it does", {{&button, {0, 0, 50, 50}}, {&badge, {200, 0, 20, 20}}, {nullptr, {0, 0, 300, 10}}, {&button, {0, 0, 10, 10}}},
-         {{0}, {1}, {2}, {3}}, 4},
+        {"labelled buttons in a row",
+         {{&button, {0, 0, 50, 50}}, {nullptr, {0, 60, 50, 10}}, {&button, {100, 0, 50, 50}}, {nullptr, {100, 60, 50, 10}}},
+         {{0, 2}, {1, 3}},
+         4},
+        {"a badge on a button, then a button over the badge",
+         {{&button, {0, 0, 50, 50}}, {&badge, {40, 40, 20, 20}}, {&button, {45, 45, 50, 50}}},
+         {{0}, {1}, {2}},
+         3},
+        {"a button past a badge it does not touch, behind one it does",
+         {{&button, {0, 0, 50, 50}}, {&badge, {200, 0, 20, 20}}, {nullptr, {0, 0, 300, 10}}, {&button, {0, 0, 10, 10}}},
+         {{0}, {1}, {2}, {3}},
+         4},
     };
     for (const Case& c : cases) {
         Draw2D d;
@@ -435,8 +441,10 @@ TEST(Draw2DBatching, ShapesJoinAnEarlierBatchOfTheirPictureOnlyPastWhatDoesNotOv
             const glm::vec4& r = sh.rect;
             glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};
             glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            if (sh.picture) d.quad(p, uv, {1, 1, 1, 1}, sh.picture);
-            else d.glyph(p, uv, {1, 1, 1, 1}, 0);
+            if (sh.picture)
+                d.quad(p, uv, {1, 1, 1, 1}, sh.picture);
+            else
+                d.glyph(p, uv, {1, 1, 1, 1}, 0);
         }
         EXPECT_EQ(d.batchesInOrder(), c.inOrder) << c.what;
         ASSERT_EQ(d.batches().size(), c.batches.size()) << c.what;
