@@ -3,7 +3,8 @@
 // optionally 20 ragdolls fall among them. Every iteration runs the same 600 frames twice: once
 // with raw Detour and Bullet calls, once through our components and World::step. The counters
 // give each per frame, the ray casts' share of each, and ours against raw as their ratio (the
-// goal is at most 0.5: half the cost of the plain libraries doing the same).
+// goal is at most 0.3 of the plain libraries doing the same work: both steer the crowd 30 times
+// a second).
 //
 //   bench_navphys --benchmark_counters_tabular=true
 
@@ -336,12 +337,17 @@ struct Raw {
             if (cb.hasHit()) ++hits;
         }
         raySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        crowd->update(kDt, nullptr);
+        // The crowd steers at the rate ours does (NavWorld::kCrowdStep, every other frame here);
+        // in the frame between, each capsule moves on at its agent's velocity.
+        const bool steer = f % 2 == 0;
+        if (steer) crowd->update(2.0f * kDt, nullptr);
         for (int i = 0; i < n; ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(i);
             float yaw = std::atan2(ag->vel[0], ag->vel[2]);
+            const float ahead = steer ? 0.0f : kDt;
             capsules[std::size_t(i)]->setWorldTransform(
-                btTransform(btQuaternion(btVector3(0, 1, 0), yaw), btVector3(ag->npos[0], ag->npos[1] + 1.0f, ag->npos[2])));
+                btTransform(btQuaternion(btVector3(0, 1, 0), yaw),
+                            btVector3(ag->npos[0] + ag->vel[0] * ahead, ag->npos[1] + 1.0f, ag->npos[2] + ag->vel[2] * ahead)));
         }
         world.stepSimulation(kDt, 0, kDt);
     }
@@ -377,7 +383,7 @@ void BM_Chase(benchmark::State& state) {
     double frames = double(state.iterations()) * kFrames;
     state.counters["ours_ms"] = oursTotal / frames * 1e3;
     state.counters["raw_ms"] = rawTotal / frames * 1e3;
-    state.counters["ratio"] = rawTotal > 0 ? oursTotal / rawTotal : 0.0; // at most 0.5 meets the goal
+    state.counters["ratio"] = rawTotal > 0 ? oursTotal / rawTotal : 0.0; // at most 0.3 meets the goal
     // Of each frame, the 30 ray casts alone.
     state.counters["ours_rays_ms"] = oursRays / frames * 1e3;
     state.counters["raw_rays_ms"] = rawRays / frames * 1e3;

@@ -5,7 +5,8 @@
 // Each measured frame also runs the floor the game is judged against, interleaved so that both
 // see the same machine load: raw Detour crowd agents (one per zombie, on the scene's own
 // navigation mesh, chasing the player) each carrying a kinematic Bullet capsule. The counters
-// give both per frame, their ratio, and the goal (at most 3 ms a frame for 200 zombies).
+// give both per frame, their ratio, and the goal (at most 2 ms a frame for 200 zombies on a quiet
+// machine, and at most 3 times the raw libraries in the same run).
 //
 //   bench_play --benchmark_counters_tabular=true
 
@@ -43,7 +44,7 @@
 
 namespace {
 
-constexpr double kGoalMs = 3.0;
+constexpr double kGoalMs = 2.0;
 
 long peakKilobytes() {
     rusage u{};
@@ -185,7 +186,7 @@ void BM_SurvivalAlertedZombies(benchmark::State& state) {
     state.counters["game_ms"] = oursMs;
     state.counters["raw_ms"] = rawMs;
     state.counters["x_raw"] = rawMs > 0 ? oursMs / rawMs : 0.0;
-    if (n == 200) state.counters["x_goal_3ms"] = oursMs / kGoalMs; // at most 1 meets the goal
+    if (n == 200) state.counters["x_goal_2ms"] = oursMs / kGoalMs; // at most 1 meets the goal (and x_raw at most 3)
     state.counters["peak_MB"] = double(peakKilobytes()) / 1024.0;
     gs::World::get().reset();
     gs::Prefs::close();

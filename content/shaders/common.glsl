@@ -38,3 +38,22 @@ float fogFactor(float dist) {
     return 1.0;
 #endif
 }
+
+// How much of a point or spot lamp (xyz position, w range; colour w: 1 point, 2 spot; spot
+// direction and cos of half its angle) reaches `pos`, and from which way (`L`, towards it).
+// Inverse-square-like falloff that reaches exactly zero at the range (and stays there).
+float lampAttenuation(vec4 lampPos, vec4 lampColor, vec4 lampDir, vec3 pos, out vec3 L) {
+    vec3 toLight = lampPos.xyz - pos;
+    float dist = length(toLight);
+    L = toLight / max(dist, 1e-4);
+    float t = dist / lampPos.w;
+    float t2 = t * t;
+    float window = clamp(1.0 - t2 * t2, 0.0, 1.0);
+    float atten = window * window / (1.0 + 10.0 * t2);
+    if (lampColor.w > 1.5) {
+        float cosOuter = lampDir.w;
+        float cosInner = mix(cosOuter, 1.0, 0.3);
+        atten *= smoothstep(cosOuter, cosInner, dot(-L, lampDir.xyz));
+    }
+    return atten;
+}

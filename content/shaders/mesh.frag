@@ -3,7 +3,9 @@
 // material with a highlight, ILLUM one with a self-lit texture, ILLUM_ALPHA an opaque one whose
 // main texture's alpha is its glow, ADDITIVE one added onto the frame, FOG_MODE the scene's fog
 // curve, BAKED static geometry whose lamps, moon, ambient and fog come from its vertices (see
-// mesh.vert), with only the moving lights per pixel. The shader
+// mesh.vert), with only the moving lights per pixel, VERTEX_LIGHT a draw lit wholly per vertex
+// (light and fog from mesh.vert, no highlight: the weapon in hand, whose few large flat faces
+// take the same light at their corners as across them). The shader
 // keeps no `discard` and no light loop it does not need: a software rasteriser (and many phone
 // GPUs) can then reject hidden pixels before shading them, and every loop is unrolled. None of
 // these is a branch on a uniform: llvmpipe runs both sides of one for every pixel, so an unused
@@ -16,7 +18,7 @@ uniform float u_gloss;
 #ifdef CUTOUT
 uniform float u_cutoff;
 #endif
-#if LIGHTS > 0
+#if LIGHTS > 0 && !defined(VERTEX_LIGHT)
 uniform vec4 u_objLightPos[LIGHTS];   // xyz, w: range
 uniform vec4 u_objLightColor[LIGHTS]; // rgb: colour x intensity, w: 1 point, 2 spot
 uniform vec4 u_objLightDir[LIGHTS];   // xyz: spot direction, w: cos of half the spot angle
@@ -26,7 +28,7 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-#ifdef BAKED
+#if defined(BAKED) || defined(VERTEX_LIGHT)
 in vec3 v_light;
 in float v_fog;
 #endif
@@ -55,7 +57,9 @@ void main() {
     if (albedo.a < u_cutoff) discard;
 #endif
     vec3 c = albedo.rgb;
-#ifdef LIT
+#if defined(LIT) && defined(VERTEX_LIGHT)
+    c = albedo.rgb * v_light;
+#elif defined(LIT)
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
 #ifdef GLOSS
@@ -73,19 +77,8 @@ void main() {
 #endif
 #if LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {
-        vec3 toLight = u_objLightPos[i].xyz - v_worldPos;
-        float dist = length(toLight);
-        vec3 L = toLight / max(dist, 1e-4);
-        float t = dist / u_objLightPos[i].w;
-        // Inverse-square-like falloff that reaches exactly zero at the range (and stays there).
-        float t2 = t * t;
-        float window = clamp(1.0 - t2 * t2, 0.0, 1.0);
-        float atten = window * window / (1.0 + 10.0 * t2);
-        if (u_objLightColor[i].w > 1.5) {
-            float cosOuter = u_objLightDir[i].w;
-            float cosInner = mix(cosOuter, 1.0, 0.3);
-            atten *= smoothstep(cosOuter, cosInner, dot(-L, u_objLightDir[i].xyz));
-        }
+        vec3 L;
+        float atten = lampAttenuation(u_objLightPos[i], u_objLightColor[i], u_objLightDir[i], v_worldPos, L);
         light += shade(N, V, L, u_objLightColor[i].rgb * atten);
     }
 #endif
@@ -99,7 +92,7 @@ void main() {
     c += tex.a * u_emission.rgb;
 #endif
 #if FOG_MODE != 0
-#ifdef BAKED
+#if defined(BAKED) || defined(VERTEX_LIGHT)
     float f = v_fog;
 #else
     float f = fogFactor(length(u_cameraPos.xyz - v_worldPos));

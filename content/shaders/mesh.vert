@@ -21,8 +21,15 @@ layout(location = 5) in vec4 a_weights;
 #endif
 #ifdef BAKED
 layout(location = 6) in vec3 a_light; // the kit's lamps, baked when the kit was built
+#endif
+#if defined(BAKED) || defined(VERTEX_LIGHT)
 out vec3 v_light;
 out float v_fog;
+#endif
+#if defined(VERTEX_LIGHT) && LIGHTS > 0
+uniform vec4 u_objLightPos[LIGHTS];   // as in mesh.frag
+uniform vec4 u_objLightColor[LIGHTS];
+uniform vec4 u_objLightDir[LIGHTS];
 #endif
 
 // The depth pre-pass and the shading pass run this same code: their depths must be equal.
@@ -57,6 +64,20 @@ void main() {
     v_light = light;
     // Baked geometry is cut into pieces of a couple of metres: across one, the distance to the
     // eye is as good as linear wherever the fog shows, and the fog per vertex is the fog per pixel.
+    v_fog = fogFactor(length(u_cameraPos.xyz - world.xyz));
+#elif defined(VERTEX_LIGHT)
+    vec3 light = u_ambient.rgb;
+#ifdef SUN
+    light += u_dirColor.rgb * max(dot(v_normal, -u_dirDir.xyz), 0.0);
+#endif
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 L;
+        float atten = lampAttenuation(u_objLightPos[i], u_objLightColor[i], u_objLightDir[i], world.xyz, L);
+        light += u_objLightColor[i].rgb * (atten * max(dot(v_normal, L), 0.0));
+    }
+#endif
+    v_light = light;
     v_fog = fogFactor(length(u_cameraPos.xyz - world.xyz));
 #endif
     vec4 clip = u_proj * (u_view * world);

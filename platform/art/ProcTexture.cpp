@@ -105,7 +105,10 @@ std::shared_ptr<Texture2D> Canvas::texture(const std::string& name, bool mipmaps
     }
     t->mipmaps = mipmaps;
     t->wrapMode = clamp ? TextureWrapMode::Clamp : TextureWrapMode::Repeat;
-    t->filterMode = mipmaps ? FilterMode::Trilinear : FilterMode::Bilinear;
+    // Mipmapped art reads the nearest mip level, bilinearly: half the texels of a trilinear read
+    // (the texture reads are most of a frame's cost in software and on small GPUs), and the
+    // generated surfaces are soft enough that the step between levels does not show.
+    t->filterMode = FilterMode::Bilinear;
     t->Apply();
     return t;
 }

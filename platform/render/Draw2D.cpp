@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "platform/render/GlContext.h"
 #include "platform/render/GpuMemory.h"
 #include "platform/render/ShaderProgram.h"
@@ -31,6 +33,10 @@ void Draw2D::begin(int width, int height) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    batchIndices_.clear();
+    batchBoxes_.clear();
+    inOrder_ = 0;
+    packed_ = true;
     clipped_ = false;
 }
 
@@ -40,21 +46,61 @@ void Draw2D::setClip(const glm::vec4& xywh) {
 }
 void Draw2D::clearClip() { clipped_ = false; }
 
-Draw2D::Batch& Draw2D::batchFor(Texture2D* texture, int glyphPage) {
-    if (!batches_.empty()) {
-        Batch& b = batches_.back();
-        bool sameClip = b.clipped == clipped_ && (!clipped_ || b.clip == clip_);
+namespace {
+bool overlaps(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+glm::vec4 boxOf(const glm::vec2 corners[4]) {
+    glm::vec4 b(corners[0], corners[0]);
+    for (int i = 1; i < 4; ++i) b = {glm::min(glm::vec2(b), corners[i]), glm::max(glm::vec2(b.z, b.w), corners[i])};
+    return b;
+}
+// How far back a shape looks for a batch of its picture: the HUD's pictures and labels sit
+// within a few batches of each other, and the search is per shape.
+constexpr int kLookBack = 24;
+} // namespace
+
+std::vector<std::uint32_t>& Draw2D::batchFor(Texture2D* texture, int glyphPage, const glm::vec4& box) {
+    packed_ = false;
+    auto same = [&](const Batch& b) {
+        const bool sameClip = b.clipped == clipped_ && (!clipped_ || b.clip == clip_);
         const bool samePicture = glyphPage >= 0 ? b.glyphPage == glyphPage : b.glyphPage < 0 && b.texture == texture;
-        if (sameClip && samePicture) return b;
+        return sameClip && samePicture;
+    };
+    // Counted as a batcher that keeps the order would: a new batch whenever the picture changes.
+    Batch key;
+    key.texture = glyphPage >= 0 ? nullptr : texture;
+    key.glyphPage = glyphPage;
+    key.clipped = clipped_;
+    key.clip = clip_;
+    if (inOrder_ == 0 || !same(last_)) ++inOrder_;
+    last_ = key;
+    auto grow = [&box](glm::vec4& bb) {
+        bb = {glm::min(glm::vec2(bb), glm::vec2(box)), glm::max(glm::vec2(bb.z, bb.w), glm::vec2(box.z, box.w))};
+    };
+    // Back through the batches: the shape may join the latest one of its picture as long as none
+    // after that one covers any of it.
+    const int n = int(batches_.size());
+    for (int i = n - 1; i >= 0 && i >= n - kLookBack; --i) {
+        if (same(batches_[std::size_t(i)])) {
+            grow(batchBoxes_[std::size_t(i)]);
+            return batchIndices_[std::size_t(i)];
+        }
+        if (overlaps(batchBoxes_[std::size_t(i)], box)) break;
     }
-    Batch nb;
-    nb.texture = glyphPage >= 0 ? nullptr : texture;
-    nb.glyphPage = glyphPage;
-    nb.clipped = clipped_;
-    nb.clip = clip_;
-    nb.firstIndex = int(indices_.size());
-    batches_.push_back(nb);
-    return batches_.back();
+    batches_.push_back(key);
+    batchIndices_.emplace_back();
+    batchBoxes_.push_back(box);
+    return batchIndices_.back();
+}
+
+void Draw2D::pack() const {
+    if (packed_) return;
+    packed_ = true;
+    indices_.clear();
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        batches_[i].firstIndex = int(indices_.size());
+        batches_[i].indexCount = int(batchIndices_[i].size());
+        indices_.insert(indices_.end(), batchIndices_[i].begin(), batchIndices_[i].end());
+    }
 }
 
 namespace {
@@ -65,15 +111,14 @@ void setColor(Vertex2D& v, const glm::vec4& c) {
 
 void Draw2D::quad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, Texture2D* texture) {
     if (color.a <= 0.0f) return;
-    Batch& b = batchFor(texture ? texture : Texture2D::white().get(), -1);
+    auto& idx = batchFor(texture ? texture : Texture2D::white().get(), -1, boxOf(corners));
     auto base = std::uint32_t(vertices_.size());
     for (int i = 0; i < 4; ++i) {
         Vertex2D v{corners[i], uvs[i], {}, 0.0f};
         setColor(v, color);
         vertices_.push_back(v);
     }
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    b.indexCount += 6;
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void Draw2D::rect(const glm::vec4& r, const glm::vec4& color, Texture2D* texture, const glm::vec4& uv) {
@@ -84,27 +129,28 @@ void Draw2D::rect(const glm::vec4& r, const glm::vec4& color, Texture2D* texture
 
 void Draw2D::glyph(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, int page) {
     if (color.a <= 0.0f) return;
-    Batch& b = batchFor(nullptr, page);
+    auto& idx = batchFor(nullptr, page, boxOf(corners));
     auto base = std::uint32_t(vertices_.size());
     for (int i = 0; i < 4; ++i) {
         Vertex2D v{corners[i], uvs[i], {}, 1.0f};
         setColor(v, color);
         vertices_.push_back(v);
     }
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    b.indexCount += 6;
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void Draw2D::triangles(const Vertex2D* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
                        Texture2D* texture, int glyphPage) {
     if (vertexCount <= 0 || indexCount <= 0) return;
-    Batch& b = batchFor(glyphPage >= 0 ? texture : (texture ? texture : Texture2D::white().get()), glyphPage);
+    glm::vec4 box(vertices[0].position, vertices[0].position);
+    for (int i = 1; i < vertexCount; ++i)
+        box = {glm::min(glm::vec2(box), vertices[i].position), glm::max(glm::vec2(box.z, box.w), vertices[i].position)};
+    auto& idx = batchFor(glyphPage >= 0 ? texture : (texture ? texture : Texture2D::white().get()), glyphPage, box);
     auto base = std::uint32_t(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i)
-        if (indices[i] < std::uint32_t(vertexCount)) indices_.push_back(base + indices[i]);
-        else indices_.push_back(base);
-    b.indexCount += indexCount;
+        if (indices[i] < std::uint32_t(vertexCount)) idx.push_back(base + indices[i]);
+        else idx.push_back(base);
 }
 
 void Draw2D::uploadGlyphPages() {
@@ -145,6 +191,7 @@ void Draw2D::uploadGlyphPages() {
 }
 
 int Draw2D::flush(ShaderProgram& program) {
+    pack();
     if (!gl::current() || indices_.empty()) return 0;
     if (vao_ && context_ != gl::generation()) {
         vao_ = vbo_ = ibo_ = 0;

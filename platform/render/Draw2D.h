@@ -2,7 +2,9 @@
 // Batched 2D drawing in screen pixels (origin at the lower-left corner) for the UI, the minimap
 // and fades. Quads are collected for the whole frame and drawn in as few calls as possible: a
 // batch breaks only when the picture (an image texture or a glyph page) or the clip rectangle
-// changes. Each pixel reads one texture: a glyph page is sampled as white with its coverage for
+// changes, and a quad joins an earlier batch of its picture when nothing drawn since overlaps it
+// (a button's label beside the next button's picture: the order of what does not overlap does
+// not change the picture). Each pixel reads one texture: a glyph page is sampled as white with its coverage for
 // alpha, so the program has no branch between the two (a software rasteriser would pay both).
 //
 // Collecting works without a GL context, so UI geometry can be checked in headless tests.
@@ -65,17 +67,34 @@ public:
     int flush(ShaderProgram& program);
 
     const std::vector<Vertex2D>& vertices() const { return vertices_; }
-    const std::vector<std::uint32_t>& indices() const { return indices_; }
-    const std::vector<Batch>& batches() const { return batches_; }
+    const std::vector<std::uint32_t>& indices() const {
+        pack();
+        return indices_;
+    }
+    const std::vector<Batch>& batches() const {
+        pack();
+        return batches_;
+    }
+    // How many batches the frame would take drawn strictly in order (for comparison).
+    int batchesInOrder() const { return inOrder_; }
 
 private:
-    Batch& batchFor(Texture2D* texture, int glyphPage);
+    // The batch a shape of that picture covering `box` (x0, y0, x1, y1) goes into: its indices
+    // are appended to the returned list.
+    std::vector<std::uint32_t>& batchFor(Texture2D* texture, int glyphPage, const glm::vec4& box);
+    void pack() const;
     void uploadGlyphPages();
 
     int width_ = 1, height_ = 1;
     std::vector<Vertex2D> vertices_;
-    std::vector<std::uint32_t> indices_;
-    std::vector<Batch> batches_;
+    // Each batch's indices and the box around what it covers, until pack() lays them end to end.
+    std::vector<std::vector<std::uint32_t>> batchIndices_;
+    std::vector<glm::vec4> batchBoxes_;
+    int inOrder_ = 0;
+    Batch last_; // the picture and clip of the last shape
+    mutable std::vector<std::uint32_t> indices_;
+    mutable std::vector<Batch> batches_;
+    mutable bool packed_ = true;
     bool clipped_ = false;
     glm::vec4 clip_{0.0f};
     const GlyphAtlas* atlas_ = nullptr;

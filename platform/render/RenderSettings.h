@@ -25,8 +25,10 @@ struct RenderSettingsData {
 // setting writes these.
 struct RenderQuality {
     // Opaque surfaces write their depth first, so the shading pass shades each pixel once (in
-    // views of up to 40 000 opaque triangles, past which it costs more than it saves).
-    bool depthPrepass = true;
+    // views of up to 40 000 opaque triangles, past which it costs more than it saves). Off by
+    // default: the views are drawn near to far, which already rejects almost every hidden pixel,
+    // and phone GPUs that remove hidden surfaces themselves gain nothing from it.
+    bool depthPrepass = false;
     // The cameras draw at this fraction of the screen's size (0.25 to 1), scaled up with
     // filtering before the 2D layers, which stay sharp. Fewer pixels to shade on slow devices.
     float renderScale = 1.0f;

@@ -191,27 +191,29 @@ struct MeshVariant {
     bool skinned = false, lit = true, cutout = false;
     int lights = 0;
     bool sun = false, gloss = false, illum = false, additive = false, baked = false, illumAlpha = false;
+    bool vertexLight = false;
     int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp squared
 
     int key() const {
         return (skinned ? 1 : 0) | (lit ? 2 : 0) | (cutout ? 4 : 0) | (sun ? 8 : 0) | (gloss ? 16 : 0) | (illum ? 32 : 0) |
-               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0) |
-               (illumAlpha ? 1 << 14 : 0);
+               (additive ? 64 : 0) | (fogMode << 7) | (lights << 9) | (baked ? 1 << 13 : 0) | (illumAlpha ? 1 << 14 : 0) |
+               (vertexLight ? 1 << 15 : 0);
     }
 };
 
 // The variant of one material drawn in a frame with that fog and sun, under `lights` lights.
 // Baked geometry takes its light without a highlight: on the kits' dull surfaces at night it
-// never showed.
-MeshVariant variantFor(const Material& m, bool skinned, bool baked, int lights, int fogMode, bool sun) {
+// never showed. `vertexLight`: the draw is lit per vertex (see drawCamera).
+MeshVariant variantFor(const Material& m, bool skinned, bool baked, int lights, int fogMode, bool sun, bool vertexLight) {
     MeshVariant v;
     v.skinned = skinned;
     v.lit = m.lit;
     v.baked = m.lit && baked && !skinned;
+    v.vertexLight = m.lit && vertexLight && !v.baked;
     v.cutout = m.renderMode == RenderMode::Cutout;
     v.lights = m.lit ? lights : 0;
     v.sun = m.lit && sun;
-    v.gloss = m.lit && !v.baked && m.glossiness() > 0.0f && (v.sun || v.lights > 0);
+    v.gloss = m.lit && !v.baked && !v.vertexLight && m.glossiness() > 0.0f && (v.sun || v.lights > 0);
     v.illum = m.illumTexture() != nullptr;
     v.illumAlpha = !v.illum && m.illumInMainAlpha && !m.isTransparent() && m.renderMode != RenderMode::Cutout;
     v.additive = m.isAdditive();
@@ -237,6 +239,7 @@ ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error =
     if (v.illumAlpha) defines.push_back("ILLUM_ALPHA 1");
     if (v.additive) defines.push_back("ADDITIVE 1");
     if (v.baked) defines.push_back("BAKED 1");
+    if (v.vertexLight) defines.push_back("VERTEX_LIGHT 1");
     auto p = std::make_unique<ShaderProgram>();
     std::string why;
     if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
@@ -493,7 +496,8 @@ void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
     glUniform4fv(p.loc("u_objLightDir"), n, glm::value_ptr(dir[0]));
 }
 
-void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, bool transparent, RenderStats& stats) {
+void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, bool transparent, bool vertexLight,
+               RenderStats& stats) {
     ShaderProgram* current = nullptr;
     Renderer* lastRenderer = nullptr;
     Material* lastMaterial = nullptr;
@@ -501,7 +505,8 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     for (auto& it : items) {
         const GLintptr bones = boneOffset(d, it.renderer);
         const int lights = lightSlots(std::popcount(unsigned(it.lightMask)));
-        ShaderProgram* p = meshProgram(d, variantFor(*it.material, bones >= 0, it.mesh->hasBakedLight(), lights, cl.fogMode, cl.sun));
+        ShaderProgram* p = meshProgram(
+            d, variantFor(*it.material, bones >= 0, it.mesh->hasBakedLight(), lights, cl.fogMode, cl.sun, vertexLight));
         if (!p) continue;
         if (p != current) {
             p->use();
@@ -813,11 +818,15 @@ void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
         opaqueTriangles += count / 3;
     }
     if (RenderQuality::current().depthPrepass && opaqueTriangles <= kPrepassMaxTriangles) depthPrepass(d, opaque, stats);
-    drawItems(d, cl, opaque, false, stats);
+    // A camera that clears only depth draws over another: the weapon in hand, a few large flat
+    // faces close to the eye, where light at the corners is the light across each face. Lit per
+    // vertex, it costs a texture read a pixel, as the level does.
+    const bool vertexLight = cam.clearFlags == CameraClearFlags::Depth;
+    drawItems(d, cl, opaque, false, vertexLight, stats);
     drawOutlines(d, cam, fr, stats);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    drawItems(d, cl, transparent, true, stats);
+    drawItems(d, cl, transparent, true, vertexLight, stats);
     drawParticles(d, cam, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -109,12 +109,15 @@ bool Window::open(const WindowOptions& o, std::string* error) {
     static bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)libraryHeld;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Frames are drawn into the renderer's own target and only copied to the window: without a
+    // display nothing is ever copied, so the window's own buffers are kept as small as they go.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, o.offscreen ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.offscreen ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.offscreen) flags |= SDL_WINDOW_HIDDEN;
     else flags |= SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    const int ww = o.offscreen ? 16 : o.width, wh = o.offscreen ? 16 : o.height;
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (!s.window) {
         if (error) *error = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

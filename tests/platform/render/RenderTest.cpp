@@ -341,6 +341,40 @@ TEST_F(RenderTest, DepthPrepassLeavesTheFrameAsItWasAndCutoutHolesOpen) {
     EXPECT_GT(leafSolid.g, leafSolid.r + 20) << "the leaf's solid half";
 }
 
+// A camera that clears only depth draws over another (the weapon in hand) and lights per
+// vertex: a flat face takes the sun and ambient exactly as per pixel, but a lamp's pool of light
+// in the middle of a large face, far from its corners, is lost.
+TEST_F(RenderTest, ACameraDrawingOverAnotherLightsPerVertex) {
+    sunAlongView()->intensity = 0.5f;
+    auto* face = box("Face", {0, 0, 0}, material({0.8f, 0.8f, 0.8f, 1}), PrimitiveType::Quad);
+    face->transform()->localScale({4, 4, 1});
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+    lamp->lightType = LightType::Point;
+    lamp->range = 2.5f;
+    lamp->intensity = 2.0f;
+    lamp->transform()->position({0, 0, -0.5f});
+    const glm::vec3 middle{0, 0, 0}, nearCorner{1.8f, 1.8f, 0};
+
+    struct Shot {
+        Rgb middle, corner;
+    };
+    auto shoot = [&](CameraClearFlags flags) {
+        cam->clearFlags = flags;
+        render();
+        return Shot{atWorld(middle), atWorld(nearCorner)};
+    };
+    const Shot perPixel = shoot(CameraClearFlags::SolidColor);
+    const Shot perVertex = shoot(CameraClearFlags::Depth);
+    EXPECT_GT(perPixel.middle.r, perVertex.middle.r + 40) << "the lamp's pool between the corners";
+    expectNear(perVertex.middle, perVertex.corner, 6, "lit per vertex, the face is almost even");
+
+    lamp->intensity = 0.0f;
+    const Shot sunPixel = shoot(CameraClearFlags::SolidColor);
+    const Shot sunVertex = shoot(CameraClearFlags::Depth);
+    expectNear(sunVertex.middle, sunPixel.middle, 1, "sun and ambient on a flat face");
+    expectNear(sunVertex.corner, sunPixel.corner, 1, "sun and ambient at the corner");
+}
+
 // The GPU ledger follows each texture and mesh through upload, re-upload at another size and
 // release, so the benchmark's GPU figure is what the renderer holds.
 TEST_F(RenderTest, GpuMemoryFollowsUploadsResizesAndReleases) {

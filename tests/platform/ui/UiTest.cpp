@@ -15,6 +15,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -404,6 +405,57 @@ TEST_F(UiTest, UiDrawingIsBatched) {
     EXPECT_EQ(d.batches()[0].glyphPage, -1);
     EXPECT_GE(d.batches()[1].glyphPage, 0);
     EXPECT_EQ(d.batches()[1].texture, nullptr);
+}
+
+// A shape joins an earlier batch of its picture only when nothing drawn since covers it: the
+// frame looks as drawn in order, in fewer draws.
+TEST(Draw2DBatching, ShapesJoinAnEarlierBatchOfTheirPictureOnlyPastWhatDoesNotOverlapThem) {
+    Texture2D button(4, 4, "button"), badge(4, 4, "badge");
+    struct Shape {
+        Texture2D* picture; // null: a glyph of page 0
+        glm::vec4 rect;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Shape> shapes;
+        std::vector<std::vector<int>> batches; // which shapes each batch draws, in order
+        int inOrder;
+    } cases[] = {
+        {"labelled buttons in a row",
+         {{&button, {0, 0, 50, 50}}, {nullptr, {0, 60, 50, 10}}, {&button, {100, 0, 50, 50}}, {nullptr, {100, 60, 50, 10}}},
+         {{0, 2}, {1, 3}},
+         4},
+        {"a badge on a button, then a button over the badge",
+         {{&button, {0, 0, 50, 50}}, {&badge, {40, 40, 20, 20}}, {&button, {45, 45, 50, 50}}},
+         {{0}, {1}, {2}},
+         3},
+        {"a button past a badge it does not touch, behind one it does",
+         {{&button, {0, 0, 50, 50}}, {&badge, {200, 0, 20, 20}}, {nullptr, {0, 0, 300, 10}}, {&button, {0, 0, 10, 10}}},
+         {{0}, {1}, {2}, {3}},
+         4},
+    };
+    for (const Case& c : cases) {
+        Draw2D d;
+        d.begin(1280, 720);
+        for (const Shape& sh : c.shapes) {
+            const glm::vec4& r = sh.rect;
+            glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.z, r.y}, {r.x + r.z, r.y + r.w}, {r.x, r.y + r.w}};
+            glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            if (sh.picture)
+                d.quad(p, uv, {1, 1, 1, 1}, sh.picture);
+            else
+                d.glyph(p, uv, {1, 1, 1, 1}, 0);
+        }
+        EXPECT_EQ(d.batchesInOrder(), c.inOrder) << c.what;
+        ASSERT_EQ(d.batches().size(), c.batches.size()) << c.what;
+        for (std::size_t b = 0; b < c.batches.size(); ++b) {
+            const Draw2D::Batch& batch = d.batches()[b];
+            ASSERT_EQ(batch.indexCount, int(c.batches[b].size()) * 6) << c.what << ", batch " << b;
+            for (std::size_t k = 0; k < c.batches[b].size(); ++k)
+                EXPECT_EQ(d.indices()[std::size_t(batch.firstIndex) + k * 6], std::uint32_t(c.batches[b][k] * 4))
+                    << c.what << ", batch " << b << " draws shape " << c.batches[b][k];
+        }
+    }
 }
 
 TEST_F(UiTest, AnchorsPlaceElementsAndFollowTheScreen) {
