@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/core/ContentFile.h"
 
 namespace fs = std::filesystem;
@@ -14,7 +16,10 @@ namespace {
 class ContentFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "gs_content_file_test";
+        // ctest runs each case in a process of its own, side by side: a folder per case and process.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) /
+               ("gs_content_file_test_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sub.json");
     }
