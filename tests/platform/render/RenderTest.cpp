@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/app/Input.h"
 #include "platform/core/Commands.h"
 #include "platform/core/GameObject.h"
@@ -647,7 +649,8 @@ TEST_F(RenderTest, BrokenShaderReportsTheDriverMessage) {
 
     // The renderer refuses to start with any of its sources broken, including those of programs
     // it links only when a frame first draws with them.
-    auto dir = std::filesystem::path(GS_BINARY_DIR) / "broken-shaders";
+    // A folder per process: ctest runs this case on both GL flavours side by side.
+    auto dir = std::filesystem::path(GS_BINARY_DIR) / ("broken-shaders-" + std::to_string(::getpid()));
     const std::pair<const char*, const char*> cases[] = {
         {"mesh.frag", "mesh.vert+mesh.frag"},
         {"outline.frag", "mesh.vert+outline.frag"},
@@ -666,6 +669,7 @@ TEST_F(RenderTest, BrokenShaderReportsTheDriverMessage) {
         EXPECT_NE(why.find(program), std::string::npos) << why;
         EXPECT_FALSE(RenderSystem::hasContext()) << file;
     }
+    std::filesystem::remove_all(dir);
     std::string why;
     Paths::setContentDir(GS_CONTENT_DIR);
     ASSERT_TRUE(RenderSystem::createContext(offscreenConfig(), &why)) << why;
