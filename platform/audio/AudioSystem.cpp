@@ -70,9 +70,21 @@ bool openLoopback(State& s, int rate) {
         noDevice("the loopback device cannot render stereo floats at this rate");
         return false;
     }
-    // No limiter and no HRTF: rendered samples are the plain mix, which tests compare.
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    // No limiter and no HRTF: rendered samples are the plain mix, which tests compare. No
+    // effect sends either (see openDevice).
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY,
+                            rate,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
+                            ALC_OUTPUT_LIMITER_SOFT,
+                            ALC_FALSE,
+                            ALC_MAX_AUXILIARY_SENDS,
+                            0,
+                            0};
     s.context = alcCreateContext(s.device, attrs);
     s.rate = rate;
     return s.context != nullptr;
@@ -84,7 +96,10 @@ bool openDevice(State& s) {
         noDevice("no OpenAL playback device opened");
         return false;
     }
-    s.context = alcCreateContext(s.device, nullptr);
+    // The game mixes no reverb or other effect: without sends each of the library's voices is
+    // a few kilobytes smaller (about 0.8 MB over the voices it makes up front).
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    s.context = alcCreateContext(s.device, attrs);
     if (!s.context) {
         noDevice("the OpenAL playback device refused a context");
         return false;

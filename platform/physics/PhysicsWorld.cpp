@@ -159,7 +159,13 @@ PhysicsWorld& PhysicsWorld::get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, written
+    // through at start (3.6 MB and 0.8 MB resident). A level keeps far fewer pairs touching;
+    // past the pools Bullet takes the rest from the heap, so a crowd only costs what it uses.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     // Kinematic bodies meet scenery only for triggers; the flag silences Bullet's console warning.
     dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() |

@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -68,7 +69,10 @@ struct ParticleVertex {
 
 struct Device {
     bool ready = false;
-    ShaderProgram outline, outlineSkinned, depth, depthSkinned, particle, ui;
+    ShaderProgram ui;
+    // The programs beside the mesh variants (see auxProgram), linked on first use.
+    std::array<ShaderProgram, 5> aux;
+    std::array<bool, 5> auxFailed{};
     // The mesh program in each variant drawn so far (see meshProgram), built on first use.
     std::unordered_map<int, std::unique_ptr<ShaderProgram>> meshVariants;
     GLuint frameUbo = 0, boneUbo = 0;
@@ -162,28 +166,47 @@ struct Frustum {
 
 // ---- device ----
 
-bool buildPrograms(Device& d, std::string& error) {
-    std::vector<std::string> base = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones)};
-    auto with = [&](std::initializer_list<const char*> extra) {
-        auto v = base;
-        for (const char* e : extra) v.push_back(e);
-        return v;
-    };
-    const std::vector<std::string> common = {"common.glsl"};
-    if (!d.outline.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1"}), error)) return false;
-    if (!d.outlineSkinned.build("mesh.vert", "outline.frag", common, with({"OUTLINE 1", "SKINNED 1"}), error)) return false;
-    if (!d.depth.build("mesh.vert", "depth.frag", common, base, error)) return false;
-    if (!d.depthSkinned.build("mesh.vert", "depth.frag", common, with({"SKINNED 1"}), error)) return false;
-    if (!d.particle.build("particle.vert", "particle.frag", common, base, error)) return false;
-    if (!d.ui.build("ui.vert", "ui.frag", {}, {}, error)) return false;
-    for (ShaderProgram* p : {&d.outline, &d.outlineSkinned, &d.depth, &d.depthSkinned, &d.particle}) {
-        p->bindBlock("Frame", kFrameBinding);
-        p->bindBlock("Bones", kBoneBinding);
-        p->use();
-        glUniform1i(p->loc("u_mainTex"), 0);
-        glUniform1i(p->loc("u_illumTex"), 1);
+// The programs beside the mesh variants. Each is linked the first time a frame draws with it:
+// a linked program holds the driver's compiled code for as long as it lives, and most scenes
+// draw no outline or particle, and no depth pre-pass.
+enum class Aux { Outline, OutlineSkinned, Depth, DepthSkinned, Particle };
+struct AuxSpec {
+    const char* vert;
+    const char* frag;
+    const char* extra[2];
+};
+constexpr AuxSpec kAux[] = {
+    {"mesh.vert", "outline.frag", {"OUTLINE 1", nullptr}},  {"mesh.vert", "outline.frag", {"OUTLINE 1", "SKINNED 1"}},
+    {"mesh.vert", "depth.frag", {nullptr, nullptr}},        {"mesh.vert", "depth.frag", {"SKINNED 1", nullptr}},
+    {"particle.vert", "particle.frag", {nullptr, nullptr}},
+};
+static_assert(std::size(kAux) == std::tuple_size_v<decltype(Device::aux)>);
+
+std::vector<std::string> auxDefines(const AuxSpec& a) {
+    std::vector<std::string> v = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones)};
+    for (const char* e : a.extra)
+        if (e) v.push_back(e);
+    return v;
+}
+
+// Null when it fails to build; the error is logged once.
+ShaderProgram* auxProgram(Device& d, Aux which) {
+    const auto i = std::size_t(which);
+    ShaderProgram& p = d.aux[i];
+    if (p.id()) return &p;
+    if (d.auxFailed[i]) return nullptr;
+    std::string why;
+    if (!p.build(kAux[i].vert, kAux[i].frag, {"common.glsl"}, auxDefines(kAux[i]), why)) {
+        Log::error("render", why);
+        d.auxFailed[i] = true;
+        return nullptr;
     }
-    return true;
+    p.bindBlock("Frame", kFrameBinding);
+    p.bindBlock("Bones", kBoneBinding);
+    p.use();
+    glUniform1i(p.loc("u_mainTex"), 0);
+    glUniform1i(p.loc("u_illumTex"), 1);
+    return &p;
 }
 
 // What sets a mesh program apart: each variant has only the work its draws need.
@@ -221,13 +244,7 @@ MeshVariant variantFor(const Material& m, bool skinned, bool baked, int lights, 
     return v;
 }
 
-// A mesh program for one kind of draw. No light loop beyond its lights, and no `discard` unless
-// alpha-tested, which lets the rasteriser test depth before shading. Built the first time a draw
-// needs it; null when it fails to build (the error is logged once, and kept in `error` when asked).
-ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error = nullptr) {
-    const int key = v.key();
-    auto it = d.meshVariants.find(key);
-    if (it != d.meshVariants.end()) return it->second.get();
+std::vector<std::string> meshDefines(const MeshVariant& v) {
     std::vector<std::string> defines = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones),
                                         "LIGHTS " + std::to_string(v.lit ? v.lights : 0), "FOG_MODE " + std::to_string(v.fogMode)};
     if (v.skinned) defines.push_back("SKINNED 1");
@@ -240,6 +257,17 @@ ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error =
     if (v.additive) defines.push_back("ADDITIVE 1");
     if (v.baked) defines.push_back("BAKED 1");
     if (v.vertexLight) defines.push_back("VERTEX_LIGHT 1");
+    return defines;
+}
+
+// A mesh program for one kind of draw. No light loop beyond its lights, and no `discard` unless
+// alpha-tested, which lets the rasteriser test depth before shading. Built the first time a draw
+// needs it; null when it fails to build (the error is logged once, and kept in `error` when asked).
+ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error = nullptr) {
+    const int key = v.key();
+    auto it = d.meshVariants.find(key);
+    if (it != d.meshVariants.end()) return it->second.get();
+    const std::vector<std::string> defines = meshDefines(v);
     auto p = std::make_unique<ShaderProgram>();
     std::string why;
     if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
@@ -434,7 +462,8 @@ ShaderProgram* prepareObject(Device& d, Renderer* r, bool outline, ShaderProgram
     (void)outline;
     GLintptr offset = boneOffset(d, r);
     const bool bones = offset >= 0;
-    ShaderProgram* p = bones ? &d.outlineSkinned : &d.outline;
+    ShaderProgram* p = auxProgram(d, bones ? Aux::OutlineSkinned : Aux::Outline);
+    if (!p) return nullptr;
     if (p != current) p->use();
     if (bones) glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, offset, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
     glm::mat4 model = r->transform()->localToWorldMatrix();
@@ -561,7 +590,8 @@ void depthPrepass(Device& d, const std::vector<DrawItem>& items, RenderStats& st
         // far, it hides what is behind it in the shading pass all the same.
         if (it.material->lit && it.mesh->hasBakedLight()) continue;
         const GLintptr bones = boneOffset(d, it.renderer);
-        ShaderProgram* p = bones >= 0 ? &d.depthSkinned : &d.depth;
+        ShaderProgram* p = auxProgram(d, bones >= 0 ? Aux::DepthSkinned : Aux::Depth);
+        if (!p) break;
         if (p != current) {
             p->use();
             current = p;
@@ -600,7 +630,9 @@ void drawOutlines(Device& d, const Camera& cam, const Frustum& fr, RenderStats& 
             if (!r->shouldDraw() || !layerVisible(cam.cullingMask, r->gameObject()->layer())) continue;
             if (!fr.visible(r->bounds())) continue;
             Mesh* mesh = r->drawMesh();
-            current = prepareObject(d, r, true, current);
+            ShaderProgram* p = prepareObject(d, r, true, current);
+            if (!p) continue;
+            current = p;
             glUniform4f(current->loc("u_outlineColor"), o->outlineColor.r, o->outlineColor.g, o->outlineColor.b, o->outlineColor.a);
             glUniform1f(current->loc("u_outlineWidth"), o->outlineWidth);
             if (!mesh->bindForDraw()) continue;
@@ -711,20 +743,21 @@ void drawParticles(Device& d, const Camera& cam, RenderStats& stats) {
         }
         if (int(idx.size()) > first) ranges.push_back({ps, first, int(idx.size()) - first});
     }
-    if (ranges.empty()) return;
+    ShaderProgram* program = ranges.empty() ? nullptr : auxProgram(d, Aux::Particle);
+    if (!program) return;
     glBindVertexArray(d.pVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.pVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(ParticleVertex)), verts.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.pIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STREAM_DRAW);
-    d.particle.use();
+    program->use();
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     for (auto& r : ranges) {
         bool add = r.ps->blendMode == ParticleBlendMode::Additive;
         if (add) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1i(d.particle.loc("u_additive"), add ? 1 : 0);
+        glUniform1i(program->loc("u_additive"), add ? 1 : 0);
         (r.ps->texture ? r.ps->texture : d.particleTex)->bind(0);
         glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, (void*)(std::size_t(r.first) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
@@ -905,10 +938,14 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
         if (error) *error = why;
         return false;
     }
-    // The plain mesh variants are built now: a broken mesh shader stops the start here.
+    // Every program's sources are compiled now, so that a broken shader stops the start here;
+    // linked are only the programs drawn with (see auxProgram, meshProgram).
     MeshVariant plain, skinned;
     skinned.skinned = true;
-    const bool built = buildPrograms(d, why) && meshProgram(d, plain, &why) && meshProgram(d, skinned, &why);
+    bool built = ShaderProgram::check("mesh.vert", "mesh.frag", {"common.glsl"}, meshDefines(plain), why) &&
+                 ShaderProgram::check("mesh.vert", "mesh.frag", {"common.glsl"}, meshDefines(skinned), why);
+    for (const AuxSpec& a : kAux) built = built && ShaderProgram::check(a.vert, a.frag, {"common.glsl"}, auxDefines(a), why);
+    built = built && d.ui.build("ui.vert", "ui.frag", {}, {}, why);
     if (!built) {
         Log::error("render", why);
         if (error) *error = why;
@@ -937,11 +974,8 @@ void RenderSystem::destroyContext() {
     Device& d = st().dev;
     if (!d.ready) return;
     d.meshVariants.clear();
-    d.outline.release();
-    d.outlineSkinned.release();
-    d.depth.release();
-    d.depthSkinned.release();
-    d.particle.release();
+    for (ShaderProgram& p : d.aux) p.release();
+    d.auxFailed = {};
     d.ui.release();
     d.draw2d.reset();
     glDeleteBuffers(1, &d.frameUbo);

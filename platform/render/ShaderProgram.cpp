@@ -83,9 +83,9 @@ bool ShaderProgram::buildFromSource(const std::string& name, const std::string& 
     return true;
 }
 
-bool ShaderProgram::build(const std::string& vertexFile, const std::string& fragmentFile,
-                          const std::vector<std::string>& includes, const std::vector<std::string>& defines,
-                          std::string& error) {
+bool ShaderProgram::assemble(const std::string& vertexFile, const std::string& fragmentFile,
+                             const std::vector<std::string>& includes, const std::vector<std::string>& defines, std::string& name,
+                             std::string& vs, std::string& fs, std::string& error) {
     std::string prefix = header();
     for (const auto& d : defines) prefix += "#define " + d + "\n";
     std::string inc;
@@ -94,11 +94,31 @@ bool ShaderProgram::build(const std::string& vertexFile, const std::string& frag
         if (!readSource(file, text, error)) return false;
         inc += text + "\n";
     }
-    std::string vs, fs;
     if (!readSource(vertexFile, vs, error) || !readSource(fragmentFile, fs, error)) return false;
-    std::string name = vertexFile + "+" + fragmentFile;
+    vs = prefix + inc + vs;
+    fs = prefix + inc + fs;
+    name = vertexFile + "+" + fragmentFile;
     for (const auto& d : defines) name += " " + d;
-    return buildFromSource(name, prefix + inc + vs, prefix + inc + fs, error);
+    return true;
+}
+
+bool ShaderProgram::build(const std::string& vertexFile, const std::string& fragmentFile,
+                          const std::vector<std::string>& includes, const std::vector<std::string>& defines, std::string& error) {
+    std::string name, vs, fs;
+    if (!assemble(vertexFile, fragmentFile, includes, defines, name, vs, fs, error)) return false;
+    return buildFromSource(name, vs, fs, error);
+}
+
+bool ShaderProgram::check(const std::string& vertexFile, const std::string& fragmentFile,
+                          const std::vector<std::string>& includes, const std::vector<std::string>& defines, std::string& error) {
+    std::string name, vs, fs;
+    if (!assemble(vertexFile, fragmentFile, includes, defines, name, vs, fs, error)) return false;
+    for (GLenum stage : {GLenum(GL_VERTEX_SHADER), GLenum(GL_FRAGMENT_SHADER)}) {
+        GLuint s = compile(stage, stage == GL_VERTEX_SHADER ? vs : fs, name, error);
+        if (!s) return false;
+        glDeleteShader(s);
+    }
+    return true;
 }
 
 GLint ShaderProgram::loc(const char* uniform) {

@@ -21,6 +21,10 @@ public:
     // On failure `error` holds the file and the driver's message.
     bool build(const std::string& vertexFile, const std::string& fragmentFile, const std::vector<std::string>& includes,
                const std::vector<std::string>& defines, std::string& error);
+    // Compiles both stages and throws them away, linking nothing: finds a broken source at
+    // start-up without the driver keeping a program that may never be drawn with.
+    static bool check(const std::string& vertexFile, const std::string& fragmentFile, const std::vector<std::string>& includes,
+                      const std::vector<std::string>& defines, std::string& error);
     // From source text (tests of the failure path).
     bool buildFromSource(const std::string& name, const std::string& vs, const std::string& fs, std::string& error);
     void release();
@@ -35,6 +39,10 @@ public:
     static bool readSource(const std::string& file, std::string& out, std::string& error);
 
 private:
+    static bool assemble(const std::string& vertexFile, const std::string& fragmentFile, const std::vector<std::string>& includes,
+                         const std::vector<std::string>& defines, std::string& name, std::string& vs, std::string& fs,
+                         std::string& error);
+
     GLuint id_ = 0;
     unsigned context_ = 0;
     std::unordered_map<std::string, GLint> locations_;

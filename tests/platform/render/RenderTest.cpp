@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/app/Input.h"
 #include "platform/core/Commands.h"
 #include "platform/core/GameObject.h"
@@ -645,18 +647,30 @@ TEST_F(RenderTest, BrokenShaderReportsTheDriverMessage) {
     EXPECT_NE(err.find("broken (fragment) failed to compile"), std::string::npos) << err;
     EXPECT_NE(err.find("undefined_thing"), std::string::npos) << "the driver's own words: " << err;
 
-    // The renderer refuses to start with it: the content's shader is broken here.
-    auto dir = std::filesystem::path(GS_BINARY_DIR) / "broken-shaders";
-    std::filesystem::create_directories(dir / "shaders");
-    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(GS_CONTENT_DIR) / "shaders"))
-        std::filesystem::copy_file(e.path(), dir / "shaders" / e.path().filename(), std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(dir / "shaders" / "mesh.frag", std::ios::app) << "\nthis is not glsl\n";
-    RenderSystem::destroyContext();
-    Paths::setContentDir(dir);
+    // The renderer refuses to start with any of its sources broken, including those of programs
+    // it links only when a frame first draws with them.
+    // A folder per process: ctest runs this case on both GL flavours side by side.
+    auto dir = std::filesystem::path(GS_BINARY_DIR) / ("broken-shaders-" + std::to_string(::getpid()));
+    const std::pair<const char*, const char*> cases[] = {
+        {"mesh.frag", "mesh.vert+mesh.frag"},
+        {"outline.frag", "mesh.vert+outline.frag"},
+        {"particle.vert", "particle.vert+particle.frag"},
+    };
+    for (const auto& [file, program] : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "shaders");
+        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(GS_CONTENT_DIR) / "shaders"))
+            std::filesystem::copy_file(e.path(), dir / "shaders" / e.path().filename());
+        std::ofstream(dir / "shaders" / file, std::ios::app) << "\nthis is not glsl\n";
+        RenderSystem::destroyContext();
+        Paths::setContentDir(dir);
+        std::string why;
+        EXPECT_FALSE(RenderSystem::createContext(offscreenConfig(), &why)) << file;
+        EXPECT_NE(why.find(program), std::string::npos) << why;
+        EXPECT_FALSE(RenderSystem::hasContext()) << file;
+    }
+    std::filesystem::remove_all(dir);
     std::string why;
-    EXPECT_FALSE(RenderSystem::createContext(offscreenConfig(), &why));
-    EXPECT_NE(why.find("mesh.vert+mesh.frag"), std::string::npos) << why;
-    EXPECT_FALSE(RenderSystem::hasContext());
     Paths::setContentDir(GS_CONTENT_DIR);
     ASSERT_TRUE(RenderSystem::createContext(offscreenConfig(), &why)) << why;
 }
