@@ -1,10 +1,11 @@
 #pragma once
-// The mission card of a Career or Bounty level: a small card at the top of the screen with the
-// level's kill target, shown as the level starts and gone after a few seconds. Its entrance is
-// the screen animator's on the same object (it shows the card on its first frame); this part
-// writes the target, keeps time and sends the card back up and away. The card sits in the HUD's
-// Career part, so a Survival run never shows it. It only informs: touches go through it to the
-// aim, and it stays clear of the crosshair.
+// The mission card of a Career or Bounty level: a small card with the level's kill target, shown
+// as the level starts and gone after a few seconds. Its entrance is the screen animator's on the
+// same object (it shows the card on its first frame); this part writes the target, keeps time and
+// sends the card back up and away. The card sits in the HUD's Career part, so a Survival run never
+// shows it. It only informs: touches go through it to the aim. It stands at the left under the
+// bars, the one free place clear of the crosshair, of the small banner's corner at the top and of
+// the warning some levels open with.
 
 #include <glm/vec2.hpp>
 
