@@ -8,6 +8,7 @@
 #include "game/play/HudBuild.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
+#include "game/play/MissionPopup.h"
 #include "game/player/CameraControllesAssaults.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/ZombieBehavior.h"
@@ -19,13 +20,11 @@
 #include "platform/services/Localisation.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 GS_REGISTER_COMPONENT(LevelLesson)
 
 void LevelLesson::Reflect(gs::TypeBuilder<LevelLesson>& t) {
-    t.field("mf_CardSeconds", &LevelLesson::mf_CardSeconds)
-        .field("mf_FireHintAfter", &LevelLesson::mf_FireHintAfter)
+    t.field("mf_FireHintAfter", &LevelLesson::mf_FireHintAfter)
         .field("mf_OfferSeconds", &LevelLesson::mf_OfferSeconds)
         .field("mf_WalkDistance", &LevelLesson::mf_WalkDistance)
         .field("mf_WalkDelay", &LevelLesson::mf_WalkDelay)
@@ -37,11 +36,9 @@ void LevelLesson::Reflect(gs::TypeBuilder<LevelLesson>& t) {
 namespace {
 
 // Words of the lesson (the text tables' lesson rows, and older rows it shares).
-constexpr int kObjectiveWord = 65;  // "OBJECTIVE"
 constexpr int kAutoShootWord = 200; // "AUTO SHOOT"
 constexpr int kYesWord = 120;
 constexpr int kNoWord = 121;
-constexpr int kKillNWord = 300; // "Kill {0} zombies"
 constexpr int kDragToAimWord = 301;
 constexpr int kHoldFireWord = 302;
 constexpr int kAutoOfferWord = 303;
@@ -53,11 +50,6 @@ constexpr float kAimDone = 24.0f;
 const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
 
 std::string word(int id) { return gs::Localisation::instance().text(id); }
-
-std::string replaced(std::string s, const std::string& what, const std::string& with) {
-    if (auto at = s.find(what); at != std::string::npos) s.replace(at, what.size(), with);
-    return s;
-}
 
 } // namespace
 
@@ -74,17 +66,11 @@ void LevelLesson::Start() {
         startX_ = cam->rotationX;
         startY_ = cam->rotationY;
     }
-    show(card_, true);
 }
 
 void LevelLesson::build() {
     gs::GameObject* hud = gameObject();
     const glm::vec2 top{0.5f, 1.0f}, mid{0.5f, 0.5f}, lowRight{1.0f, 0.0f};
-
-    card_.reset(HudBuild::Picture(hud, "Lesson_Objective", "ui/panel", top, {0, -150}, {520, 116}, {1, 1, 1, 0.92f}, true));
-    HudBuild::Label(card_, "Title", word(kObjectiveWord), 24, mid, {0, 26}, {500, 34}, kGold);
-    // the target is counted by the level's own start, which may run after this one: written when shown
-    HudBuild::Label(card_, "Text", "", 34, mid, {0, -18}, {500, 48});
 
     // The aim hint: words under the crosshair, arrows either side sliding out and back.
     aimHint_.reset(HudBuild::Rect(hud, "Lesson_AimHint", mid, {0, -120}, {620, 60}));
@@ -126,7 +112,7 @@ void LevelLesson::build() {
     HudBuild::Picture(walkPrompt_, "Back", "ui/panel", mid, {0, -50}, {660, 58}, {1, 1, 1, 0.85f}, true);
     HudBuild::Label(walkPrompt_, "Text", word(kWalkOnWord), 28, mid, {0, -50}, {640, 50});
 
-    for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) g->SetActive(false);
+    for (gs::GameObject* g : {aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) g->SetActive(false);
 }
 
 void LevelLesson::show(gs::GameObject* obj, bool on) {
@@ -142,7 +128,7 @@ void LevelLesson::Update() {
     const bool playing = GameManager::InState(GameManager::e_GameState::GamePlay);
     if (!playing) {
         // nothing of the lesson over a pause, revive or fail page
-        for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) show(g, false);
+        for (gs::GameObject* g : {aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) show(g, false);
         return;
     }
     const float dt = gs::Time::deltaTime();
@@ -153,12 +139,8 @@ void LevelLesson::Update() {
 
     switch (step_) {
         case Step::Card:
-            show(card_, true);
-            if (gs::Transform* text = card_->transform()->Find("Text"); text && level)
-                if (auto* label = text->gameObject()->GetComponent<gs::Text>())
-                    label->text(replaced(word(kKillNWord), "{0}", std::to_string(level->mi_Totaltargets)));
-            if (stepTime_ >= mf_CardSeconds) {
-                show(card_, false);
+            // the mission card tells the objective; the hints come once it has gone
+            if (!MissionPopup::Pending()) {
                 step_ = Step::Aim;
                 stepTime_ = 0.0f;
             }
@@ -262,7 +244,7 @@ void LevelLesson::Btn_AutoFireYes() {
 void LevelLesson::Btn_AutoFireNo() { closeOffer(); }
 
 void LevelLesson::finish() {
-    for (gs::GameObject* g : {card_.get(), aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) show(g, false);
+    for (gs::GameObject* g : {aimHint_.get(), fireHint_.get(), offer_.get(), walkPrompt_.get()}) show(g, false);
     gs::Prefs::SetInt(kDoneKey, 1);
     mb_Teaching = false;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The first Career level teaches its newcomer, one step after the other: a card with the
-// level's objective, a hint to drag to aim and one to hold the fire button (each gone once done),
-// the offer of auto-shoot after the first kill, and a prompt with an arrow when the wave in play
-// waits far ahead. It teaches until level 1 is first won; the settings store remembers that, so
-// a returning player is not taught again. Its widgets are built here, under the HUD it sits on.
+// The first Career level teaches its newcomer, one step after the other: the level's objective,
+// a hint to drag to aim and one to hold the fire button (each gone once done), the offer of
+// auto-shoot after the first kill, and a prompt with an arrow when the wave in play waits far
+// ahead. The objective is the mission card every level starts with (MissionPopup): the lesson
+// waits for it to go rather than showing a card of its own. It teaches until level 1 is first
+// won; the settings store remembers that, so a returning player is not taught again. Its widgets
+// are built here, under the HUD it sits on.
 
 #include <string>
 
@@ -15,7 +17,6 @@ public:
     // Settings-store key: 1 once level 1 has been won with the lesson running.
     static constexpr const char* kDoneKey = "LessonDone";
 
-    float mf_CardSeconds = 3.5f;   // the objective card stays this long
     float mf_FireHintAfter = 6.0f; // the fire hint comes after the aim, or after this long anyway
     float mf_OfferSeconds = 8.0f;  // the auto-shoot offer closes by itself after this long
     float mf_WalkDistance = 16.0f; // a wave whose nearest zombie is farther waits "ahead"
@@ -47,6 +48,6 @@ private:
     bool fired_ = false;
     bool offered_ = false;
     float fireArrowX_ = 0.0f;
-    gs::Ref<gs::GameObject> card_, aimHint_, fireHint_, offer_, walkPrompt_, walkArrow_, fireArrow_;
+    gs::Ref<gs::GameObject> aimHint_, fireHint_, offer_, walkPrompt_, walkArrow_, fireArrow_;
     gs::Ref<gs::GameObject> aimLeft_, aimRight_;
 };

@@ -48,6 +48,7 @@ const CodeSetWords kCodeSet[] = {
     {"LoadingScene", "txt_Loading", {12}},
     {"Theme_1", "Text_KilledCount", {220}},
     {"Theme_1", "Text_Warn", {221, 222}},
+    {"Theme_1", "Text_Mission", {300}},
     {"Menu", "Text_Rank", {229}},
     {"StartUp", "ToastBox/Text", {230, 231, 233, 234, 235, 236}},
 };

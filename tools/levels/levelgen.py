@@ -471,6 +471,10 @@ ENTRANCE_ANIMATORS = {
     "BountyLF": "LF_TweenUI",
 }
 SCREEN_ANIMATOR_TYPES = {"Pause_TweenUI", "LC_TweenUI", "LF_TweenUI", "MissionPopup_TweenUI"}
+# The mission card a Career or Bounty level starts with: the card drops in from above, its title
+# grows in and the objective slides in from the right. Its animator shows it on its first frame.
+MISSION_POPUP = "MissionPopup"
+MISSION_POPUP_LISTS = {"Card": "MoveObj", "Title": "ScaleObj", "Text_Mission": "MoveObj_FromRight"}
 # The revive offer enters through its page handler's tween handlers instead.
 REVIVE_TWEENS = {
     "Title": {"m_EffectType": "Slide", "m_SlideFrom": "Up", "effectType": "easeOutBack", "mf_Time": 0.35},
@@ -513,6 +517,16 @@ def place_entrance_animators(objects):
         if kind == "LF_TweenUI":
             fields["_scaledelay"] = 0.35
         page["components"].append(comp(kind, fields))
+    popup = find_named(objects, MISSION_POPUP)
+    if popup is None:
+        raise LevelError("the shell has no %s for the level's mission card" % MISSION_POPUP)
+    popup["components"] = [c for c in popup.get("components", []) if c.get("type") not in SCREEN_ANIMATOR_TYPES]
+    lists = {}
+    for child in popup.get("children", []):
+        kind = MISSION_POPUP_LISTS.get(child.get("name"))
+        if kind and "id" in child:
+            lists.setdefault(kind, []).append(ref(child))
+    popup["components"].append(comp("MissionPopup_TweenUI", lists))
     revive = find_named(objects, "Revive")
     if revive is None:
         raise LevelError("the shell has no Revive page for its entrance")

@@ -15,6 +15,7 @@
 #include "game/play/HudWidgets.h"
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
+#include "game/play/MissionPopup.h"
 #include "game/play/SurvivalMode.h"
 #include "game/player/flamethrower.h"
 #include "game/player/playercontroller.h"
@@ -33,6 +34,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
+#include "platform/services/Localisation.h"
 #include "platform/services/Reachability.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
@@ -432,6 +434,85 @@ TEST_F(Theme1Test, ThePauseScreenEntersFromOffScreenOnAWidePhone) {
 
 namespace {
 
+// Every Career and Bounty level starts with its mission card: it drops in from above the screen
+// and its objective slides in from beyond the right edge, at any shape of phone; it never covers
+// the crosshair, lets touches through to the aim and goes after a few seconds. Survival has no
+// target and no card.
+TEST_F(Theme1Test, TheMissionCardEntersAtTheLevelStartAndGoes) {
+    struct Case {
+        const char* name;
+        StaticVariables::e_GameMode mode;
+        int level;
+        int width, height;
+    };
+    using Mode = StaticVariables::e_GameMode;
+    const std::vector<Case> cases{
+        {"Career level 1 at 4:3", Mode::Career, 1, 1024, 768},
+        {"Career level 4 at 20:9", Mode::Career, 4, 2400, 1080},
+        {"Bounty at 21:9", Mode::Bounty, 0, 2520, 1080},
+        {"Survival", Mode::Survival, 0, 1280, 720},
+    };
+    struct Restore {
+        ~Restore() { gs::Screen::setSize(1280, 720); }
+    } restore;
+    gs::Prefs::SetInt("LessonDone", 1);
+    gs::UiSystem::install(); // the HUD laid out every frame, as in the game
+    auto part = [](const std::string& name) { return gs::GameObject::Find("HUD/CareerUI/MissionPopup/" + name); };
+    auto rectOf = [&](const std::string& name) {
+        gs::GameObject* g = part(name);
+        return g ? g->GetComponent<gs::RectTransform>()->screenRect() : glm::vec4(-1.0f);
+    };
+    auto inside = [](glm::vec4 r, float w, float h) { return r.x >= 0 && r.y >= 0 && r.x + r.z <= w && r.y + r.w <= h; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gs::World::get().reset();
+        gs::Screen::setSize(c.width, c.height);
+        const float w = float(c.width), h = float(c.height);
+        StaticVariables::m_GameMode = c.mode;
+        StaticVariables::_iCurrentLevel(c.level);
+        if (!loadTheme1()) GTEST_SKIP() << skipReason;
+        gs::GameObject* hud = gs::GameObject::Find("HUD");
+        ASSERT_NE(hud, nullptr);
+        gs::Transform* found = hud->transform()->Find("CareerUI/MissionPopup");
+        ASSERT_NE(found, nullptr);
+        gs::GameObject* popup = found->gameObject();
+        q("frames 1");
+        gs::UiSystem::layout();
+        if (c.mode == Mode::Survival) {
+            for (int i = 0; i < 10; ++i, q("wait 0.5")) EXPECT_FALSE(popup->activeInHierarchy()) << i;
+            EXPECT_FALSE(MissionPopup::Pending()) << "nothing for the first lesson to wait for";
+            continue;
+        }
+        ASSERT_TRUE(popup->activeInHierarchy()) << "on the level's first frame";
+        EXPECT_GE(rectOf("Card").y, h) << "the card starts above the screen";
+        EXPECT_GE(rectOf("Text_Mission").x, w) << "the objective starts beyond the right edge";
+        EXPECT_EQ(part("Title")->transform()->localScale().x, 0.0f);
+        for (int f = 0; f < 72; ++f) {
+            q("frames 1");
+            gs::UiSystem::layout();
+            const glm::vec4 card = rectOf("Card");
+            EXPECT_FALSE(card.x <= w / 2 && w / 2 <= card.x + card.z && card.y <= h / 2 && h / 2 <= card.y + card.w)
+                << "over the crosshair at frame " << f;
+        }
+        for (const char* name : {"Card", "Title", "Text_Mission"})
+            EXPECT_TRUE(inside(rectOf(name), w, h)) << name << " rests on screen";
+        EXPECT_FLOAT_EQ(part("Title")->transform()->localScale().x, 1.0f);
+        LevelInfo* level = LevelInfo::Active();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(HudWidgets::GetText(part("Text_Mission")),
+                  gs::Localisation::instance().text(300, std::to_string(level->mi_Totaltargets)));
+        // a touch on the card reaches the aim beneath it
+        const glm::vec4 card = rectOf("Card");
+        std::vector<gs::RaycastResult> hits;
+        gs::UiSystem::raycast(nullptr, {card.x + card.z / 2, card.y + card.w / 2}, hits);
+        for (const gs::RaycastResult& hit : hits)
+            EXPECT_FALSE(hit.gameObject->transform()->IsChildOf(popup->transform())) << hit.gameObject->name();
+        q("wait 3.5");
+        EXPECT_FALSE(popup->activeSelf()) << "gone a few seconds after the start";
+        EXPECT_FALSE(MissionPopup::Pending());
+    }
+}
+
 // The first level teaches until it is first won, one step after the other, and never again.
 TEST_F(Theme1Test, LevelOneTeachesUntilFirstWonAndNeverAgain) {
     StaticVariables::m_GameMode = StaticVariables::e_GameMode::Career;
@@ -439,16 +520,16 @@ TEST_F(Theme1Test, LevelOneTeachesUntilFirstWonAndNeverAgain) {
     StaticVariables::m_iUnlockedLevels(1);
     if (!loadTheme1()) GTEST_SKIP() << skipReason;
     q("wait 1");
-    EXPECT_EQ(q("active Lesson_Objective"), "ok true");
-    gs::GameObject* objective = gs::GameObject::Find("HUD/Lesson_Objective/Text");
-    ASSERT_NE(objective, nullptr);
-    ASSERT_NE(objective->GetComponent<gs::Text>(), nullptr);
-    // the level's own target, whatever the language's words around it
-    EXPECT_NE(objective->GetComponent<gs::Text>()->text().find('6'), std::string::npos)
-        << objective->GetComponent<gs::Text>()->text();
+    // the objective is the level's mission card, and the only card telling it
+    const std::string objective = gs::Localisation::instance().text(300, "6");
+    int cards = 0;
+    for (gs::GameObject* g : gs::World::get().objects())
+        if (auto* t = g->GetComponent<gs::Text>(); t && g->activeInHierarchy() && t->text() == objective) ++cards;
+    EXPECT_EQ(cards, 1);
+    EXPECT_EQ(q("active HUD/CareerUI/MissionPopup"), "ok true");
     EXPECT_EQ(q("active Lesson_AimHint"), "ok false");
-    q("wait 3");
-    EXPECT_EQ(q("active Lesson_Objective"), "ok false");
+    q("wait 3.5");
+    EXPECT_EQ(q("active HUD/CareerUI/MissionPopup"), "ok false");
     EXPECT_EQ(q("active Lesson_AimHint"), "ok true");
     // a drag across the screen (the touch camera's sum of it) is the aim the hint asks for
     const float x = std::stof(q("get CameraControllesAssaults rotationX").substr(3));
@@ -484,7 +565,7 @@ TEST_F(Theme1Test, LevelOneTeachesUntilFirstWonAndNeverAgain) {
     ASSERT_EQ(q("load Theme_1"), "ok");
     q("wait 1");
     EXPECT_EQ(q("get LevelLesson mb_Teaching"), "ok false");
-    EXPECT_NE(q("active Lesson_Objective"), "ok true");
+    EXPECT_NE(q("active Lesson_AimHint"), "ok true");
 }
 
 // An attacker behind the player is marked at the screen's edge, never under a control; turned
