@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 #include "ads/WatchVideoToUnlock.h"
 #include "frontend/MenuHandler.h"
@@ -95,6 +96,23 @@ void fitToDisplay(gs::GameObject* pivot, gs::GameObject* model) {
     model->transform()->localPosition(model->transform()->localPosition() - centre * scale);
 }
 
+// The darkest colours of a display model raised toward a floor, hue kept and the order of
+// brightness between guns kept: a near-black gun on the display's backdrop was a shadow with no
+// shape. Only the display's own copies of the materials change; the gun in hand keeps its look.
+void raiseDarkColours(gs::GameObject* model) {
+    for (gs::Renderer* r : model->GetComponentsInChildren<gs::Renderer>(true)) {
+        for (const auto& m : r->sharedMaterials()) {
+            if (!m) continue;
+            const glm::vec4 c = m->color();
+            const float luma = UpgradeManager::luminance(glm::vec3(c));
+            const float raised = UpgradeManager::displayLuminance(luma);
+            if (raised <= luma) continue;
+            const glm::vec3 rgb = luma > 1e-4f ? glm::vec3(c) * (raised / luma) : glm::vec3(raised);
+            m->color(glm::vec4(glm::min(rgb, glm::vec3(1.0f)), c.a));
+        }
+    }
+}
+
 void popIn(gs::GameObject* panel) {
     if (!panel || panel->transform()->children().empty()) return;
     gs::GameObject* box = panel->transform()->children().front()->gameObject();
@@ -124,6 +142,16 @@ void UpgradeManager::unlock(int id) {
     if (s.size() < std::size_t(id)) s.resize(std::size_t(id), '0');
     s[std::size_t(id - 1)] = '1';
     StaticVariables::strUnlockedWeapons(s);
+}
+
+float UpgradeManager::luminance(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+float UpgradeManager::displayLuminance(float luma) {
+    // A toe: colours darker than kDisplayToeEnd are raised, the darkest by kDisplayToeLift, those
+    // near its end hardly at all; the curve keeps rising (slope at least 1 - 2 lift / end).
+    if (luma >= kDisplayToeEnd) return luma;
+    const float t = 1.0f - std::max(luma, 0.0f) / kDisplayToeEnd;
+    return std::max(luma, 0.0f) + kDisplayToeLift * t * t;
 }
 
 int UpgradeManager::weaponCount() const { return int(ms_UpgradeNames.size()); }
@@ -174,6 +202,7 @@ void UpgradeManager::Awake() {
         m->animate = false;
         m->hide = {"Arms"};
         WeaponCatalogue::ApplyLook(g, cat[i]);
+        raiseDarkColours(g);
         fitToDisplay(pivot, g);
         pivot->SetActive(false);
     }
@@ -198,7 +227,9 @@ void UpgradeManager::Start() {
     if (mi_UpgradeID != stored)
         gs::Log::warning("shop", "stored selected weapon " + std::to_string(stored) + " is not a weapon; reads as " + std::to_string(mi_UpgradeID));
     Check_GunAvailability();
-    Dispaly_Gun(0.1f);
+    // At once: the window stood empty for the first frames of every visit (and a screenshot
+    // taken as the shop opened had no weapon in it).
+    Dispaly_Gun(0.f);
     OpenGiftsPopup();
     if (ZAROConfigs::instance)
         ZAROConfigs::instance->RunActions(ZAROConfigs::Pagetype::upgrade, 1, 1);
@@ -231,12 +262,12 @@ void UpgradeManager::OnBtnClick(std::string name) {
     if (name == "Btn_NextUpgrade") {
         if (mi_UpgradeID < weaponCount()) {
             ++mi_UpgradeID;
-            Dispaly_Gun(0.15f);
+            Dispaly_Gun(0.f);
         }
     } else if (name == "Btn_PrevUpgrade") {
         if (mi_UpgradeID > 1) {
             --mi_UpgradeID;
-            Dispaly_Gun(0.15f);
+            Dispaly_Gun(0.f);
         }
     } else if (name == "Btn_Buy") {
         buy();
@@ -267,15 +298,20 @@ void UpgradeManager::Btn_GunSelect(int num) {
     for (auto& o : _gUpgradeObjs)
         if (o) o->SetActive(false);
     mi_UpgradeID = std::clamp(num, 1, std::max(1, weaponCount()));
-    Dispaly_Gun(0.15f);
+    Dispaly_Gun(0.f);
 }
 
 void UpgradeManager::SelectGun(int ID) {
     mi_UpgradeID = std::clamp(ID, 1, std::max(1, weaponCount()));
-    Dispaly_Gun(0.15f);
+    Dispaly_Gun(0.f);
 }
 
-void UpgradeManager::Dispaly_Gun(float delay) { StartCoroutine(displayRoutine(delay)); }
+void UpgradeManager::Dispaly_Gun(float delay) {
+    if (delay <= 0.f)
+        showWeapon();
+    else
+        StartCoroutine(displayRoutine(delay));
+}
 
 gs::Coroutine UpgradeManager::displayRoutine(float delay) {
     co_await gs::WaitForSeconds{delay};
@@ -291,7 +327,12 @@ void UpgradeManager::showWeapon() {
     const int i = mi_UpgradeID - 1;
     if (i < 0 || i >= n) return;
     const auto k = std::size_t(i);
-    if (k < _gUpgradeObjs.size() && _gUpgradeObjs[k]) _gUpgradeObjs[k]->SetActive(true);
+    if (k < _gUpgradeObjs.size() && _gUpgradeObjs[k]) {
+        // Every weapon comes in at the same view, from its left side, and turns from there: one left
+        // part-way through its turn could come back end-on, a block with no shape.
+        _gUpgradeObjs[k]->transform()->localEulerAngles({0.f, kDisplayStartTurn, 0.f});
+        _gUpgradeObjs[k]->SetActive(true);
+    }
     if (k < im_gunStatus.size() && im_gunStatus[k]) im_gunStatus[k]->sprite(spr_StatusOn);
     if (Text_UpgradeName) Text_UpgradeName->text(k < ms_UpgradeNames.size() ? ms_UpgradeNames[k] : std::string());
     auto setBar = [k](gs::Ref<gs::Image>& img, const std::vector<float>& v) {

@@ -5,6 +5,7 @@
 // The catalogue lists (names, stats, prices) are filled from content/weapons.json
 // (WeaponCatalogue) when the controller is created, so the weapon bought is the one played.
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ public:
     // from its pivot, and half its height.
     static constexpr float kDisplayTurnRadius = 0.5f;
     static constexpr float kDisplayHalfHeight = 0.18f;
+    // The turn about the vertical a weapon is shown at when it comes on display (at 0 its muzzle
+    // points away from the camera; at 90, to the right).
+    static constexpr float kDisplayStartTurn = 65.0f;
+    // The display's floor on dark colours (see displayLuminance).
+    static constexpr float kDisplayToeEnd = 0.45f;
+    static constexpr float kDisplayToeLift = 0.18f;
     // Degrees per second the weapon on display turns.
     float turnSpeed = 40.f;
 
@@ -78,6 +85,10 @@ public:
     // string that is short, long or holds other characters reads as the nearest such string,
     // with a log line).
     static std::string unlockedWeapons();
+    // Relative luminance of a linear colour, and the luminance a display model's colour of that
+    // luminance is raised to (the same above kDisplayToeEnd; rising everywhere).
+    static float luminance(const glm::vec3& c);
+    static float displayLuminance(float luma);
     static void unlock(int id);
 
 private:

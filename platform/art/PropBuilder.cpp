@@ -105,14 +105,16 @@ struct WeaponParts {
 
 void rifle(WeaponParts& w) {
     auto& m = w.gun;
+    // Seen from behind and above in the hand, flat slabs read as crates: the receiver's edges
+    // are cut deep, the rail is a narrow chamfered strip and the handguard is round.
     m.color(kDark);
-    bevelBoxZ(m, {0, 0, 0.05f}, {0.055f, 0.08f, 0.34f}, 0.012f); // receiver
+    bevelBoxZ(m, {0, 0, 0.05f}, {0.055f, 0.08f, 0.34f}, 0.02f); // receiver
     m.color(kBlack);
-    m.box({0, 0.05f, 0.05f}, {0.03f, 0.02f, 0.3f});        // rail
+    bevelBoxZ(m, {0, 0.046f, 0.05f}, {0.024f, 0.014f, 0.3f}, 0.005f); // rail
     m.box({0, 0.07f, -0.04f}, {0.02f, 0.03f, 0.04f});      // rear sight
     m.box({0, 0.065f, 0.36f}, {0.01f, 0.04f, 0.015f});     // front sight post
     m.color(kOlive);
-    bevelBoxZ(m, {0, -0.005f, 0.3f}, {0.06f, 0.065f, 0.18f}, 0.016f); // handguard
+    tubeZ(m, 0, -0.005f, 0.21f, 0.39f, 0.032f, 12); // handguard
     m.color(kBlack);
     tubeZ(m, 0, 0.005f, 0.38f, 0.56f, 0.011f);              // barrel
     tubeZ(m, 0, 0.005f, 0.52f, 0.58f, 0.016f, 8);           // flash hider
@@ -189,13 +191,13 @@ void sniper(WeaponParts& w) {
 void shotgun(WeaponParts& w) {
     auto& m = w.gun;
     m.color(kDark);
-    bevelBoxZ(m, {0, 0, 0.02f}, {0.055f, 0.075f, 0.24f}, 0.013f); // receiver
+    bevelBoxZ(m, {0, 0, 0.02f}, {0.055f, 0.075f, 0.24f}, 0.02f); // receiver, edges cut deep
     m.color(kBlack);
     tubeZ(m, 0, 0.02f, 0.12f, 0.7f, 0.016f);
     tubeZ(m, 0, -0.018f, 0.12f, 0.6f, 0.014f);
     m.box({0, 0.045f, 0.68f}, {0.008f, 0.012f, 0.01f});
     m.color(kWood);
-    bevelBoxZ(m, {0, -0.022f, 0.38f}, {0.05f, 0.045f, 0.16f}, 0.014f); // pump
+    tubeZ(m, 0, -0.022f, 0.3f, 0.46f, 0.027f, 12); // pump, round about the magazine tube
     m.taperedBox({0, -0.03f, -0.22f}, {0.045f, 0.11f, 0.26f}, {1, 1}, {0, 0.02f});
     m.push(trs({0, -0.06f, -0.06f}, {25, 0, 0}));
     m.box({0, 0, 0}, {0.035f, 0.08f, 0.05f});

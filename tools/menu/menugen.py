@@ -40,6 +40,11 @@ AD_CORNER = (650, 110)
 STRIP_STEP = 255      # spacing of the level icons (the strip's "latest level" move uses it)
 ICON_W = 200
 DISPLAY_LAYER = 8     # the shop's display models: only the display camera sees them
+# Behind the display models: a mid grey, lighter than the pages around it, so that a near-black
+# gun stands out as a dark shape and a white one as a light one (on the old near-black backdrop
+# the dark guns had no outline).
+DISPLAY_BACKDROP = [0.25, 0.25, 0.27, 1]
+DISPLAY_AMBIENT = [0.42, 0.42, 0.46, 1]
 GOLD_IDS = {4, 6, 9, 12, 17, 19}
 # Coin weapons that can also be unlocked by watching videos: upgrade index = id - 1.
 WATCH_IDS = [2, 3, 5, 7, 8, 10]
@@ -174,12 +179,27 @@ def build_scene():
     objects.append({"id": ids(), "name": "EventSystem", "components": [{"type": "EventSystem"}]})
     menu = {"id": ids(), "name": "MenuHandler", "components": []}  # fields filled below
     objects.append(menu)
+    # The menu's own light settings: a scene keeps those of the one before it unless it sets
+    # them, and the shop's weapons looked different after each level (each level's ambient and
+    # fog). The ambient is the least light any face of a display model gets. (Objects added
+    # after the scene first took shape take their ids last, so the others keep theirs.)
+    lighting = {"id": None, "name": "MenuLighting",
+                "components": [{"type": "RenderSettings", "fields": {"fog": False, "ambientLight": DISPLAY_AMBIENT}}]}
+    objects.append(lighting)
+    # The display's lights: a warm key from above the camera's right (the one directional light
+    # the renderer takes), a cool fill from the camera's left and a rim from behind and above,
+    # which edges the top and the back of a dark gun against the backdrop. The two lamps reach
+    # only the display, a hundred metres below the UI.
     objects.append({"id": ids(), "name": "DisplayLight", "rotation": [35, -30, 0],
-                    "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.6,
+                    "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 1.5,
                                                                  "color": [1, 0.95, 0.88, 1]}}]})
-    objects.append({"id": ids(), "name": "DisplayFill", "rotation": [10, 150, 0],
-                    "components": [{"type": "Light", "fields": {"type": "Directional", "intensity": 0.7,
-                                                                 "color": [0.75, 0.8, 1, 1]}}]})
+    objects.append({"id": ids(), "name": "DisplayFill", "position": [-1.1, -99.8, -1.1],
+                    "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 2.8, "range": 4,
+                                                                 "color": [0.75, 0.82, 1, 1]}}]})
+    rim = {"id": None, "name": "DisplayRim", "position": [0.4, -99.3, 1.1],
+           "components": [{"type": "Light", "fields": {"type": "Point", "intensity": 3.0, "range": 4,
+                                                        "color": [1, 0.97, 0.92, 1]}}]}
+    objects.append(rim)
 
     # --- display of the shop: models turning in front of their own camera, far from the UI
     upgrade_mgr_node_id = None
@@ -188,7 +208,7 @@ def build_scene():
     display_cam = {"id": ids(), "name": "DisplayCamera", "position": [0, -99.92, -1.35], "rotation": [4, 0, 0],
                    "active": False,
                    "components": [{"type": "Camera", "fields": {"depth": 1, "clearFlags": "SolidColor",
-                                                                 "backgroundColor": [0.09, 0.07, 0.08, 1],
+                                                                 "backgroundColor": DISPLAY_BACKDROP,
                                                                  "cullingMask": 1 << DISPLAY_LAYER,
                                                                  "fieldOfView": 30, "nearClipPlane": 0.05,
                                                                  "farClipPlane": 20}}]}
@@ -615,6 +635,8 @@ def build_scene():
         "spr_Badges": ["ui/icon_star"] * 10, "mg_RankEffect": ref(rank_effect)}})
     settings_page["components"][-1]["fields"]["Text_SoundStatus"] = ref(sound_status)
     place_cross_promotion({"menu": main, "modeselection": mode_page, "upgrade": up, "settings": settings_page})
+    for late in (lighting, rim):
+        late["id"] = ids()
     return {"objects": objects}
 
 
