@@ -333,9 +333,11 @@ def build():
                 "ui/panel", sliced=True, raycast=False)], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-40, 0)), text("", 30, TEXT)])], active=False, oid=ids["toast"])
 
-    # --- Save notice: a strip at the top edge, over every scene while the store refuses writes.
-    # It takes no touches, so play goes on under it; the text is its first child.
-    notice = obj("StoreNotice", [rect((0.5, 1), (0.5, 1), (0, -12), (900, 64), (0.5, 1)),
+    # --- Save notice: a strip near the top edge, over every scene while the store refuses writes,
+    # below the small banner's height (100 units at every aspect) so an ad never hides it. It
+    # takes no touches, so play goes on under it, and it is narrow enough to leave the close
+    # buttons of the pop-ups in view; the text is its first child.
+    notice = obj("StoreNotice", [rect((0.5, 1), (0.5, 1), (0, -112), (680, 60), (0.5, 1)),
                                  image([0.35, 0.05, 0.04, 0.9], "ui/panel", sliced=True, raycast=False)], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-36, -8)), text(WORDS[346], 24, WHITE),
                      {"type": "LocalisedLabel", "fields": {"wordId": 346}}])], active=False, oid=ids["notice"])
