@@ -18,6 +18,8 @@
 #include "platform/services/AppIdentity.h"
 #include "platform/services/DownloadedSprite.h"
 #include "platform/services/Links.h"
+#include "platform/services/Localisation.h"
+#include "platform/services/LocalisedLabel.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/RemoteAddresses.h"
 #include "platform/services/ShareSheet.h"
@@ -134,6 +136,7 @@ void ZAROConfigs::Reflect(gs::TypeBuilder<ZAROConfigs>& t) {
         .field("exitWithInternetPage", &ZAROConfigs::exitWithInternetPage)
         .field("languagesPopup", &ZAROConfigs::languagesPopup)
         .field("toastBox", &ZAROConfigs::toastBox)
+        .field("storeNotice", &ZAROConfigs::storeNotice)
         .field("ExitAdImg1", &ZAROConfigs::ExitAdImg1)
         .field("ExitAdImg2", &ZAROConfigs::ExitAdImg2)
         .field("ExitAdImg3", &ZAROConfigs::ExitAdImg3)
@@ -234,6 +237,8 @@ void ZAROConfigs::Awake() {
     const std::string path = categoryPath(game_category);
     MenuAdUrl = path.empty() ? std::string() : categoryHost + path;
 
+    gs::Prefs::setWriteStateListener(&ZAROConfigs::storeWriteStateChanged);
+
     gs::Ref<ZAROConfigs> self(this);
     sceneListener_ = gs::SceneManager::addSceneLoadedListener([self](const std::string&) {
         if (self) self->onSceneLoaded();
@@ -243,7 +248,10 @@ void ZAROConfigs::Awake() {
 void ZAROConfigs::OnDestroy() {
     if (sceneListener_) gs::SceneManager::removeSceneLoadedListener(sceneListener_);
     sceneListener_ = 0;
-    if (instance.get() == this) instance = nullptr;
+    if (instance.get() == this) {
+        instance = nullptr;
+        gs::Prefs::setWriteStateListener(nullptr);
+    }
 }
 
 void ZAROConfigs::onSceneLoaded() {
@@ -277,9 +285,13 @@ void ZAROConfigs::Start() {
     Invoke("ShowWelcomeBonusPopup", float(loadingTime));
     if (gs::Prefs::GetString(useragreement) != "true") Invoke("ShowUserAgreement", 1.0f);
     StartCoroutine(DownloadXMLFromServer(0.0f));
+    // The store is open by now (read just above); a refusal from its opening shows at once.
+    storeNoticeDue_.store(false);
+    RefreshStoreNotice();
 }
 
 void ZAROConfigs::Update() {
+    if (storeNoticeDue_.exchange(false)) RefreshStoreNotice();
     if (gs::Input::backKeyDown()) OnBackKey();
 }
 
@@ -576,6 +588,35 @@ void ZAROConfigs::ShowToast(std::string mystr) {
 }
 
 void ZAROConfigs::DisableToastBox() { show(toastBox, false); }
+
+int ZAROConfigs::storeNoticeWord(gs::Prefs::Refusal refusal) {
+    switch (refusal) {
+    case gs::Prefs::Refusal::None: return -1;
+    case gs::Prefs::Refusal::HeldElsewhere: return 346;  // "... the game is open elsewhere."
+    case gs::Prefs::Refusal::NewerElsewhere: return 347; // "... restart the game ..."
+    case gs::Prefs::Refusal::Storage: return 348;        // "... the phone's storage ..."
+    }
+    return 348;
+}
+
+void ZAROConfigs::RefreshStoreNotice() {
+    if (!storeNotice) return;
+    const gs::Prefs::WriteState state = gs::Prefs::writeState();
+    const int word = storeNoticeWord(state.refusal);
+    if (word >= 0) {
+        // The player is told what he can do about it; the store's own reason stays in the log.
+        auto children = storeNotice->childObjects();
+        if (!children.empty()) {
+            if (auto* label = children.front()->GetComponent<gs::LocalisedLabel>()) {
+                label->wordId = word;
+                label->Refresh();
+            } else if (auto* text = children.front()->GetComponent<gs::Text>()) {
+                text->text(gs::Localisation::instance().text(word));
+            }
+        }
+    }
+    show(storeNotice, word >= 0);
+}
 
 void ZAROConfigs::ShowDailyRewards() {
     if (openDailyBonus) openDailyBonus();

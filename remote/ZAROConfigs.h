@@ -11,13 +11,19 @@
 // read; then fetch the menu-and-exit-ad document of `game_category` ("adsetup.xml").
 //
 // Switches come only from this run's download: without network the run keeps ads off.
+//
+// While the settings store refuses writes (another copy of the game holds it, or the storage
+// fails), the save notice stays on screen over every scene, saying in the player's language why
+// progress is not saved; it does not take touches, and it goes once writes reach the disk again.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Reflection.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Image.h"
 
 namespace gs {
@@ -89,6 +95,8 @@ public:
     gs::Ref<gs::GameObject> exitWithInternetPage;
     gs::Ref<gs::GameObject> languagesPopup;
     gs::Ref<gs::GameObject> toastBox;
+    // The save notice; its first child holds the text (a LocalisedLabel beside a Text).
+    gs::Ref<gs::GameObject> storeNotice;
     gs::Ref<gs::Image> ExitAdImg1;
     gs::Ref<gs::Image> ExitAdImg2;
     gs::Ref<gs::Image> ExitAdImg3;
@@ -141,6 +149,10 @@ public:
     // Page actions.
     void RunActions(Pagetype page, int lvlNum, int lvlScore);
     void ShowToast(std::string mystr);
+    // Shows or hides the save notice as the store's write state is now.
+    void RefreshStoreNotice();
+    // The notice's word for each refusal of the store (346-348), -1 for none.
+    static int storeNoticeWord(gs::Prefs::Refusal refusal);
     void DisableToastBox();
     void ShowInterstitialAds();
     void ShowRateOrsharePopup();
@@ -190,6 +202,9 @@ private:
     inline static std::vector<std::pair<int, std::function<bool()>>> backKeyListeners_;
     inline static int nextBackKeyListener_ = 0;
     int sceneListener_ = 0;
+    // Set by the store's listener on whatever thread wrote; read between frames.
+    inline static std::atomic<bool> storeNoticeDue_{false};
+    static void storeWriteStateChanged() { storeNoticeDue_.store(true); }
     bool started_ = false;
 };
 

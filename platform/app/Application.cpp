@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/data/SceneBuilder.h"
 #include "platform/data/SceneManager.h"
+#include "platform/store/Prefs.h"
 
 namespace gs {
 namespace {
@@ -152,6 +153,11 @@ int Application::run(int argc, char** argv) {
             return 2;
         }
     AppState::setConfig(config);
+
+    // The settings store opens before any window: when another copy of the game holds it, the
+    // opening waits up to 1.5 s, and nothing can be drawn then, so no frozen window stands on
+    // screen; the store's log line is all there is until the game's save notice can show.
+    Prefs::open(Paths::dataDir());
 
     std::vector<Module*> started;
     for (Module* m : Modules::all()) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,13 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool isBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::atomic<Prefs::WriteStateListener> gWriteStateListener{nullptr};
+
 // SQLite's message for the connection, with the code's own text when it adds something.
 std::string describe(sqlite3* db, int rc) {
     std::string code = sqlite3_errstr(rc);
@@ -99,6 +107,7 @@ enum class OpenResult { Ok, Damaged, Trouble };
 struct OpenOutcome {
     OpenResult result;
     std::string reason;
+    int code = SQLITE_OK; // SQLite's code of the failure, when there was one
 };
 
 // A change the session made while the file could not be written: a value, or a deletion.
@@ -435,6 +444,10 @@ public:
     std::mutex mutex;
     // Lines are written after the mutex is released, so that a log observer may use the store.
     std::vector<std::pair<LogLevel, std::string>> pendingLogs;
+    // Whether the listener is to hear of the call: a write was refused, or the refusal changed
+    // from what it was last told.
+    bool writeRefused = false;
+    Prefs::Refusal announced = Prefs::Refusal::None;
 
     ~Store() { closeDb(); }
 
@@ -466,11 +479,23 @@ public:
         troubleLogged_ = false;
         readAtStart_.reset();
         newerOnDisk_ = false;
+        heldElsewhere_ = false;
         opened_ = false;
         file_.clear();
     }
 
     std::filesystem::path storeFile() const { return db_ && !memory_ ? file_ : std::filesystem::path{}; }
+
+    Prefs::Refusal refusal() const {
+        if (!memory_) return Prefs::Refusal::None;
+        if (newerOnDisk_) return Prefs::Refusal::NewerElsewhere;
+        if (readAtStart_ || heldElsewhere_) return Prefs::Refusal::HeldElsewhere;
+        return Prefs::Refusal::Storage;
+    }
+    Prefs::WriteState writeState() const {
+        if (!memory_) return {};
+        return {refusal(), trouble_};
+    }
 
     std::optional<Value> read(std::string_view key, bool retried = false) {
         ensureOpen();
@@ -508,6 +533,7 @@ public:
                 return true;
             }
             tLastWriteError = "not saved: " + trouble_;
+            writeRefused = true;
             return false;
         }
         sqlite3_stmt* s = all ? deleteAll_ : value ? upsert_ : delete_;
@@ -526,9 +552,11 @@ public:
             replaceDamaged(reason, readFileReadOnly(file_).values);
             return change(key, value, all, true);
         }
+        heldElsewhere_ = isBusy(rc);
         enterTrouble(reason);
         keepChange(key, value, all);
         tLastWriteError = "not saved: " + trouble_;
+        writeRefused = true;
         return false;
     }
 
@@ -555,6 +583,8 @@ private:
     std::optional<MemoryMap> readAtStart_;
     // The file turned out to hold other values than those read at start: no write this session.
     bool newerOnDisk_ = false;
+    // The last attempt to write failed on another process's lock rather than on the storage.
+    bool heldElsewhere_ = false;
 
     void logError(std::string text) { pendingLogs.emplace_back(LogLevel::Error, std::move(text)); }
     void logInfo(std::string text) { pendingLogs.emplace_back(LogLevel::Info, std::move(text)); }
@@ -578,7 +608,7 @@ private:
         if (rc != SQLITE_OK) {
             std::string reason = describe(db_, rc);
             closeDb();
-            return {isDamage(rc) ? OpenResult::Damaged : OpenResult::Trouble, reason};
+            return {isDamage(rc) ? OpenResult::Damaged : OpenResult::Trouble, reason, rc};
         }
         sqlite3_extended_result_codes(db_, 1);
         if (wait)
@@ -588,7 +618,7 @@ private:
         if (sqlite3_db_readonly(db_, "main") == 1) return {OpenResult::Trouble, "the file is read-only"};
 
         auto failure = [&](int code) {
-            return OpenOutcome{isDamage(code) ? OpenResult::Damaged : OpenResult::Trouble, describe(db_, code)};
+            return OpenOutcome{isDamage(code) ? OpenResult::Damaged : OpenResult::Trouble, describe(db_, code), code};
         };
         // The store is a few kilobytes, so checking every page at start costs nothing and finds
         // damage before a getter would quietly return defaults over it.
@@ -642,6 +672,7 @@ private:
                          "; this session refuses every write until the file can be read again");
                 return;
             }
+            heldElsewhere_ = isBusy(out.code);
             startKeepingInMemory(std::move(rows.values), reason);
             return;
         }
@@ -678,7 +709,7 @@ private:
         if (out.result == OpenResult::Ok && readAtStart_) {
             Rows now = readEverything(db_);
             if (now.rc != SQLITE_OK) {
-                out = {OpenResult::Trouble, describe(db_, now.rc)};
+                out = {OpenResult::Trouble, describe(db_, now.rc), now.rc};
             } else if (now.values != *readAtStart_) {
                 closeDb();
                 newerOnDisk_ = true;
@@ -711,13 +742,16 @@ private:
                 clearAll_ = false;
                 trouble_.clear();
                 troubleLogged_ = false;
+                heldElsewhere_ = false;
                 logInfo("settings store " + file_.string() + " can be written again; saved the " +
                         std::to_string(count) + " change(s) kept in memory");
                 return true;
             }
             out.reason = reason;
+            out.code = rc;
         }
         closeDb();
+        heldElsewhere_ = isBusy(out.code);
         trouble_ = readAtStart_ ? "another process still holds it (" + out.reason +
                                       "); nothing is written until its newest values can be read"
                                 : out.reason;
@@ -777,6 +811,7 @@ private:
         OpenOutcome out = tryOpen();
         if (out.result != OpenResult::Ok) {
             closeDb();
+            heldElsewhere_ = isBusy(out.code);
             startKeepingInMemory(std::move(values), out.reason);
             return;
         }
@@ -864,8 +899,14 @@ public:
     ~Locked() {
         auto lines = std::move(store_.pendingLogs);
         store_.pendingLogs.clear();
+        const Prefs::Refusal now = store_.refusal();
+        const bool tell = store_.writeRefused || now != store_.announced;
+        store_.writeRefused = false;
+        store_.announced = now;
         lock_.unlock();
         for (auto& [level, text] : lines) Log::write(level, kLogSource, text);
+        if (tell)
+            if (Prefs::WriteStateListener listener = gWriteStateListener.load()) listener();
     }
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
@@ -909,6 +950,13 @@ bool Prefs::DeleteAll() { return Locked()->change({}, std::nullopt, true); }
 std::string Prefs::lastWriteError() { return tLastWriteError; }
 
 std::optional<Prefs::Value> Prefs::get(std::string_view key) { return Locked()->read(key); }
+
+Prefs::WriteState Prefs::writeState() {
+    Locked store;
+    return store->writeState();
+}
+
+void Prefs::setWriteStateListener(WriteStateListener listener) { gWriteStateListener.store(listener); }
 
 std::filesystem::path Prefs::storeFile() {
     Locked store;

@@ -54,6 +54,28 @@ public:
     using Value = std::variant<int, float, std::string>;
     static std::optional<Value> get(std::string_view key);
 
+    // Why writes are refused at the moment, told apart as far as a player can act on it; None
+    // while writes reach the disk or no store is open.
+    enum class Refusal {
+        None,
+        HeldElsewhere,  // another process of the game holds the file (or held it when it was read)
+        NewerElsewhere, // another process wrote values newer than those this session read
+        Storage,        // the disk or the folder refuses (full, read-only, ...)
+    };
+    struct WriteState {
+        Refusal refusal = Refusal::None;
+        std::string reason; // what lastWriteError() says after "not saved: ", for logs and tools
+    };
+    // Does not open the store: before the first accessor call it answers None.
+    static WriteState writeState();
+
+    // The store sits below the game, so whoever tells the player listens: the listener is called
+    // when writes start or stop being refused and after every refused write, on the calling
+    // thread once the store's lock is released (it may call the store). One listener; nullptr
+    // removes it.
+    using WriteStateListener = void (*)();
+    static void setWriteStateListener(WriteStateListener listener);
+
     // The file in use, or an empty path while the values are served from memory (the store
     // cannot be written at the moment) or nothing is open.
     static std::filesystem::path storeFile();

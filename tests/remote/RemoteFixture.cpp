@@ -14,6 +14,7 @@
 #include "platform/io/Downloads.h"
 #include "platform/io/WebRequest.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/LocalisedLabel.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/RemoteAddresses.h"
 #include "platform/store/Prefs.h"
@@ -130,6 +131,10 @@ ZAROConfigs* RemoteTest::makeController() {
     GameObject* toastText = GameObject::Create("Text");
     toastText->transform()->SetParent(toast->transform());
     toastText->AddComponent<Text>();
+    GameObject* noticeText = GameObject::Create("Text");
+    noticeText->transform()->SetParent(add("StoreNotice")->transform());
+    noticeText->AddComponent<Text>();
+    noticeText->AddComponent<LocalisedLabel>();
     GameObject* menuImage = GameObject::Create("MenuAdImage");
     menuImage->transform()->SetParent(pages["MenuAdPopup"]->transform());
     GameObject* close = GameObject::Create("MenuAdClose");
@@ -154,6 +159,7 @@ ZAROConfigs* RemoteTest::makeController() {
     c->exitWithInternetPage = pages["ExitWithInternet"];
     c->languagesPopup = pages["LanguagesPopup"];
     c->toastBox = pages["ToastBox"];
+    c->storeNotice = pages["StoreNotice"];
     Ref<Image>* exits[] = {&c->ExitAdImg1, &c->ExitAdImg2, &c->ExitAdImg3, &c->ExitAdImg4};
     for (int i = 0; i < 4; ++i) {
         GameObject* g = GameObject::Create("ExitAd" + std::to_string(i + 1));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes content/scenes/StartUp.json: the start-up scene that holds the remote-configuration
 controller and the canvas of its pages (loading page, user agreement, welcome bonus, menu ad,
-rate, share, rewards, exit pages, languages, cross-promotion, toast box), kept across scene
+rate, share, rewards, exit pages, languages, cross-promotion, toast box, save notice), kept across scene
 loads, and the ad controller.
 
     python3 tools/startup/startup_scene.py          # rewrite the scene
@@ -37,6 +37,11 @@ WORDS = {12: "LOADING...", 35: "THANK YOU!", 37: "How many stars would you give 
          62: "YOUR REWARD", 41: "COLLECT", 110: "SELECT LANGUAGE", 190: "BACK", 94:
          "If you enjoy the game, please take a moment to rate it.", 63: "OK", 32: "NEXT", 67: "BONUS"}
 WORDS[232] = "AD"
+# The save notice: the store refuses writes (another copy of the game holds it; another copy wrote
+# newer values; the storage fails). The controller picks the word.
+WORDS[346] = "Your progress can't be saved right now: the game is open elsewhere."
+WORDS[347] = "Your progress can't be saved: the game was played elsewhere. Restart the game."
+WORDS[348] = "Your progress can't be saved right now: the phone's storage can't be written."
 
 
 def ad_tag_text(size):
@@ -145,7 +150,7 @@ def build():
         "exitno", "exitwith", "lang", "toast", "exit1", "exit2", "exit3", "exit4", "ppTick", "uaTick",
         "rateBtn", "thanks", "shareDesc", "mg", "strip", "lcad", "lcimg", "nativeObj", "nativePos", "openText",
         "mg1", "mg2", "mg3", "mg4"] + [f"star{i}" for i in range(5)] + [f"icon{i}" for i in range(4)] +
-        [f"dot{i}" for i in range(4)]}
+        [f"dot{i}" for i in range(4)] + ["notice"]}
 
     # --- Loading page (shown from the start until a pop-up or the next scene takes over).
     loading = page("LoadingPage", [
@@ -328,13 +333,22 @@ def build():
                 "ui/panel", sliced=True, raycast=False)], [
         obj("Text", [rect((0, 0), (1, 1), (0, 0), (-40, 0)), text("", 30, TEXT)])], active=False, oid=ids["toast"])
 
+    # --- Save notice: a strip near the top edge, over every scene while the store refuses writes,
+    # below the small banner's height (100 units at every aspect) so an ad never hides it. It
+    # takes no touches, so play goes on under it, and it is narrow enough to leave the close
+    # buttons of the pop-ups in view; the text is its first child.
+    notice = obj("StoreNotice", [rect((0.5, 1), (0.5, 1), (0, -112), (680, 60), (0.5, 1)),
+                                 image([0.35, 0.05, 0.04, 0.9], "ui/panel", sliced=True, raycast=False)], [
+        obj("Text", [rect((0, 0), (1, 1), (0, 0), (-36, -8)), text(WORDS[346], 24, WHITE),
+                     {"type": "LocalisedLabel", "fields": {"wordId": 346}}])], active=False, oid=ids["notice"])
+
     open_text = obj("NotificationOpenText", [rect((0, 0), (0, 0), (0, 0), (10, 10)), text("", 10, [0, 0, 0, 0])],
                     oid=ids["openText"])
 
     canvas = obj("ZAROCanvas", [full(), {"type": "Canvas", "fields": {"referenceResolution": [1280, 720],
                  "matchWidthOrHeight": 1, "sortingOrder": 100}}, {"type": "GraphicRaycaster"}], [
         icon_strip, native_obj, native_pos, lcad, loading, carousel, menuad, rate, share, rewards, exit_no, exit_with,
-        langs, welcome, agreement, toast, open_text])
+        langs, welcome, agreement, toast, notice, open_text])
 
     def r(k):
         return {"ref": ids[k]}
@@ -351,7 +365,7 @@ def build():
             "menuAdPopup": r("menuad"), "MenuAdImage": img("menuadimg"), "menuAd_CloseBtn": img("menuadclose"),
             "ratePopup": r("rate"), "sharePopup": r("share"), "rewardsPopup": r("rewards"),
             "exitWithoutInternetPage": r("exitno"), "exitWithInternetPage": r("exitwith"),
-            "languagesPopup": r("lang"), "toastBox": r("toast"),
+            "languagesPopup": r("lang"), "toastBox": r("toast"), "storeNotice": r("notice"),
             "ExitAdImg1": img("exit1"), "ExitAdImg2": img("exit2"), "ExitAdImg3": img("exit3"),
             "ExitAdImg4": img("exit4")}},
         {"type": "ZAROMoreGames", "fields": {

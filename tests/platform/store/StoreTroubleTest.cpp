@@ -18,9 +18,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/store/Prefs.h"
+#include "tests/support/StoreLocks.h"
 
 namespace fs = std::filesystem;
 using gs::Prefs;
+using gs::test::ExclusiveWriter;
+using gs::test::LockHolder;
 using gs::test::StorageFault;
 
 namespace {
@@ -63,30 +66,11 @@ protected:
     }
 };
 
-// Another process of the game in the middle of a long write: it holds the write lock.
-class LockHolder {
-public:
-    explicit LockHolder(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        exec("BEGIN IMMEDIATE");
-    }
-    ~LockHolder() { release(); }
-    void release() {
-        if (!db_) return;
-        exec("ROLLBACK");
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-};
-
 struct Trouble {
     const char* name;
     bool atStart;            // begins before the store is opened, else after
     const char* reasonPart;  // in what a refused write reports
+    Prefs::Refusal refusal;  // how the store tells the player's notice about it
     std::function<void(const fs::path& file, std::unique_ptr<LockHolder>& lock)> begin;
     std::function<void(std::unique_ptr<LockHolder>& lock)> end;
 };
@@ -112,6 +96,8 @@ TEST_P(StoreTroubleTest, KeepsTheFileReadsItReportsUnsavedWritesAndSavesThemLate
     EXPECT_EQ(Prefs::GetInt("coins"), 500) << "what the file holds is read";
     EXPECT_FALSE(Prefs::SetInt("coins", 600));
     EXPECT_NE(Prefs::lastWriteError().find(t.reasonPart), std::string::npos) << Prefs::lastWriteError();
+    EXPECT_EQ(Prefs::writeState().refusal, t.refusal);
+    EXPECT_EQ("not saved: " + Prefs::writeState().reason, Prefs::lastWriteError());
     EXPECT_FALSE(Prefs::DeleteKey("name"));
     EXPECT_EQ(Prefs::GetInt("coins"), 600) << "the session sees its own change";
     EXPECT_FALSE(Prefs::HasKey("name"));
@@ -122,6 +108,7 @@ TEST_P(StoreTroubleTest, KeepsTheFileReadsItReportsUnsavedWritesAndSavesThemLate
     t.end(lock);
     EXPECT_TRUE(Prefs::SetInt("gems", 3)) << Prefs::lastWriteError();
     EXPECT_EQ(Prefs::lastWriteError(), "");
+    EXPECT_EQ(Prefs::writeState().refusal, Prefs::Refusal::None);
     EXPECT_EQ(Prefs::storeFile(), file);
 
     Prefs::close();
@@ -134,37 +121,20 @@ TEST_P(StoreTroubleTest, KeepsTheFileReadsItReportsUnsavedWritesAndSavesThemLate
 INSTANTIATE_TEST_SUITE_P(
     Prefs, StoreTroubleTest,
     ::testing::Values(
-        Trouble{"DiskFullAtStart", true, "full", [](auto&, auto&) { fault(StorageFault::DiskFull); },
+        Trouble{"DiskFullAtStart", true, "full", Prefs::Refusal::Storage,
+                [](auto&, auto&) { fault(StorageFault::DiskFull); },
                 [](auto&) { fault(StorageFault::None); }},
-        Trouble{"DiskFullMidRun", false, "full", [](auto&, auto&) { fault(StorageFault::DiskFull); },
+        Trouble{"DiskFullMidRun", false, "full", Prefs::Refusal::Storage,
+                [](auto&, auto&) { fault(StorageFault::DiskFull); },
                 [](auto&) { fault(StorageFault::None); }},
-        Trouble{"ReadOnlyFolder", true, "", [](auto&, auto&) { fault(StorageFault::ReadOnlyFolder); },
+        Trouble{"ReadOnlyFolder", true, "", Prefs::Refusal::Storage,
+                [](auto&, auto&) { fault(StorageFault::ReadOnlyFolder); },
                 [](auto&) { fault(StorageFault::None); }},
         // The first refused write waits out the busy timeout; later ones retry briefly.
-        Trouble{"LockHeldOverTheTimeout", false, "locked",
+        Trouble{"LockHeldOverTheTimeout", false, "locked", Prefs::Refusal::HeldElsewhere,
                 [](const fs::path& f, auto& lock) { lock = std::make_unique<LockHolder>(f); },
                 [](auto& lock) { lock->release(); }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Another process of the game that keeps the file locked after its write, the newest value only
-// in its log: what a reader that gets past the lock finds in the main file is older.
-class ExclusiveWriter {
-public:
-    ExclusiveWriter(const fs::path& file, int coins) {
-        sqlite3_open(file.c_str(), &db_);
-        exec("PRAGMA locking_mode=EXCLUSIVE");
-        exec(("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('coins', 1, " + std::to_string(coins) + ")").c_str());
-    }
-    ~ExclusiveWriter() { release(); }
-    void release() { // closing checkpoints the log into the main file
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-};
 
 struct LockAtStart {
     const char* name;
@@ -190,12 +160,14 @@ TEST_P(LockAtStartTest, NeverWritesOverWhatItCouldNotRead) {
     EXPECT_NE(Prefs::lastWriteError().find("another process"), std::string::npos) << Prefs::lastWriteError();
     EXPECT_FALSE(Prefs::SetInt("gems", 1)) << "a retry while the lock is held is refused too";
     EXPECT_NE(Prefs::lastWriteError().find("another process still holds it"), std::string::npos) << Prefs::lastWriteError();
+    EXPECT_EQ(Prefs::writeState().refusal, Prefs::Refusal::HeldElsewhere);
 
     other.release();
     EXPECT_EQ(Prefs::SetInt("gems", 2), t.writesResume) << Prefs::lastWriteError();
     if (!t.writesResume) {
         EXPECT_NE(Prefs::lastWriteError().find("newer values"), std::string::npos) << Prefs::lastWriteError();
     }
+    EXPECT_EQ(Prefs::writeState().refusal, t.writesResume ? Prefs::Refusal::None : Prefs::Refusal::NewerElsewhere);
     Prefs::close();
     Prefs::open(dir);
     EXPECT_EQ(Prefs::GetInt("coins"), t.writesResume ? 600 : t.coinsByOther);
