@@ -94,8 +94,10 @@ void AdsController::Awake() {
     instance = this;
     gs::DontDestroyOnLoad(gameObject());
     // Left empty, the address comes from the configuration; either way --remote-base moves it.
-    if (xmlLink.empty()) xmlLink = DefaultAdOrderLink();
-    else if (const auto base = gs::RemoteAddresses::base()) xmlLink = gs::RemoteAddresses::rebase(xmlLink, *base);
+    if (xmlLink.empty())
+        xmlLink = DefaultAdOrderLink();
+    else if (const auto base = gs::RemoteAddresses::base())
+        xmlLink = gs::RemoteAddresses::rebase(xmlLink, *base);
     StartCoroutine(DownloadAdOrder(0.1f));
     admob = gameObject()->AddComponent<GoogleAdMobController>();
     ironsource = gameObject()->AddComponent<IronsourceController>();

@@ -87,13 +87,17 @@ void GoogleAdMobController::RequestBanner() {
 }
 
 void GoogleAdMobController::ShowBanner(int type) {
-    if (type == int(BannerTypes::banner) && bannerView_) bannerView_->show();
-    else if (type == int(BannerTypes::mediumRectangleBanner) && mediumRectangleView_) mediumRectangleView_->show();
+    if (type == int(BannerTypes::banner) && bannerView_)
+        bannerView_->show();
+    else if (type == int(BannerTypes::mediumRectangleBanner) && mediumRectangleView_)
+        mediumRectangleView_->show();
 }
 
 void GoogleAdMobController::HideBanner(int type) {
-    if (type == int(BannerTypes::banner) && bannerView_) bannerView_->hide();
-    else if (type == int(BannerTypes::mediumRectangleBanner) && mediumRectangleView_) mediumRectangleView_->hide();
+    if (type == int(BannerTypes::banner) && bannerView_)
+        bannerView_->hide();
+    else if (type == int(BannerTypes::mediumRectangleBanner) && mediumRectangleView_)
+        mediumRectangleView_->hide();
 }
 
 bool GoogleAdMobController::BannerOnScreen(int type) {

@@ -75,8 +75,9 @@ void IronsourceController::subscribe() {
             c->CheckRewardedAdNetworkCycle();
         }
     });
-    add(sdk.onRewardedVideoAvailabilityChanged,
-        [](const bool& available) { log(std::string("I got RewardedVideoAvailabilityChangedEvent, value = ") + (available ? "True" : "False")); });
+    add(sdk.onRewardedVideoAvailabilityChanged, [](const bool& available) {
+        log(std::string("I got RewardedVideoAvailabilityChangedEvent, value = ") + (available ? "True" : "False"));
+    });
     add(sdk.onRewardedVideoAdStarted, [] { log("I got RewardedVideoAdStartedEvent"); });
     add(sdk.onRewardedVideoAdEnded, [] { log("I got RewardedVideoAdEndedEvent"); });
     add(sdk.onRewardedVideoAdRewarded, [this](const gs::IronSourcePlacement& p) {
@@ -129,13 +130,17 @@ void IronsourceController::HideBanner() { Sdk().hideBanner(); }
 void IronsourceController::LoadInterstitial() { Sdk().loadInterstitial(); }
 
 void IronsourceController::ShowInterstitial() {
-    if (Sdk().isInterstitialReady()) Sdk().showInterstitial();
-    else log("no ironSource interstitial ready: nothing shown");
+    if (Sdk().isInterstitialReady())
+        Sdk().showInterstitial();
+    else
+        log("no ironSource interstitial ready: nothing shown");
 }
 
 void IronsourceController::ShowRewarded() {
-    if (Sdk().isRewardedVideoAvailable()) Sdk().showRewardedVideo();
-    else log("no ironSource rewarded video available: nothing shown, no reward");
+    if (Sdk().isRewardedVideoAvailable())
+        Sdk().showRewardedVideo();
+    else
+        log("no ironSource rewarded video available: nothing shown, no reward");
 }
 
 bool IronsourceController::InterstitialReady() { return Sdk().isInterstitialReady(); }

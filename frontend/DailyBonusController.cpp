@@ -46,7 +46,10 @@ namespace {
 
 constexpr int kRewardToastWord = 230; // "Congratulations you Got Daily Reward of {0} Coins!"
 
-void storeNow() { gs::Prefs::SetString(DailyBonusController::LastDayTime, std::to_string(gs::WallClock::toBinary(gs::WallClock::nowLocalTicks()))); }
+void storeNow() {
+    gs::Prefs::SetString(DailyBonusController::LastDayTime,
+                         std::to_string(gs::WallClock::toBinary(gs::WallClock::nowLocalTicks())));
+}
 
 // The last collection time as local ticks. A stored text that is not a number is taken as now
 // (the day starts afresh), stored back, and logged once.

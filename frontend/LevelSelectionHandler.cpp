@@ -189,23 +189,23 @@ void LevelSelectionHandler::buy(e_ConsumableType kind) {
     int price = 0;
     int toastWord = 0; // "1 Granede Added Successfully...", "1 Health kit ...", "1 Slow motion ..."
     switch (kind) {
-    case e_ConsumableType::Granede: price = kGrenadePrice, toastWord = 233; break;
-    case e_ConsumableType::Health: price = kHealthPrice, toastWord = 234; break;
-    case e_ConsumableType::SlowMo: price = kSlowMoPrice, toastWord = 235; break;
+        case e_ConsumableType::Granede: price = kGrenadePrice, toastWord = 233; break;
+        case e_ConsumableType::Health: price = kHealthPrice, toastWord = 234; break;
+        case e_ConsumableType::SlowMo: price = kSlowMoPrice, toastWord = 235; break;
     }
     int (*get)() = nullptr;
     void (*set)(int) = nullptr;
     gs::Text* label = nullptr;
     switch (kind) {
-    case e_ConsumableType::Granede:
-        get = StaticVariables::_iGranedeCount, set = StaticVariables::_iGranedeCount, label = Text_GranedeCount.get();
-        break;
-    case e_ConsumableType::Health:
-        get = StaticVariables::_iHealthCount, set = StaticVariables::_iHealthCount, label = Text_HealthCount.get();
-        break;
-    case e_ConsumableType::SlowMo:
-        get = StaticVariables::_iSlowMotionCount, set = StaticVariables::_iSlowMotionCount, label = Text_SlowMoCount.get();
-        break;
+        case e_ConsumableType::Granede:
+            get = StaticVariables::_iGranedeCount, set = StaticVariables::_iGranedeCount, label = Text_GranedeCount.get();
+            break;
+        case e_ConsumableType::Health:
+            get = StaticVariables::_iHealthCount, set = StaticVariables::_iHealthCount, label = Text_HealthCount.get();
+            break;
+        case e_ConsumableType::SlowMo:
+            get = StaticVariables::_iSlowMotionCount, set = StaticVariables::_iSlowMotionCount, label = Text_SlowMoCount.get();
+            break;
     }
     const int coins = StaticVariables::_iTotalCoins();
     if (coins < price) return;

@@ -30,8 +30,7 @@ void LoadingPage::Start() {
     showProgress(0.0f);
     int hint = gs::Random::Range(0, int(_sHints.size()));
     hintDrawn_ = hint;
-    if (hint >= 0 && hint <= 5 && Text_Hint)
-        Text_Hint->text(gs::Localisation::instance().text(loadingHint1ID + hint));
+    if (hint >= 0 && hint <= 5 && Text_Hint) Text_Hint->text(gs::Localisation::instance().text(loadingHint1ID + hint));
     // The remote configuration may show an interstitial here; absent, nothing happens.
     if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(ZAROConfigs::Pagetype::loading, 1, 0);
 }

@@ -194,7 +194,8 @@ bool MenuHandler::Check_Rank() {
     int counted = std::clamp(gs::Prefs::GetInt(kRankLevelsKey, 1), 1, StaticVariables::mi_TotalLevels);
     const int before = StaticVariables::_iRank();
     int rank = std::clamp(before, 1, 10);
-    if (rank != before) gs::Log::warning("menu", "stored rank " + std::to_string(before) + " is outside 1-10; reads as " + std::to_string(rank));
+    if (rank != before)
+        gs::Log::warning("menu", "stored rank " + std::to_string(before) + " is outside 1-10; reads as " + std::to_string(rank));
     for (int n = counted + 1; n <= unlocked; ++n)
         if (n % 2 == 0) rank = std::max(1, rank - 1);
     if (unlocked > counted) gs::Prefs::SetInt(kRankLevelsKey, unlocked);

@@ -39,9 +39,12 @@ struct Row {
 };
 const Row kRows[] = {
     {"FbLike", &RewardPopup::FbLikeText, &RewardPopup::fbLikeBtn, &RewardPopup::FBPageLink, &RewardPopup::isFbLiked},
-    {"Subscribe", &RewardPopup::SubscribeText, &RewardPopup::subscribeBtn, &RewardPopup::YoutubeChannelLink, &RewardPopup::isSubscribed},
-    {"Instagram", &RewardPopup::instagramText, &RewardPopup::instagramBtn, &RewardPopup::InstaPageLink, &RewardPopup::isInstagramFollowed},
-    {"Twitter", &RewardPopup::twitterText, &RewardPopup::twitterBtn, &RewardPopup::twitterPageLink, &RewardPopup::isTwitterFollowed},
+    {"Subscribe", &RewardPopup::SubscribeText, &RewardPopup::subscribeBtn, &RewardPopup::YoutubeChannelLink,
+     &RewardPopup::isSubscribed},
+    {"Instagram", &RewardPopup::instagramText, &RewardPopup::instagramBtn, &RewardPopup::InstaPageLink,
+     &RewardPopup::isInstagramFollowed},
+    {"Twitter", &RewardPopup::twitterText, &RewardPopup::twitterBtn, &RewardPopup::twitterPageLink,
+     &RewardPopup::isTwitterFollowed},
 };
 } // namespace
 
@@ -81,5 +84,7 @@ void RewardPopup::OnButtonClicked(std::string name) {
 void RewardPopup::TweenRandomButtons() {
     if (AllBottomBtns.empty()) return;
     auto& b = AllBottomBtns[std::size_t(gs::Random::Range(0, int(AllBottomBtns.size())))];
-    if (b) gs::Tween::ScaleTo(b.get(), {1.08f, 1.08f, b->transform()->localScale().z}, {.time = 0.25f, .looptype = gs::LoopType::loop});
+    if (b)
+        gs::Tween::ScaleTo(b.get(), {1.08f, 1.08f, b->transform()->localScale().z},
+                           {.time = 0.25f, .looptype = gs::LoopType::loop});
 }

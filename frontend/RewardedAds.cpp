@@ -25,8 +25,10 @@ std::string enumName(E value) {
 }
 
 void toast(int amount) {
-    if (ZAROConfigs* z = ZAROConfigs::instance.get()) z->ShowToast(RewardedAds::ToastText(amount));
-    else gs::Log::info(kSource, "no configuration controller for the toast: " + RewardedAds::ToastText(amount));
+    if (ZAROConfigs* z = ZAROConfigs::instance.get())
+        z->ShowToast(RewardedAds::ToastText(amount));
+    else
+        gs::Log::info(kSource, "no configuration controller for the toast: " + RewardedAds::ToastText(amount));
 }
 
 void addCoins(int amount) {
@@ -70,57 +72,60 @@ void RewardedAds::ShowRewardedAds() {
     if (rewardtype == RewardType::watchVideoToUnlockUpgrade)
         if (WatchVideoToUnlock* panel = GetComponentInParent<WatchVideoToUnlock>()) WatchVideoToUnlock::instance = panel;
     if (SoundManager* s = SoundManager::instance.get()) s->PlayButtonSound();
-    if (AdsController* ads = AdsController::instance.get()) ads->ShowRewardedAd();
-    else gs::Log::warning(kSource, "no ad controller in this run: no rewarded video");
+    if (AdsController* ads = AdsController::instance.get())
+        ads->ShowRewardedAd();
+    else
+        gs::Log::warning(kSource, "no ad controller in this run: no rewarded video");
 }
 
 void RewardedAds::VideoCompleteSuccessEvent() {
     gs::Log::info(kSource, "reward type in video complete method::" + enumName(rewardtype));
     switch (rewardtype) {
-    case RewardType::coins:
-        gs::Log::info(kSource, "reward type::" + enumName(rewardtype));
-        addCoins(videoRewardCoins);
-        toast(videoRewardCoins);
-        return;
-    case RewardType::doublesCoins: {
-        gs::Log::info(kSource, "reward type::" + enumName(rewardtype));
-        const ZAROConfigs* z = ZAROConfigs::instance.get();
-        gs::Log::info(kSource, "page type::" + (z ? enumName(z->pagetype) : std::string("none")));
-        addCoins(2 * videoRewardCoins);
-        toast(2 * videoRewardCoins);
-        return;
-    }
-    case RewardType::getfullnitro:
-    case RewardType::extraLives:
-        gs::Log::info(kSource, "reward type::" + enumName(rewardtype) + " (this game grants nothing for it)");
-        return;
-    case RewardType::lcFourTimesScore: {
-        InGameUIHandler* hud = InGameUIHandler::_instance.get();
-        if (!hud) {
-            gs::Log::warning(kSource, "level-complete reward without a level-complete screen");
+        case RewardType::coins:
+            gs::Log::info(kSource, "reward type::" + enumName(rewardtype));
+            addCoins(videoRewardCoins);
+            toast(videoRewardCoins);
+            return;
+        case RewardType::doublesCoins: {
+            gs::Log::info(kSource, "reward type::" + enumName(rewardtype));
+            const ZAROConfigs* z = ZAROConfigs::instance.get();
+            gs::Log::info(kSource, "page type::" + (z ? enumName(z->pagetype) : std::string("none")));
+            addCoins(2 * videoRewardCoins);
+            toast(2 * videoRewardCoins);
             return;
         }
-        videoRewardCoins = hud->_iTotalReward;
-        hud->Call_DbleRewardSuccess();
-        // The toast names the coins the doubling really added: the new total the page now shows,
-        // not the total before it (which would read as half of what the player got).
-        toast(hud->_iTotalReward);
-        return;
-    }
-    case RewardType::watchVideoToUnlockUpgrade:
-        if (WatchVideoToUnlock* w = WatchVideoToUnlock::instance.get()) w->WatchVideoSuccessEvent();
-        else gs::Log::warning(kSource, "no watch-to-unlock panel open");
-        return;
-    case RewardType::getAk47Gun:
-        if (UpgradeManager* shop = UpgradeManager::_instance.get()) {
-            if (shop->mg_DoublePistolUI) shop->mg_DoublePistolUI->SetActive(false);
-            shop->SelectGun(2);
-        } else {
-            gs::Log::warning(kSource, "weapon-2 reward without the upgrade shop");
+        case RewardType::getfullnitro:
+        case RewardType::extraLives:
+            gs::Log::info(kSource, "reward type::" + enumName(rewardtype) + " (this game grants nothing for it)");
+            return;
+        case RewardType::lcFourTimesScore: {
+            InGameUIHandler* hud = InGameUIHandler::_instance.get();
+            if (!hud) {
+                gs::Log::warning(kSource, "level-complete reward without a level-complete screen");
+                return;
+            }
+            videoRewardCoins = hud->_iTotalReward;
+            hud->Call_DbleRewardSuccess();
+            // The toast names the coins the doubling really added: the new total the page now shows,
+            // not the total before it (which would read as half of what the player got).
+            toast(hud->_iTotalReward);
+            return;
         }
-        return;
-    default:
-        break;
+        case RewardType::watchVideoToUnlockUpgrade:
+            if (WatchVideoToUnlock* w = WatchVideoToUnlock::instance.get())
+                w->WatchVideoSuccessEvent();
+            else
+                gs::Log::warning(kSource, "no watch-to-unlock panel open");
+            return;
+        case RewardType::getAk47Gun:
+            if (UpgradeManager* shop = UpgradeManager::_instance.get()) {
+                if (shop->mg_DoublePistolUI) shop->mg_DoublePistolUI->SetActive(false);
+                shop->SelectGun(2);
+            } else {
+                gs::Log::warning(kSource, "weapon-2 reward without the upgrade shop");
+            }
+            return;
+        default: break;
     }
     gs::Log::info(kSource, "nothing...Give the reward type to get reward");
 }

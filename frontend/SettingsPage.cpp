@@ -37,12 +37,15 @@ void SettingsPage::Refresh() {
         Text_Sensitivity->text(buf);
     }
     if (im_SensitivityBar)
-        im_SensitivityBar->fillAmount((s - GameSettings::kMinSensitivity) / (GameSettings::kMaxSensitivity - GameSettings::kMinSensitivity));
+        im_SensitivityBar->fillAmount((s - GameSettings::kMinSensitivity) /
+                                      (GameSettings::kMaxSensitivity - GameSettings::kMinSensitivity));
     if (Text_Invert) Text_Invert->text(loc.text(GameSettings::invertLook() ? kOnId : kOffId));
     if (Text_LeftHanded) Text_LeftHanded->text(loc.text(GameSettings::leftHanded() ? kOnId : kOffId));
     if (Text_Quality) {
         const auto q = GameSettings::quality();
-        Text_Quality->text(loc.text(q == GameSettings::Quality::Low ? kLowId : q == GameSettings::Quality::Medium ? kMediumId : kHighId));
+        Text_Quality->text(loc.text(q == GameSettings::Quality::Low      ? kLowId
+                                    : q == GameSettings::Quality::Medium ? kMediumId
+                                                                         : kHighId));
     }
     if (Text_SoundStatus) Text_SoundStatus->text(loc.text(StaticVariables::iSoundStatus() == 1 ? kSoundOnId : kSoundOffId));
 }

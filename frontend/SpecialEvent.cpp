@@ -53,7 +53,8 @@ bool SpecialEvent::IsChestReady() {
     if (myEventType == EventType::speciaEvent) {
         if (chestTimer) chestTimer->text("Ready");
         if (chestButton) {
-            if (auto* img = chestButton->gameObject()->GetComponent<gs::Image>(); img && interactableBtn) img->sprite(interactableBtn);
+            if (auto* img = chestButton->gameObject()->GetComponent<gs::Image>(); img && interactableBtn)
+                img->sprite(interactableBtn);
             chestButton->enabled(true);
         }
     }

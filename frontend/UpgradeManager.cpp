@@ -13,8 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Renderer.h"
 #include "platform/data/SceneManager.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -82,8 +82,10 @@ void fitToDisplay(gs::GameObject* pivot, gs::GameObject* model) {
     bool any = false;
     gs::Bounds b;
     for (gs::Renderer* r : model->GetComponentsInChildren<gs::Renderer>(true)) {
-        if (!any) b = r->bounds(), any = true;
-        else b.Encapsulate(r->bounds());
+        if (!any)
+            b = r->bounds(), any = true;
+        else
+            b.Encapsulate(r->bounds());
     }
     if (!any) return;
     const glm::vec3 size = b.size();
@@ -129,7 +131,8 @@ std::string UpgradeManager::unlockedWeapons() {
     // The starting weapon is always the player's.
     s[0] = '1';
     if (s != stored)
-        gs::Log::warning("shop", "stored unlocked weapons \"" + stored.substr(0, 40) + "\" is not 20 characters of 0 and 1; reads as " + s);
+        gs::Log::warning("shop", "stored unlocked weapons \"" + stored.substr(0, 40) +
+                                     "\" is not 20 characters of 0 and 1; reads as " + s);
     return s;
 }
 
@@ -225,7 +228,8 @@ void UpgradeManager::Start() {
     const int stored = StaticVariables::_iSelectedWeapon();
     mi_UpgradeID = std::clamp(stored, 1, std::max(1, weaponCount()));
     if (mi_UpgradeID != stored)
-        gs::Log::warning("shop", "stored selected weapon " + std::to_string(stored) + " is not a weapon; reads as " + std::to_string(mi_UpgradeID));
+        gs::Log::warning("shop", "stored selected weapon " + std::to_string(stored) + " is not a weapon; reads as " +
+                                     std::to_string(mi_UpgradeID));
     Check_GunAvailability();
     // At once: the window stood empty for the first frames of every visit (and a screenshot
     // taken as the shop opened had no weapon in it).

@@ -24,43 +24,45 @@ void ShowMoregames::Apply() {
     AdsController* ads = AdsController::instance.get();
     auto banner = [ads](bool on, Banner type) {
         if (!ads) return;
-        if (on) ads->ShowAdmobBannerAd(type);
-        else ads->HideAdmobBannerAd(type);
+        if (on)
+            ads->ShowAdmobBannerAd(type);
+        else
+            ads->HideAdmobBannerAd(type);
     };
     switch (myPagetype) {
-    case pageType::menu:
-        if (mg) {
-            mg->EnableNativeAdFor(gameObject());
-            mg->EnableRandomMGIcon();
-        }
-        banner(true, Banner::banner);
-        banner(false, Banner::mediumRectangleBanner);
-        break;
-    case pageType::modeselection:
-    case pageType::upgrade:
-        banner(false, Banner::mediumRectangleBanner);
-        banner(true, Banner::banner);
-        if (mg) {
-            mg->DisableRandomMGIcon();
-            mg->EnableNativeAdFor(gameObject());
-        }
-        break;
-    case pageType::settings:
-        banner(false, Banner::mediumRectangleBanner);
-        banner(false, Banner::banner);
-        if (mg) {
-            mg->DisableRandomMGIcon();
-            mg->EnableNativeAdFor(gameObject());
-        }
-        break;
-    case pageType::playarea:
-        banner(false, Banner::mediumRectangleBanner);
-        banner(true, Banner::banner);
-        if (mg) mg->DisableRandomMGIcon();
-        break;
-    case pageType::none:
-        banner(false, Banner::banner);
-        if (mg) mg->DisableNativeAd();
-        break;
+        case pageType::menu:
+            if (mg) {
+                mg->EnableNativeAdFor(gameObject());
+                mg->EnableRandomMGIcon();
+            }
+            banner(true, Banner::banner);
+            banner(false, Banner::mediumRectangleBanner);
+            break;
+        case pageType::modeselection:
+        case pageType::upgrade:
+            banner(false, Banner::mediumRectangleBanner);
+            banner(true, Banner::banner);
+            if (mg) {
+                mg->DisableRandomMGIcon();
+                mg->EnableNativeAdFor(gameObject());
+            }
+            break;
+        case pageType::settings:
+            banner(false, Banner::mediumRectangleBanner);
+            banner(false, Banner::banner);
+            if (mg) {
+                mg->DisableRandomMGIcon();
+                mg->EnableNativeAdFor(gameObject());
+            }
+            break;
+        case pageType::playarea:
+            banner(false, Banner::mediumRectangleBanner);
+            banner(true, Banner::banner);
+            if (mg) mg->DisableRandomMGIcon();
+            break;
+        case pageType::none:
+            banner(false, Banner::banner);
+            if (mg) mg->DisableNativeAd();
+            break;
     }
 }

@@ -15,5 +15,5 @@ public:
     void Apply();
 };
 
-GS_ENUM_NAMES(ShowMoregames::pageType, {"menu", 0}, {"modeselection", 1}, {"upgrade", 2}, {"settings", 4},
-              {"playarea", 5}, {"none", 6})
+GS_ENUM_NAMES(ShowMoregames::pageType, {"menu", 0}, {"modeselection", 1}, {"upgrade", 2}, {"settings", 4}, {"playarea", 5},
+              {"none", 6})

@@ -196,16 +196,16 @@ void ZAROConfigs::Reflect(gs::TypeBuilder<ZAROConfigs>& t) {
 
 std::string ZAROConfigs::categoryPath(GameCategory category) {
     switch (category) {
-    case GameCategory::Action: return "/CommonMenuAdXml/action.xml";
-    case GameCategory::Puzzle: return "/CommonMenuAdXml/puzzle.xml";
-    case GameCategory::Adventure: return "/CommonMenuAdXml/adventure.xml";
-    case GameCategory::Racing: return "/CommonMenuAdXml/racing.xml";
-    case GameCategory::Simulation: return "/CommonMenuAdXml/simulation.xml";
-    case GameCategory::Parking: return "/CommonMenuAdXml/parking.xml";
-    case GameCategory::TrainGame: return "/CommonMenuAdXml/train.xml";
-    case GameCategory::MegarampGames: return "/CommonMenuAdXml/megaramp.xml";
-    case GameCategory::MatchThreeGames: return "/CommonMenuAdXml/matchthree.xml";
-    case GameCategory::RunningGames: return "/CommonMenuAdXml/running.xml";
+        case GameCategory::Action: return "/CommonMenuAdXml/action.xml";
+        case GameCategory::Puzzle: return "/CommonMenuAdXml/puzzle.xml";
+        case GameCategory::Adventure: return "/CommonMenuAdXml/adventure.xml";
+        case GameCategory::Racing: return "/CommonMenuAdXml/racing.xml";
+        case GameCategory::Simulation: return "/CommonMenuAdXml/simulation.xml";
+        case GameCategory::Parking: return "/CommonMenuAdXml/parking.xml";
+        case GameCategory::TrainGame: return "/CommonMenuAdXml/train.xml";
+        case GameCategory::MegarampGames: return "/CommonMenuAdXml/megaramp.xml";
+        case GameCategory::MatchThreeGames: return "/CommonMenuAdXml/matchthree.xml";
+        case GameCategory::RunningGames: return "/CommonMenuAdXml/running.xml";
     }
     return {};
 }
@@ -229,10 +229,12 @@ void ZAROConfigs::Awake() {
 
     // Scene values left empty take the configured addresses; --remote-base moves them all.
     const auto base = gs::RemoteAddresses::base();
-    for (auto [field, key] : {std::pair{&xmlLink, "xmlLink"}, std::pair{&categoryHost, "categoryHost"},
-                              std::pair{&makerWebHost, "makerWebHost"}}) {
-        if (field->empty()) *field = gs::RemoteAddresses::get(key);
-        else if (base) *field = gs::RemoteAddresses::rebase(*field, *base);
+    for (auto [field, key] :
+         {std::pair{&xmlLink, "xmlLink"}, std::pair{&categoryHost, "categoryHost"}, std::pair{&makerWebHost, "makerWebHost"}}) {
+        if (field->empty())
+            *field = gs::RemoteAddresses::get(key);
+        else if (base)
+            *field = gs::RemoteAddresses::rebase(*field, *base);
     }
     const std::string path = categoryPath(game_category);
     MenuAdUrl = path.empty() ? std::string() : categoryHost + path;
@@ -456,11 +458,11 @@ gs::Coroutine ZAROConfigs::downloadPicture(std::string url, gs::Ref<gs::Image> t
 }
 
 void ZAROConfigs::RunActions(Pagetype page, int lvlNum, int lvlScore) {
-    static const char* names[] = {"none", "menu", "levelselection", "upgrade", "playarea",
-                                  "levelcomplete", "levelfail", "pause", "loading"};
+    static const char* names[] = {"none",          "menu",      "levelselection", "upgrade", "playarea",
+                                  "levelcomplete", "levelfail", "pause",          "loading"};
     const int p = int(page);
-    gs::Log::info("remote", std::string("RunActions ") + (p >= 0 && p <= 8 ? names[p] : "?") + " " +
-                                std::to_string(lvlNum) + " " + std::to_string(lvlScore));
+    gs::Log::info("remote", std::string("RunActions ") + (p >= 0 && p <= 8 ? names[p] : "?") + " " + std::to_string(lvlNum) +
+                                " " + std::to_string(lvlScore));
     levelNumber = lvlNum;
     lastPage_ = page;
     const bool adsOn = showAds == 1;
@@ -470,60 +472,60 @@ void ZAROConfigs::RunActions(Pagetype page, int lvlNum, int lvlScore) {
     if (page != Pagetype::none) CancelInvoke("ShowInterstitialAds");
     if (page == Pagetype::levelcomplete) gs::Prefs::SetInt(levelsDoneKey, gs::Prefs::GetInt(levelsDoneKey, 0) + 1);
     switch (page) {
-    case Pagetype::menu:
-        show(loadingPage, false);
-        if (showMenuAd == 1) {
-            gs::Log::info("remote", "show random more games icon");
-            if (isWifi_OR_Data_Availble()) Invoke("ShowMenuAd", menuAdDelay);
-        }
-        if (adsOn) {
+        case Pagetype::menu:
+            show(loadingPage, false);
+            if (showMenuAd == 1) {
+                gs::Log::info("remote", "show random more games icon");
+                if (isWifi_OR_Data_Availble()) Invoke("ShowMenuAd", menuAdDelay);
+            }
+            if (adsOn) {
+                requestInterstitial();
+                showBanner(Banner::banner);
+                hideBanner(Banner::mediumRectangleBanner);
+            }
+            break;
+        case Pagetype::levelselection:
+            HideRewardUI();
+            if (adsOn && entryOn(adsInPageType, 2)) {
+                requestInterstitial();
+                hideBanner(Banner::mediumRectangleBanner);
+            }
+            ShowDailyRewards();
+            break;
+        case Pagetype::upgrade:
+            Invoke("OpenGiftsPopup", 1.0f);
+            HideRewardUI();
+            if (adsOn && entryOn(adsInPageType, 2)) {
+                Invoke("ShowInterstitialAds", 1.0f);
+                hideBanner(Banner::mediumRectangleBanner);
+            }
+            break;
+        case Pagetype::playarea:
+            hideBanner(Banner::mediumRectangleBanner);
             requestInterstitial();
-            showBanner(Banner::banner);
-            hideBanner(Banner::mediumRectangleBanner);
-        }
-        break;
-    case Pagetype::levelselection:
-        HideRewardUI();
-        if (adsOn && entryOn(adsInPageType, 2)) {
-            requestInterstitial();
-            hideBanner(Banner::mediumRectangleBanner);
-        }
-        ShowDailyRewards();
-        break;
-    case Pagetype::upgrade:
-        Invoke("OpenGiftsPopup", 1.0f);
-        HideRewardUI();
-        if (adsOn && entryOn(adsInPageType, 2)) {
-            Invoke("ShowInterstitialAds", 1.0f);
-            hideBanner(Banner::mediumRectangleBanner);
-        }
-        break;
-    case Pagetype::playarea:
-        hideBanner(Banner::mediumRectangleBanner);
-        requestInterstitial();
-        break;
-    case Pagetype::levelcomplete:
-        if (adsOn && entryOn(adsInPageType, 3)) {
-            Invoke("ShowInterstitialAds", 1.0f);
-            showBanner(Banner::banner);
-        }
-        Invoke("ShowRateOrsharePopup", 1.0f);
-        if (ZAROMoreGames::instance) ZAROMoreGames::instance->EnableNativeAd();
-        break;
-    case Pagetype::levelfail:
-        if (adsOn && entryOn(adsInPageType, 4)) {
-            showBanner(Banner::banner);
-            Invoke("ShowInterstitialAds", 1.0f);
-        }
-        if (ZAROMoreGames::instance) ZAROMoreGames::instance->EnableNativeAd();
-        break;
-    case Pagetype::pause:
-        if (adsOn && entryOn(adsInPageType, 5)) Invoke("ShowInterstitialAds", 1.0f);
-        break;
-    case Pagetype::loading:
-        if (adsOn) showBanner(Banner::mediumRectangleBanner);
-        break;
-    case Pagetype::none: break;
+            break;
+        case Pagetype::levelcomplete:
+            if (adsOn && entryOn(adsInPageType, 3)) {
+                Invoke("ShowInterstitialAds", 1.0f);
+                showBanner(Banner::banner);
+            }
+            Invoke("ShowRateOrsharePopup", 1.0f);
+            if (ZAROMoreGames::instance) ZAROMoreGames::instance->EnableNativeAd();
+            break;
+        case Pagetype::levelfail:
+            if (adsOn && entryOn(adsInPageType, 4)) {
+                showBanner(Banner::banner);
+                Invoke("ShowInterstitialAds", 1.0f);
+            }
+            if (ZAROMoreGames::instance) ZAROMoreGames::instance->EnableNativeAd();
+            break;
+        case Pagetype::pause:
+            if (adsOn && entryOn(adsInPageType, 5)) Invoke("ShowInterstitialAds", 1.0f);
+            break;
+        case Pagetype::loading:
+            if (adsOn) showBanner(Banner::mediumRectangleBanner);
+            break;
+        case Pagetype::none: break;
     }
 }
 
@@ -591,10 +593,10 @@ void ZAROConfigs::DisableToastBox() { show(toastBox, false); }
 
 int ZAROConfigs::storeNoticeWord(gs::Prefs::Refusal refusal) {
     switch (refusal) {
-    case gs::Prefs::Refusal::None: return -1;
-    case gs::Prefs::Refusal::HeldElsewhere: return 346;  // "... the game is open elsewhere."
-    case gs::Prefs::Refusal::NewerElsewhere: return 347; // "... restart the game ..."
-    case gs::Prefs::Refusal::Storage: return 348;        // "... the phone's storage ..."
+        case gs::Prefs::Refusal::None: return -1;
+        case gs::Prefs::Refusal::HeldElsewhere: return 346;  // "... the game is open elsewhere."
+        case gs::Prefs::Refusal::NewerElsewhere: return 347; // "... restart the game ..."
+        case gs::Prefs::Refusal::Storage: return 348;        // "... the phone's storage ..."
     }
     return 348;
 }
@@ -639,8 +641,8 @@ void ZAROConfigs::TermsOfService() { gs::Links::open(makerWebHost + "/useagreeme
 void ZAROConfigs::RateOurGame() { gs::Links::open(productPageUrl()); }
 
 void ZAROConfigs::ShowMoreGames() {
-    gs::Links::open(gs::RemoteAddresses::store("webHost") + "/store/apps/developer?id=" +
-                    percentEncode(gs::RemoteAddresses::store("developerName")));
+    gs::Links::open(gs::RemoteAddresses::store("webHost") +
+                    "/store/apps/developer?id=" + percentEncode(gs::RemoteAddresses::store("developerName")));
 }
 
 void ZAROConfigs::ShareOurGame() { gs::ShareSheet::shareText(gs::AppIdentity::productName(), shareMessage()); }

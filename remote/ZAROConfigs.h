@@ -188,8 +188,8 @@ public:
 
     // Addresses derived from the configuration (content/config/remote.json, --remote-base).
     static std::string categoryPath(GameCategory category); // "" outside the table
-    static std::string productPageUrl();                   // the store's page of this game
-    static std::string shareMessage();                     // text of the share sheet
+    static std::string productPageUrl();                    // the store's page of this game
+    static std::string shareMessage();                      // text of the share sheet
 
 private:
     gs::Coroutine downloadPicture(std::string url, gs::Ref<gs::Image> target);
@@ -208,8 +208,7 @@ private:
     bool started_ = false;
 };
 
-GS_ENUM_NAMES(ZAROConfigs::Pagetype, {"none", 0}, {"menu", 1}, {"levelselection", 2}, {"upgrade", 3},
-              {"playarea", 4}, {"levelcomplete", 5}, {"levelfail", 6}, {"pause", 7}, {"loading", 8})
-GS_ENUM_NAMES(ZAROConfigs::GameCategory, {"Action", 0}, {"Puzzle", 1}, {"Adventure", 2}, {"Racing", 3},
-              {"Simulation", 4}, {"Parking", 5}, {"TrainGame", 6}, {"MegarampGames", 7}, {"MatchThreeGames", 8},
-              {"RunningGames", 9})
+GS_ENUM_NAMES(ZAROConfigs::Pagetype, {"none", 0}, {"menu", 1}, {"levelselection", 2}, {"upgrade", 3}, {"playarea", 4},
+              {"levelcomplete", 5}, {"levelfail", 6}, {"pause", 7}, {"loading", 8})
+GS_ENUM_NAMES(ZAROConfigs::GameCategory, {"Action", 0}, {"Puzzle", 1}, {"Adventure", 2}, {"Racing", 3}, {"Simulation", 4},
+              {"Parking", 5}, {"TrainGame", 6}, {"MegarampGames", 7}, {"MatchThreeGames", 8}, {"RunningGames", 9})

@@ -33,8 +33,10 @@ void buttonSound() {
 
 void banner(bool on, Banner type) {
     if (auto* a = AdsController::instance.get()) {
-        if (on) a->ShowAdmobBannerAd(type);
-        else a->HideAdmobBannerAd(type);
+        if (on)
+            a->ShowAdmobBannerAd(type);
+        else
+            a->HideAdmobBannerAd(type);
     }
 }
 
@@ -163,7 +165,8 @@ void ZAROMoreGames::GetMoreGamesDataFromXML() {
         iconUrls[i] = *url;
     }
     for (int i = 0; i < 4 && std::size_t(i) < moreGamesIcon.size(); ++i) {
-        gs::Ref<gs::Image> image = moreGamesIcon[std::size_t(i)] ? moreGamesIcon[std::size_t(i)]->GetComponent<gs::Image>() : nullptr;
+        gs::Ref<gs::Image> image =
+            moreGamesIcon[std::size_t(i)] ? moreGamesIcon[std::size_t(i)]->GetComponent<gs::Image>() : nullptr;
         StartCoroutine(downloadPicture(iconUrls[i], image));
     }
 
@@ -217,11 +220,13 @@ gs::Coroutine ZAROMoreGames::downloadPicture(std::string url, gs::Ref<gs::Image>
 
 void ZAROMoreGames::EnableNativeAd() {
     if (!ZAROConfigs::isWifi_OR_Data_Availble()) return;
-    gs::Log::error("remote", "nativecount::" + std::to_string(nativeAdCount) + " totalnativeads::" +
-                                 std::to_string(totalNativeAds));
+    gs::Log::error("remote",
+                   "nativecount::" + std::to_string(nativeAdCount) + " totalnativeads::" + std::to_string(totalNativeAds));
     if (nativeAdImages.empty()) return;
-    if (nativeAdCount == totalNativeAds - 1) nativeAdCount = 0;
-    else nativeAdCount += 1;
+    if (nativeAdCount == totalNativeAds - 1)
+        nativeAdCount = 0;
+    else
+        nativeAdCount += 1;
     if (nativeAdCount < 0 || std::size_t(nativeAdCount) >= nativeAdImages.size()) nativeAdCount = 0;
     setActive(nativeAdImages[std::size_t(nativeAdCount)], true);
     setActive(nativeAdObj, true);

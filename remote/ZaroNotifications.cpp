@@ -29,8 +29,10 @@ void ZaroNotifications::Start() {
 }
 
 void ZaroNotifications::OnApplicationFocus(bool focus) {
-    if (focus) gs::LocalNotifications::instance().initialise(true);
-    else ScheduleSeries();
+    if (focus)
+        gs::LocalNotifications::instance().initialise(true);
+    else
+        ScheduleSeries();
 }
 
 void ZaroNotifications::ScheduleSeries() {

@@ -48,8 +48,10 @@ void ChangeLanguages::paint(gs::Button* button, bool selected) {
     gs::Image* image = button->GetComponent<gs::Image>();
     if (!image) return;
     const auto& sprite = selected ? langSelectedSpr : normalSpr;
-    if (sprite) image->sprite(sprite);
-    else image->color(selected ? langSelectedColor : normalColor);
+    if (sprite)
+        image->sprite(sprite);
+    else
+        image->color(selected ? langSelectedColor : normalColor);
 }
 
 void ChangeLanguages::OnEnable() {
@@ -107,7 +109,8 @@ void ChangeLanguages::OnButtonClick(const std::string& btnName) {
             }
     if (count) btnCount = count->languageButtonCount;
     gs::Prefs::SetInt(kSelectedButton, mynum);
-    if (btnCount >= 0 && std::size_t(btnCount) < allLanguageButtons.size()) paint(allLanguageButtons[std::size_t(btnCount)], true);
+    if (btnCount >= 0 && std::size_t(btnCount) < allLanguageButtons.size())
+        paint(allLanguageButtons[std::size_t(btnCount)], true);
     if (gs::Prefs::GetString(kFirstTime) != "false") gs::Prefs::SetString(kFirstTime, "false");
 
     TextLocalisation::RefreshEverywhere();

@@ -24,7 +24,7 @@ public:
 
     gs::Ref<gs::AudioSource> Sound_Menu;
     gs::Ref<gs::AudioSource> Sound_Button;
-    gs::Ref<gs::AudioSource> Sound_LC;      // stopped with the others; the game never plays it
+    gs::Ref<gs::AudioSource> Sound_LC; // stopped with the others; the game never plays it
     gs::Ref<gs::AudioSource> Sound_Popup;
     gs::Ref<gs::AudioSource> Sound_UPG;
     gs::Ref<gs::AudioSource> Sound_ZombieBodyFall;

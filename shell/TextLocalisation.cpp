@@ -35,8 +35,9 @@ void TextLocalisation::OnEnable() {
 
 void TextLocalisation::OnDestroy() {
     auto& all = pages();
-    all.erase(std::remove_if(all.begin(), all.end(), [this](const gs::Ref<TextLocalisation>& p) { return !p || p.get() == this; }),
-              all.end());
+    all.erase(
+        std::remove_if(all.begin(), all.end(), [this](const gs::Ref<TextLocalisation>& p) { return !p || p.get() == this; }),
+        all.end());
     if (instance.get() == this) instance = all.empty() ? nullptr : all.back().get();
 }
 

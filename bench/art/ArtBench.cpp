@@ -2,9 +2,9 @@
 // from cold (every description built, as a first scene load would).
 #include <benchmark/benchmark.h>
 
-#include "platform/render/Texture2D.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/art/UiArt.h"
+#include "platform/render/Texture2D.h"
 
 using namespace gs::art;
 

@@ -97,8 +97,8 @@ BENCHMARK(BM_SoundgenAllOneThread)->Unit(benchmark::kMillisecond)->Iterations(2)
 // The build step as it runs: the soundgen executable writing every WAV file.
 void BM_SoundgenBuildStep(benchmark::State& state) {
     auto out = std::filesystem::temp_directory_path() / "gs_bench_sounds";
-    std::string cmd = std::string("\"") + GS_SOUNDGEN_EXE + "\" --out \"" + out.string() + "\" \"" +
-                      GS_SOUND_DESCRIPTIONS + "\" > /dev/null";
+    std::string cmd =
+        std::string("\"") + GS_SOUNDGEN_EXE + "\" --out \"" + out.string() + "\" \"" + GS_SOUND_DESCRIPTIONS + "\" > /dev/null";
     for (auto _ : state)
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("soundgen failed");
     std::filesystem::remove_all(out);

@@ -79,10 +79,14 @@ void BM_LoadScene5000(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         nlohmann::json kids = nlohmann::json::array();
         for (int k = 0; k < 4; ++k)
-            kids.push_back({{"name", "child"}, {"position", {k, 0, 0}},
+            kids.push_back({{"name", "child"},
+                            {"position", {k, 0, 0}},
                             {"components", {{{"type", "Spinner"}, {"fields", {{"angle", k}}}}}}});
-        objects.push_back({{"name", "obj" + std::to_string(i)}, {"position", {i, 0, 0}}, {"rotation", {0, i % 360, 0}},
-                           {"components", {{{"type", "Spinner"}}}}, {"children", kids}});
+        objects.push_back({{"name", "obj" + std::to_string(i)},
+                           {"position", {i, 0, 0}},
+                           {"rotation", {0, i % 360, 0}},
+                           {"components", {{{"type", "Spinner"}}}},
+                           {"children", kids}});
     }
     std::ofstream(dir / "scenes" / "Big.json") << nlohmann::json{{"objects", objects}}.dump();
     gs::Paths::setContentDir(dir);

@@ -47,8 +47,10 @@ void BM_ConfigurationRead(benchmark::State& state) {
     const std::string text = readContent("remote/config.xml");
     for (auto _ : state) {
         gs::XmlDocument doc = gs::XmlDocument::parse(text);
-        auto pages = gs::Decimal::parseFloatList(doc.selectSingleNode("ZarVix/AdsInPages").attribute("pagetype").value_or(""), '_');
-        auto rate = gs::Decimal::parseFloatList(doc.selectSingleNode("ZarVix/RateUs").attribute("RateLevelNum").value_or(""), ' ');
+        auto pages =
+            gs::Decimal::parseFloatList(doc.selectSingleNode("ZarVix/AdsInPages").attribute("pagetype").value_or(""), '_');
+        auto rate =
+            gs::Decimal::parseFloatList(doc.selectSingleNode("ZarVix/RateUs").attribute("RateLevelNum").value_or(""), ' ');
         auto ads = gs::Decimal::parseInt(doc.selectSingleNode("ZarVix/ShowAds").attribute("AdsActive").value_or(""));
         benchmark::DoNotOptimize(pages);
         benchmark::DoNotOptimize(rate);

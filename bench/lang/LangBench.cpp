@@ -51,7 +51,8 @@ Menu& menu() {
         if (gs::SceneManager::sceneExists("StartUp")) gs::SceneManager::LoadSceneNow("StartUp", &error);
         gs::SceneManager::LoadSceneNow("Menu", &error);
         // Past the title page to the main menu, whose Languages button opens the pop-up over it.
-        if (gs::GameObject* handler = gs::GameObject::Find("MenuHandler")) handler->SendMessage("OnBtnClick", "Btn_GotoMenu", false);
+        if (gs::GameObject* handler = gs::GameObject::Find("MenuHandler"))
+            handler->SendMessage("OnBtnClick", "Btn_GotoMenu", false);
         for (int i = 0; i < 90; ++i) gs::World::get().step(1.0 / 60.0);
         Menu out;
         for (gs::GameObject* g : gs::World::get().objects()) {
@@ -84,7 +85,8 @@ std::size_t layOutLabels(bool all) {
 void choose(int language) {
     Menu& m = menu();
     const char* name = Localisation::languages()[std::size_t(language)].name;
-    if (m.popup) m.popup->OnButtonClick(name);
+    if (m.popup)
+        m.popup->OnButtonClick(name);
     else { // a menu without the pop-up still switches the way it does
         Localisation::instance().setCurrentLanguage(language);
         Localisation::instance().applyCurrentLanguage();

@@ -33,7 +33,9 @@ namespace {
 bool gReady = false;
 std::string gError;
 
-std::filesystem::path scratch() { return std::filesystem::temp_directory_path() / ("gs-bench-menu-" + std::to_string(::getpid())); }
+std::filesystem::path scratch() {
+    return std::filesystem::temp_directory_path() / ("gs-bench-menu-" + std::to_string(::getpid()));
+}
 
 void freshWorld() {
     gs::World::get().reset();

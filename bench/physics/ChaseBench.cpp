@@ -268,8 +268,8 @@ struct Raw {
             ap.maxSpeed = 3.5f;
             ap.collisionQueryRange = 6.0f;
             ap.pathOptimizationRange = 15.0f;
-            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                             DT_CROWD_OBSTACLE_AVOIDANCE;
+            ap.updateFlags =
+                DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
             ap.obstacleAvoidanceType = 3;
             ap.separationWeight = 2.0f;
             float pos[3] = {s.x, s.y, s.z};
@@ -287,10 +287,13 @@ struct Raw {
             for (std::size_t k = 0; k < std::size(kBones); ++k) {
                 const BoneSpec& s = kBones[k];
                 float cyl = std::max(0.0f, s.height - 2.0f * s.radius);
-                if (s.axis == 0) shapes.push_back(std::make_unique<btCapsuleShapeX>(s.radius, cyl));
-                else shapes.push_back(std::make_unique<btCapsuleShape>(s.radius, cyl));
+                if (s.axis == 0)
+                    shapes.push_back(std::make_unique<btCapsuleShapeX>(s.radius, cyl));
+                else
+                    shapes.push_back(std::make_unique<btCapsuleShape>(s.radius, cyl));
                 glm::vec3 c = bonePos(r, int(k)) + s.center;
-                btRigidBody* b = body(shapes.back().get(), btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)), s.mass);
+                btRigidBody* b =
+                    body(shapes.back().get(), btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)), s.mass);
                 b->setDamping(1.0f - std::exp(-0.05f), 1.0f - std::exp(-0.5f));
                 b->setSleepingThresholds(0.15f, 0.2f);
                 b->setFriction(0.6f);
@@ -320,8 +323,10 @@ struct Raw {
     ~Raw() {
         for (auto& j : joints) world.removeConstraint(j.get());
         for (auto& o : objects) {
-            if (auto* b = btRigidBody::upcast(o.get())) world.removeRigidBody(b);
-            else world.removeCollisionObject(o.get());
+            if (auto* b = btRigidBody::upcast(o.get()))
+                world.removeRigidBody(b);
+            else
+                world.removeCollisionObject(o.get());
         }
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);

@@ -193,7 +193,13 @@ void BM_SurvivalAlertedZombies(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 // far:0 steers every zombie with its own avoidance quality, far or near.
-BENCHMARK(BM_SurvivalAlertedZombies)->ArgNames({"zombies", "far"})->Args({50, 1})->Args({200, 1})->Args({200, 0})->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurvivalAlertedZombies)
+    ->ArgNames({"zombies", "far"})
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -100,7 +100,8 @@ void buildScene() {
 
     auto tex = std::make_shared<Texture2D>(128, 128, "bench-checker");
     for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) tex->SetPixel(x, y, ((x / 16 + y / 16) % 2) ? glm::vec4(0.8f) : glm::vec4(0.5f, 0.5f, 0.55f, 1));
+        for (int x = 0; x < 128; ++x)
+            tex->SetPixel(x, y, ((x / 16 + y / 16) % 2) ? glm::vec4(0.8f) : glm::vec4(0.5f, 0.5f, 0.55f, 1));
     std::vector<std::shared_ptr<Material>> mats;
     for (int i = 0; i < 10; ++i) {
         auto m = std::make_shared<Material>("m" + std::to_string(i));
@@ -247,7 +248,7 @@ void frame(benchmark::State& state, int width, int height, bool finish) {
     state.counters["fps"] = oursS > 0 ? double(state.iterations()) / oursS : 0.0;
     if (withFloor) {
         state.counters["floor_fps"] = double(state.iterations()) / floorS;
-        state.counters["x_floor"] = floorS / oursS; // at least 0.9 meets the goal
+        state.counters["x_floor"] = floorS / oursS;         // at least 0.9 meets the goal
         state.counters["x_floor_cpu"] = floorCpu / oursCpu; // the same in CPU time
     }
     state.counters["submit_ms"] = submit / double(std::max<benchmark::IterationCount>(1, state.iterations()));

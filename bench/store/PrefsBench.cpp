@@ -20,8 +20,8 @@ class StoreFolder {
 public:
     StoreFolder() {
         const char* base = std::getenv("GS_BENCH_DIR");
-        dir_ = fs::path(base && *base ? base : fs::temp_directory_path().string()) /
-               ("gs-bench-store-" + std::to_string(getpid()));
+        dir_ =
+            fs::path(base && *base ? base : fs::temp_directory_path().string()) / ("gs-bench-store-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         gs::Log::setEcho(false);
         gs::Prefs::open(dir_);
@@ -42,9 +42,8 @@ void BM_DurableSetInt1000(benchmark::State& state) {
     int v = 0;
     for (auto _ : state)
         for (int i = 0; i < kWritesPerBatch; ++i) gs::Prefs::SetInt("TotalCoinsA", ++v);
-    state.counters["per_write"] =
-        benchmark::Counter(double(state.iterations()) * kWritesPerBatch,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_write"] = benchmark::Counter(double(state.iterations()) * kWritesPerBatch,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DurableSetInt1000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -23,8 +23,7 @@ void BM_UpdateRunningTweens(benchmark::State& state) {
     gs::World::get().reset();
     gs::Tween::StopAll();
     auto objs = makeObjects(int(state.range(0)));
-    for (auto* g : objs)
-        gs::Tween::MoveTo(g, glm::vec3(10, 0, 0), {.time = 1.0f, .looptype = gs::LoopType::pingPong});
+    for (auto* g : objs) gs::Tween::MoveTo(g, glm::vec3(10, 0, 0), {.time = 1.0f, .looptype = gs::LoopType::pingPong});
     for (auto _ : state) gs::World::get().step(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     gs::Tween::StopAll();

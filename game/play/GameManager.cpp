@@ -4,12 +4,12 @@
 #include "game/play/InGameUIHandler.h"
 #include "game/play/LevelInfo.h"
 #include "game/play/SurvivalMode.h"
-#include "remote/ZAROConfigs.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Minimap.h"
+#include "remote/ZAROConfigs.h"
 #include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(GameManager)
@@ -40,19 +40,19 @@ void GameManager::Awake() {
 void GameManager::Start() {
     m_GameState = e_GameState::GamePlay;
     switch (StaticVariables::m_GameMode) {
-    case StaticVariables::e_GameMode::Career: SetupCareer(); break;
-    case StaticVariables::e_GameMode::Bounty: SetupBounty(); break;
-    case StaticVariables::e_GameMode::Survival:
-        if (SurvivalMode* spawner = SurvivalMode::_instance.get()) {
-            if (mg_PlayerIns) {
-                mg_PlayerIns->transform()->position(spawner->transform()->position());
-                mg_PlayerIns->transform()->rotation(spawner->transform()->rotation());
+        case StaticVariables::e_GameMode::Career: SetupCareer(); break;
+        case StaticVariables::e_GameMode::Bounty: SetupBounty(); break;
+        case StaticVariables::e_GameMode::Survival:
+            if (SurvivalMode* spawner = SurvivalMode::_instance.get()) {
+                if (mg_PlayerIns) {
+                    mg_PlayerIns->transform()->position(spawner->transform()->position());
+                    mg_PlayerIns->transform()->rotation(spawner->transform()->rotation());
+                }
+                spawner->Set_SurvivalModeProperties();
+            } else {
+                gs::Log::warning("GameManager", "---- Survival mode without a spawner in the scene");
             }
-            spawner->Set_SurvivalModeProperties();
-        } else {
-            gs::Log::warning("GameManager", "---- Survival mode without a spawner in the scene");
-        }
-        break;
+            break;
     }
     if (SoundManager* sound = SoundManager::instance.get()) sound->StopUpgradeMusicAndStartAmbience();
     if (ZAROConfigs::instance) ZAROConfigs::instance->RunActions(ZAROConfigs::Pagetype::playarea, 1, 1);

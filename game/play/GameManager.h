@@ -16,8 +16,15 @@ class GameManager : public gs::Behaviour {
 public:
     enum class e_GameState : int { None = 0, GamePlay = 1, Pause = 2, Revive = 3, LC = 4, LF = 5 };
     enum class e_WeaponType : int {
-        None = 0, Assault = 1, DoublePistol = 2, Sniper = 3, ShotGun = 4,
-        Flamer = 5, MachineGun = 6, RPG = 7, Slugger = 8
+        None = 0,
+        Assault = 1,
+        DoublePistol = 2,
+        Sniper = 3,
+        ShotGun = 4,
+        Flamer = 5,
+        MachineGun = 6,
+        RPG = 7,
+        Slugger = 8
     };
 
     // The live controller; reads null once its scene is gone.
@@ -51,7 +58,6 @@ private:
     void SetupBounty();
 };
 
-GS_ENUM_NAMES(GameManager::e_GameState, {"None", 0}, {"GamePlay", 1}, {"Pause", 2}, {"Revive", 3}, {"LC", 4},
-              {"LF", 5})
-GS_ENUM_NAMES(GameManager::e_WeaponType, {"None", 0}, {"Assault", 1}, {"DoublePistol", 2}, {"Sniper", 3},
-              {"ShotGun", 4}, {"Flamer", 5}, {"MachineGun", 6}, {"RPG", 7}, {"Slugger", 8})
+GS_ENUM_NAMES(GameManager::e_GameState, {"None", 0}, {"GamePlay", 1}, {"Pause", 2}, {"Revive", 3}, {"LC", 4}, {"LF", 5})
+GS_ENUM_NAMES(GameManager::e_WeaponType, {"None", 0}, {"Assault", 1}, {"DoublePistol", 2}, {"Sniper", 3}, {"ShotGun", 4},
+              {"Flamer", 5}, {"MachineGun", 6}, {"RPG", 7}, {"Slugger", 8})

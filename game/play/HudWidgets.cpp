@@ -7,8 +7,7 @@ namespace HudWidgets {
 namespace {
 
 // The first component of the object with a field of that name and kind.
-gs::Component* withField(gs::GameObject* obj, std::string_view field, gs::ValueKind kind,
-                         const gs::FieldInfo** out) {
+gs::Component* withField(gs::GameObject* obj, std::string_view field, gs::ValueKind kind, const gs::FieldInfo** out) {
     if (!obj) return nullptr;
     for (auto& c : obj->components()) {
         const gs::FieldInfo* f = c->type().findField(field);

@@ -25,8 +25,7 @@
 GS_REGISTER_COMPONENT(InGameUIHandler)
 
 void InGameUIHandler::Reflect(gs::TypeBuilder<InGameUIHandler>& t) {
-    t
-        .field("_gCareerUI", &InGameUIHandler::_gCareerUI)
+    t.field("_gCareerUI", &InGameUIHandler::_gCareerUI)
         .field("_gSurvivalUI", &InGameUIHandler::_gSurvivalUI)
         .field("im_Crosshair", &InGameUIHandler::im_Crosshair)
         .field("im_EnemyHealthBar", &InGameUIHandler::im_EnemyHealthBar)
@@ -423,8 +422,8 @@ void InGameUIHandler::Show_ShotName(int _shot) {
     t->localScale(headshotScale_);
     t->localPosition(headshotPosition_);
     gs::Tween::ScaleFrom(im_Headshot, glm::vec3(0.0f), {.time = 0.25f, .easetype = gs::EaseType::easeOutBounce});
-    gs::Tween::MoveFrom(im_Headshot, {.time = 0.35f, .easetype = gs::EaseType::linear, .islocal = true,
-                                      .y = headshotPosition_.y + 100.0f});
+    gs::Tween::MoveFrom(im_Headshot,
+                        {.time = 0.35f, .easetype = gs::EaseType::linear, .islocal = true, .y = headshotPosition_.y + 100.0f});
     CancelInvoke("Hide_ShotName");
     Invoke("Hide_ShotName", 1.5f);
 }
@@ -476,8 +475,7 @@ LevelReward InGameUIHandler::kept() const {
 void InGameUIHandler::RunLevelCompleteCountUp() {
     gs::GameObject* self = gameObject();
     auto countUp = [self](int to, float delay, const char* method) {
-        gs::Tween::ValueTo(self, 0, to,
-                           {.time = 0.5f, .delay = delay, .easetype = gs::EaseType::linear, .onupdate = method});
+        gs::Tween::ValueTo(self, 0, to, {.time = 0.5f, .delay = delay, .easetype = gs::EaseType::linear, .onupdate = method});
     };
     countUp(doneCount(), 0.0f, "CountUp_ZombiesKilled");
     countUp(_iHeadshotReward, 0.25f, "CountUp_HeadShotReward");
@@ -502,8 +500,8 @@ void InGameUIHandler::Call_DbleRewardSuccess() {
 
 void InGameUIHandler::Call_BountyLC() {
     HudWidgets::ShowPage(BountyLC);
-    keep(LevelResults::Complete(StaticVariables::e_GameMode::Bounty, StaticVariables::_iCurrentLevel(), doneCount(),
-                                _iHeadShots));
+    keep(
+        LevelResults::Complete(StaticVariables::e_GameMode::Bounty, StaticVariables::_iCurrentLevel(), doneCount(), _iHeadShots));
     HudWidgets::SetText(Text_BountyKilledCount, std::to_string(doneCount()));
     HudWidgets::SetText(Text_BountyGold, std::to_string(_iLevelGold));
     HudWidgets::SetText(Text_BountyTotalReward, std::to_string(_iTotalReward));
@@ -522,8 +520,10 @@ void InGameUIHandler::Call_SurvivalResults() {
 }
 
 void InGameUIHandler::Call_LF() {
-    if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Career) HudWidgets::ShowPage(LevelFail);
-    else if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Bounty) HudWidgets::ShowPage(BountyLF);
+    if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Career)
+        HudWidgets::ShowPage(LevelFail);
+    else if (StaticVariables::m_GameMode == StaticVariables::e_GameMode::Bounty)
+        HudWidgets::ShowPage(BountyLF);
     runActions(ZAROConfigs::Pagetype::levelfail, 1, 1);
 }
 

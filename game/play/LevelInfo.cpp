@@ -9,9 +9,9 @@
 #include "game/play/SurvivalMode.h"
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
-#include "platform/core/Log.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "game/zombies/ZombieCreate.h"
+#include "platform/core/Log.h"
 
 GS_REGISTER_STRUCT(LevelData)
 GS_REGISTER_COMPONENT(LevelInfo)
@@ -63,15 +63,18 @@ void LevelInfo::Set_CurrectWave() {
     LevelData* wave = CurrentWave();
     if (!wave || !wave->mg_ZombieObj) return;
     gs::Transform* root = wave->mg_ZombieObj->transform();
-    if (gs::Transform* holder = root->parent()) holder->gameObject()->SetActive(true);
-    else wave->mg_ZombieObj->SetActive(true);
+    if (gs::Transform* holder = root->parent())
+        holder->gameObject()->SetActive(true);
+    else
+        wave->mg_ZombieObj->SetActive(true);
     for (gs::Transform* placement : root->children()) {
         if (auto* crt = placement->GetComponent<ZombieCreate>()) wave->mlist_Crt.emplace_back(crt);
-        ZombieBehavior* zombie =
-            placement->childCount() > 0 ? placement->GetChild(0)->GetComponent<ZombieBehavior>() : nullptr;
+        ZombieBehavior* zombie = placement->childCount() > 0 ? placement->GetChild(0)->GetComponent<ZombieBehavior>() : nullptr;
         // A placement that made no zombie would keep the wave open for good.
-        if (zombie) wave->mlist_Zombies.emplace_back(zombie);
-        else gs::Log::warning("LevelInfo", "---- Placement without a zombie: " + placement->gameObject()->path());
+        if (zombie)
+            wave->mlist_Zombies.emplace_back(zombie);
+        else
+            gs::Log::warning("LevelInfo", "---- Placement without a zombie: " + placement->gameObject()->path());
     }
     waveRunning_ = true;
     Invoke("Disable_PreviousWave", 2.0f);
@@ -105,8 +108,10 @@ void LevelInfo::Check_LC() {
     ++mi_CurrentWave;
     if (mi_CurrentWave < int(m_LevelTargets.size())) {
         gs::Log::info("LevelInfo", "---- Activate Next Wave");
-        if (mb_Movable) Invoke("Set_PlayerPos", 2.0f);
-        else Set_CurrectWave();
+        if (mb_Movable)
+            Invoke("Set_PlayerPos", 2.0f);
+        else
+            Set_CurrectWave();
         return;
     }
     if (GameManager::_instance) GameManager::_instance->m_GameState = GameManager::e_GameState::LC;
@@ -132,7 +137,8 @@ void LevelInfo::Set_PlayerPos() {
         if (playercontroller* pc = playercontroller::_instance.get()) pc->_isAutoMove = true;
         if (PlayerMovement* walk = player ? player->GetComponent<PlayerMovement>() : nullptr)
             walk->Set_MovementPropeties(true);
-        else Set_CurrectWave(); // nobody would carry the player there: play the wave where it stands
+        else
+            Set_CurrectWave(); // nobody would carry the player there: play the wave where it stands
         if (hud) HudWidgets::StartFade(hud->mg_FadeObj, 0.01f);
         return;
     }

@@ -40,17 +40,20 @@ bool LevelLauncher::Apply(gs::AppConfig& config, std::string& error) {
     using Mode = StaticVariables::e_GameMode;
     Mode m = StaticVariables::m_GameMode;
     if (!mode.empty()) {
-        if (mode == "career") m = Mode::Career;
-        else if (mode == "survival") m = Mode::Survival;
-        else if (mode == "bounty") m = Mode::Bounty;
-        else return error = "--mode must be career, survival or bounty, not '" + mode + "'", false;
+        if (mode == "career")
+            m = Mode::Career;
+        else if (mode == "survival")
+            m = Mode::Survival;
+        else if (mode == "bounty")
+            m = Mode::Bounty;
+        else
+            return error = "--mode must be career, survival or bounty, not '" + mode + "'", false;
     }
     int n = m == Mode::Career ? 1 : StaticVariables::_iCurrentLevel();
     if (!level.empty() && (!gs::codec::parseInt(level, n) || n < 1 || n > StaticVariables::mi_TotalLevels))
         return error = "--level must be a number from 1 to " + std::to_string(StaticVariables::mi_TotalLevels), false;
     int w = StaticVariables::_iSelectedWeapon();
-    if (!weapon.empty() && (!gs::codec::parseInt(weapon, w) || w < 0))
-        return error = "--weapon must be a weapon number", false;
+    if (!weapon.empty() && (!gs::codec::parseInt(weapon, w) || w < 0)) return error = "--weapon must be a weapon number", false;
 
     StaticVariables::m_GameMode = m;
     if (m == Mode::Career || !level.empty()) StaticVariables::_iCurrentLevel(n);

@@ -8,18 +8,18 @@
 struct LevelReward {
     int kills = 0;
     int headShots = 0;
-    int levelReward = 0;    // Career: the level's own pay
+    int levelReward = 0; // Career: the level's own pay
     int headshotReward = 0;
-    int totalReward = 0;    // the coins paid
+    int totalReward = 0; // the coins paid
     int gold = 0;
 };
 
 class LevelResults {
 public:
-    static constexpr int kCoinsPerLevel = 215;   // times the Career level number
+    static constexpr int kCoinsPerLevel = 215; // times the Career level number
     static constexpr int kCoinsPerHeadShot = 100;
     static constexpr int kGoldPerHeadShot = 25;
-    static constexpr int kCoinsPerKill = 50;     // Bounty and Survival
+    static constexpr int kCoinsPerKill = 50; // Bounty and Survival
 
     // Career pays the level number's worth plus the head shots; Bounty and Survival pay per kill
     // plus the head shots. Head shots always pay gold.

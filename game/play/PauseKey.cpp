@@ -14,6 +14,8 @@ void PauseKey::Update() {
     if (!hud) return;
     // Only from play, and back only from the pause page: the key must not pause over a results
     // page or resume a revive offer.
-    if (GameManager::InState(GameManager::e_GameState::GamePlay)) hud->OnBtnClick("Btn_Pause");
-    else if (GameManager::InState(GameManager::e_GameState::Pause)) hud->OnBtnClick("Btn_Resume");
+    if (GameManager::InState(GameManager::e_GameState::GamePlay))
+        hud->OnBtnClick("Btn_Pause");
+    else if (GameManager::InState(GameManager::e_GameState::Pause))
+        hud->OnBtnClick("Btn_Resume");
 }

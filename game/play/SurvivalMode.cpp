@@ -1,7 +1,7 @@
 #include "game/play/SurvivalMode.h"
 
-#include "game/play/InGameUIHandler.h"
 #include "game/play/HudWidgets.h"
+#include "game/play/InGameUIHandler.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

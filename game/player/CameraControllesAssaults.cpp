@@ -49,15 +49,13 @@ void CameraControllesAssaults::Start() {
 }
 
 void CameraControllesAssaults::Update() {
-    if (!GameManager::InState(GameManager::e_GameState::GamePlay) || gs::Time::timeScale() == 0.f || Ignorenow)
-        return;
+    if (!GameManager::InState(GameManager::e_GameState::GamePlay) || gs::Time::timeScale() == 0.f || Ignorenow) return;
     const auto& touches = gs::Input::touches();
     const float f = _targetFieldOfView;
     const float n = float(touches.size());
     for (int i = 0; i < int(touches.size()); ++i) {
         const gs::Touch& tch = touches[std::size_t(i)];
-        if (tch.phase == gs::TouchPhase::Began || tch.phase == gs::TouchPhase::Stationary ||
-            tch.phase == gs::TouchPhase::Moved) {
+        if (tch.phase == gs::TouchPhase::Began || tch.phase == gs::TouchPhase::Stationary || tch.phase == gs::TouchPhase::Moved) {
             for (const gs::RaycastResult& hit : gs::EventSystem::RaycastAll({tch.position.x, tch.position.y})) {
                 gs::GameObject* ui = hit.gameObject;
                 if (ui && ui->name().find("Joystick") != std::string::npos) {
@@ -69,8 +67,7 @@ void CameraControllesAssaults::Update() {
         if (i != Ignorevalue) {
             rotationX += tch.deltaPosition.x * (f / 40.f) * (n * 0.5f) * GameSettings::lookScaleX();
             rotationY += tch.deltaPosition.y * (f / 40.f) * (n * 0.5f) * GameSettings::lookScaleY();
-        } else if (Ignorevalue >= 0 &&
-                   (tch.phase == gs::TouchPhase::Ended || tch.phase == gs::TouchPhase::Canceled)) {
+        } else if (Ignorevalue >= 0 && (tch.phase == gs::TouchPhase::Ended || tch.phase == gs::TouchPhase::Canceled)) {
             Ignorevalue = -1;
         }
         rotationY = gs::Mathf::Clamp(rotationY, minRotationY(), maxRotationY());

@@ -40,13 +40,15 @@ void Test::Update() {
     _smoothMouse.x = gs::Mathf::Lerp(_smoothMouse.x, delta.x, 1.f / smoothing.x);
     _smoothMouse.y = gs::Mathf::Lerp(_smoothMouse.y, delta.y, 1.f / smoothing.y);
     _mouseAbsolute += _smoothMouse;
-    if (clampInDegrees.x < 360.f) _mouseAbsolute.x = gs::Mathf::Clamp(_mouseAbsolute.x, -clampInDegrees.x * 0.5f, clampInDegrees.x * 0.5f);
+    if (clampInDegrees.x < 360.f)
+        _mouseAbsolute.x = gs::Mathf::Clamp(_mouseAbsolute.x, -clampInDegrees.x * 0.5f, clampInDegrees.x * 0.5f);
     glm::quat local = gs::Quaternion::AngleAxis(-_mouseAbsolute.y, targetOrientation * glm::vec3(1.f, 0.f, 0.f));
-    if (clampInDegrees.y < 360.f) _mouseAbsolute.y = gs::Mathf::Clamp(_mouseAbsolute.y, -clampInDegrees.y * 0.5f, clampInDegrees.y * 0.5f);
+    if (clampInDegrees.y < 360.f)
+        _mouseAbsolute.y = gs::Mathf::Clamp(_mouseAbsolute.y, -clampInDegrees.y * 0.5f, clampInDegrees.y * 0.5f);
     local = local * targetOrientation;
     if (characterBody) {
-        characterBody->transform()->localRotation(
-            gs::Quaternion::AngleAxis(_mouseAbsolute.x, characterBody->transform()->up()) * targetCharacterOrientation);
+        characterBody->transform()->localRotation(gs::Quaternion::AngleAxis(_mouseAbsolute.x, characterBody->transform()->up()) *
+                                                  targetCharacterOrientation);
         transform()->localRotation(local);
     } else {
         glm::vec3 up = transform()->InverseTransformDirection({0.f, 1.f, 0.f});

@@ -1,8 +1,8 @@
 #include "game/player/flashlight.h"
 
-#include "game/weapons/WeaponKit.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
+#include "game/weapons/WeaponKit.h"
 #include "game/weapons/grenadethrower.h"
 #include "game/weapons/raycastfire.h"
 #include "platform/app/Input.h"

@@ -1,7 +1,7 @@
 #include "game/player/playercontroller.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 
@@ -12,7 +12,6 @@
 #include "game/player/weaponselector.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/WeaponKit.h"
-#include "shell/SoundManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Input.h"
 #include "platform/core/Log.h"
@@ -20,14 +19,15 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/data/Templates.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "platform/core/World.h"
-#include "platform/data/Templates.h"
-#include "platform/tween/Tween.h"
+#include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(playercontroller)
 
@@ -182,8 +182,7 @@ void playercontroller::ApplyDamage(float d) {
 }
 
 void playercontroller::Damage(float d) {
-    if (recoilCamera && recoilCamera->gameObject())
-        recoilCamera->gameObject()->SendMessage("dorecoil", d / 3.f, false);
+    if (recoilCamera && recoilCamera->gameObject()) recoilCamera->gameObject()->SendMessage("dorecoil", d / 3.f, false);
     if (!weaponkit::sourcePlaying(myAudioSource.get()) && hitpoints >= 0.f && hurtsounds.size() >= 2) {
         int i = gs::Random::Range(1, int(hurtsounds.size()));
         float r = gs::Random::value();
@@ -199,8 +198,7 @@ void playercontroller::Damage(float d) {
 void playercontroller::CrouchCheck() {
     glm::vec3 origin = transform()->position();
     // Standing up needs head room.
-    if (!gs::Physics::Raycast(origin, {0.f, 1.f, 0.f}, 2.2f, mask, gs::QueryTriggerInteraction::Ignore))
-        crouching = !crouching;
+    if (!gs::Physics::Raycast(origin, {0.f, 1.f, 0.f}, 2.2f, mask, gs::QueryTriggerInteraction::Ignore)) crouching = !crouching;
 }
 
 void playercontroller::Update() {
@@ -242,8 +240,8 @@ void playercontroller::Update() {
         glm::vec3 climbN = glm::length(climb) > 0.f ? glm::normalize(climb) : glm::vec3(0.f);
         moveDirection = (climbN + addVector) * climbspeed;
         if (glm::length(ladderforward) > 0.f)
-            transform()->rotation(gs::Quaternion::Slerp(transform()->rotation(),
-                                                        gs::Quaternion::LookRotation(ladderforward), 8.f * dt));
+            transform()->rotation(
+                gs::Quaternion::Slerp(transform()->rotation(), gs::Quaternion::LookRotation(ladderforward), 8.f * dt));
     } else {
         // On foot: crouch, jump, run and the step sounds follow the body's real speed.
         if (selector_) selector_->hideweapons = false;

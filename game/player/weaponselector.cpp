@@ -1,10 +1,10 @@
 #include "game/player/weaponselector.h"
 
-#include "game/weapons/WeaponKit.h"
-#include "platform/ui/Text.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/WeaponCatalogue.h"
+#include "game/weapons/WeaponKit.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 
 GS_REGISTER_COMPONENT(weaponselector)
 
@@ -162,9 +162,7 @@ gs::Coroutine weaponselector::unhideWeapon(int index) {
 }
 
 void weaponselector::Update() {
-    int reserve = (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size()))
-                      ? WeaponsAmmo[std::size_t(currentWeapon)]
-                      : -1;
+    int reserve = (currentWeapon >= 0 && currentWeapon < int(WeaponsAmmo.size())) ? WeaponsAmmo[std::size_t(currentWeapon)] : -1;
     gs::GameObject* gun = weaponAt(Weapons, currentWeapon);
     const bool show = ammoKnown_ && gun && gun->activeSelf() && !torchOut();
     if (show != ammoShown_) {

@@ -8,8 +8,8 @@
 #include "platform/core/Transform.h"
 #include "platform/data/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/RectTransform.h"
 
@@ -43,9 +43,12 @@ void load() {
     c.sensitivity = 1.f;
     if (auto v = gs::Prefs::get(GameSettings::kSensitivity)) {
         float f = 1.f;
-        if (const float* pf = std::get_if<float>(&*v)) f = *pf;
-        else if (const int* pi = std::get_if<int>(&*v)) f = float(*pi);
-        else gs::Log::warning("settings", "LookSensitivity is not a number; reads as 1");
+        if (const float* pf = std::get_if<float>(&*v))
+            f = *pf;
+        else if (const int* pi = std::get_if<int>(&*v))
+            f = float(*pi);
+        else
+            gs::Log::warning("settings", "LookSensitivity is not a number; reads as 1");
         if (!std::isfinite(f)) f = 1.f;
         float cl = std::clamp(f, GameSettings::kMinSensitivity, GameSettings::kMaxSensitivity);
         if (cl != f) gs::Log::warning("settings", "LookSensitivity out of range; reads as " + std::to_string(cl));
@@ -56,7 +59,8 @@ void load() {
     c.quality = 2;
     if (auto v = gs::Prefs::get(GameSettings::kQuality)) {
         const int* q = std::get_if<int>(&*v);
-        if (q && *q >= 0 && *q <= 2) c.quality = *q;
+        if (q && *q >= 0 && *q <= 2)
+            c.quality = *q;
         else {
             c.quality = q ? std::clamp(*q, 0, 2) : 2;
             gs::Log::warning("settings", "GraphicsQuality is not 0, 1 or 2; reads as " + std::to_string(c.quality));

@@ -12,7 +12,8 @@ void MyDebug::Log(std::string_view text) {
 namespace {
 // `call MyDebug Log TEXT` writes through the same switch as the game does.
 [[maybe_unused]] const bool consoleRegistered = [] {
-    gs::StaticClasses::function("MyDebug", "Log", +[](std::string text) { MyDebug::Log(text); });
+    gs::StaticClasses::function(
+        "MyDebug", "Log", +[](std::string text) { MyDebug::Log(text); });
     return true;
 }();
 } // namespace

@@ -76,7 +76,8 @@ void StaticVariables::_iTotalGold(int v) { writeInt(TotalGold, v); }
 int StaticVariables::iSoundStatus() { return readInt(SoundStatus); }
 // The settings page stores the sound switch as 1 (on) or 0 (off). Only a stored 1 means sound
 // on: anything else the store may hold is silence. The sound manager asks when it wakes.
-[[maybe_unused]] const bool kSoundSwitchHandedIn = (SoundManager::soundSwitchOn = [] { return StaticVariables::iSoundStatus() == 1; }, true);
+[[maybe_unused]] const bool kSoundSwitchHandedIn = (
+    SoundManager::soundSwitchOn = [] { return StaticVariables::iSoundStatus() == 1; }, true);
 void StaticVariables::iSoundStatus(int v) { writeInt(SoundStatus, v); }
 int StaticVariables::_iSelectedWeapon() { return readInt(SelectedWeapon); }
 void StaticVariables::_iSelectedWeapon(int v) { writeInt(SelectedWeapon, v); }
@@ -105,19 +106,19 @@ void StaticVariables::registerConsole() {
     for (const PersistentProperty& p : persistentProperties()) {
         const PersistentProperty* prop = &p;
         if (p.type == PersistentProperty::Type::Int)
-            gs::StaticClasses::property<int>(cls, std::string(p.name), [prop] { return getInt(*prop); },
-                                             [prop](const int& v) { setInt(*prop, v); });
+            gs::StaticClasses::property<int>(
+                cls, std::string(p.name), [prop] { return getInt(*prop); }, [prop](const int& v) { setInt(*prop, v); });
         else
-            gs::StaticClasses::property<std::string>(cls, std::string(p.name), [prop] { return getString(*prop); },
-                                                     [prop](const std::string& v) { setString(*prop, v); });
+            gs::StaticClasses::property<std::string>(
+                cls, std::string(p.name), [prop] { return getString(*prop); },
+                [prop](const std::string& v) { setString(*prop, v); });
     }
     gs::StaticClasses::field(cls, "m_GameMode", &m_GameMode);
     gs::StaticClasses::field(cls, "_sSceneToLoad", &_sSceneToLoad);
     gs::StaticClasses::field(cls, "mi_TotalLevels", &mi_TotalLevels);
     gs::StaticClasses::field(cls, "_iEnablePageID", &_iEnablePageID);
     gs::StaticClasses::property<std::vector<int>>(
-        cls, "_iGoldUnlockUpgrades",
-        [] { return std::vector<int>(_iGoldUnlockUpgrades.begin(), _iGoldUnlockUpgrades.end()); },
+        cls, "_iGoldUnlockUpgrades", [] { return std::vector<int>(_iGoldUnlockUpgrades.begin(), _iGoldUnlockUpgrades.end()); },
         [](const std::vector<int>& v) {
             for (std::size_t i = 0; i < _iGoldUnlockUpgrades.size() && i < v.size(); ++i) _iGoldUnlockUpgrades[i] = v[i];
         });

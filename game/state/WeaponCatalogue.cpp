@@ -17,16 +17,25 @@ GS_REGISTER_STRUCT(WeaponCatalogueData)
 
 void WeaponEntry::Reflect(gs::TypeBuilder<WeaponEntry>& t) {
     using W = WeaponEntry;
-    t.field("id", &W::id).field("name", &W::name).field("kind", &W::kind).field("damage", &W::damage)
-        .field("fireRate", &W::fireRate).field("magazine", &W::magazine).field("reserve", &W::reserve)
-        .field("spread", &W::spread).field("recoil", &W::recoil).field("pellets", &W::pellets)
-        .field("range", &W::range).field("price", &W::price).field("model", &W::model).field("tint", &W::tint)
-        .field("finish", &W::finish).field("proportions", &W::proportions);
+    t.field("id", &W::id)
+        .field("name", &W::name)
+        .field("kind", &W::kind)
+        .field("damage", &W::damage)
+        .field("fireRate", &W::fireRate)
+        .field("magazine", &W::magazine)
+        .field("reserve", &W::reserve)
+        .field("spread", &W::spread)
+        .field("recoil", &W::recoil)
+        .field("pellets", &W::pellets)
+        .field("range", &W::range)
+        .field("price", &W::price)
+        .field("model", &W::model)
+        .field("tint", &W::tint)
+        .field("finish", &W::finish)
+        .field("proportions", &W::proportions);
 }
 
-void WeaponCatalogueData::Reflect(gs::TypeBuilder<WeaponCatalogueData>& t) {
-    t.field("weapons", &WeaponCatalogueData::weapons);
-}
+void WeaponCatalogueData::Reflect(gs::TypeBuilder<WeaponCatalogueData>& t) { t.field("weapons", &WeaponCatalogueData::weapons); }
 
 namespace {
 
@@ -35,9 +44,9 @@ struct Kind {
     int value;
     const char* shooter;
 };
-constexpr Kind kKinds[] = {{"Assault", 1, "genericShooter"}, {"DoublePistol", 2, "akimboShooter"}, {"Sniper", 3, "sniper"},
-                           {"ShotGun", 4, "shotgun"},        {"Flamer", 5, "flamethrower"},       {"MachineGun", 6, "minigun"},
-                           {"RPG", 7, "RPG"},                {"Slugger", 8, "slugger"}};
+constexpr Kind kKinds[] = {
+    {"Assault", 1, "genericShooter"}, {"DoublePistol", 2, "akimboShooter"}, {"Sniper", 3, "sniper"}, {"ShotGun", 4, "shotgun"},
+    {"Flamer", 5, "flamethrower"},    {"MachineGun", 6, "minigun"},         {"RPG", 7, "RPG"},       {"Slugger", 8, "slugger"}};
 
 std::optional<std::vector<WeaponEntry>>& loaded() {
     static std::optional<std::vector<WeaponEntry>> l;
@@ -141,8 +150,8 @@ float WeaponCatalogue::stabilityBar(const WeaponEntry& w) {
 bool WeaponCatalogue::ApplyStats(gs::GameObject* gun, const WeaponEntry& w) {
     const ShooterStats stats{w.damage, w.range, w.magazine, w.reserve, w.pellets, w.fireRate, w.recoil, w.spread};
     if (stats.applyTo(gun)) return true;
-    gs::Log::error("weapons", (gun ? "'" + gun->name() + "'" : std::string("no gun object")) + " has no shooter to take the stats of '" +
-                                  w.name + "'");
+    gs::Log::error("weapons", (gun ? "'" + gun->name() + "'" : std::string("no gun object")) +
+                                  " has no shooter to take the stats of '" + w.name + "'");
     return false;
 }
 

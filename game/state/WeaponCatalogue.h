@@ -24,19 +24,19 @@ struct WeaponEntry {
     // The shooter kind by the play scene's weapon-type names: Assault, DoublePistol, Sniper,
     // ShotGun, Flamer, MachineGun, RPG, Slugger.
     std::string kind;
-    float damage = 20.f;    // per projectile
-    float fireRate = 0.1f;  // seconds between shots
+    float damage = 20.f;   // per projectile
+    float fireRate = 0.1f; // seconds between shots
     int magazine = 30;
     int reserve = 120;
-    float spread = 0.02f;   // hip inaccuracy
+    float spread = 0.02f; // hip inaccuracy
     float recoil = 1.f;
     int pellets = 1;
     float range = 100.f;
-    int price = 0;          // coins, or gold for the gold ids
+    int price = 0; // coins, or gold for the gold ids
     // Look: the kind's generated model, tinted, with its finish and proportions.
     std::string model;
     glm::vec4 tint{1.f, 1.f, 1.f, 1.f};
-    float finish = 0.3f;    // glossiness
+    float finish = 0.3f; // glossiness
     glm::vec3 proportions{1.f, 1.f, 1.f};
 };
 

@@ -16,7 +16,7 @@ public:
         float zombieDamage = 100.f; // 0: zombies are left to the effect (the rocket's trigger)
         int shotNumber = 10;
         float propDamage = 150.f;
-        std::string effectTemplate;  // spawned at the centre when it exists
+        std::string effectTemplate; // spawned at the centre when it exists
         std::string sound;
     };
     // Returns how many zombies were hurt.

@@ -1,8 +1,8 @@
 #include "game/weapons/RPG.h"
 
 #include "game/play/GameManager.h"
-#include "game/player/playercontroller.h"
 #include "game/play/LevelInfo.h"
+#include "game/player/playercontroller.h"
 #include "game/weapons/WeaponKit.h"
 #include "game/weapons/raycastfire.h"
 #include "game/weapons/rocket.h"

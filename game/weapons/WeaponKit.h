@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "platform/anim/Animation.h"
-#include "platform/anim/AnimationState.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 #include "game/weapons/grenadethrower.h"
 #include "game/weapons/meleeweapon.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationState.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -24,9 +24,7 @@
 
 namespace weaponkit {
 
-inline gs::Animation* clips(gs::GameObject* model) {
-    return model ? model->GetComponent<gs::Animation>() : nullptr;
-}
+inline gs::Animation* clips(gs::GameObject* model) { return model ? model->GetComponent<gs::Animation>() : nullptr; }
 
 // The named clip's state on the model, or null when the model has no such clip.
 inline gs::AnimationState* clipState(gs::GameObject* model, const std::string& clip) {

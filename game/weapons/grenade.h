@@ -15,11 +15,11 @@ public:
     float fuse = 2.5f;
     float radius = 6.f;
     float power = 800.f;
-    float damage = 100.f;       // to zombies
-    float propDamage = 150.f;   // "Damage" to the rest
+    float damage = 100.f;     // to zombies
+    float propDamage = 150.f; // "Damage" to the rest
     std::string explosionTemplate = "Explosion";
     std::string explosionSound;
-    glm::vec3 velocity{0.f};    // used when the grenade has no rigid body
+    glm::vec3 velocity{0.f}; // used when the grenade has no rigid body
     float gravity = 9.81f;
 
     void Explode();

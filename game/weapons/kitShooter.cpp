@@ -85,9 +85,7 @@ namespace {
 gs::GameObject* objOf(const gs::Ref<gs::Transform>& t) { return t ? t->gameObject() : nullptr; }
 } // namespace
 
-void kitShooter::announce() {
-    GameManager::RegisterShooter(gameObject(), GameManager::e_WeaponType(weaponType()));
-}
+void kitShooter::announce() { GameManager::RegisterShooter(gameObject(), GameManager::e_WeaponType(weaponType())); }
 
 void kitShooter::Awake() {
     if (player) controller_ = player->gameObject()->GetComponent<playercontroller>();
@@ -203,9 +201,7 @@ gs::Coroutine kitShooter::meleeRoutine() {
 // The fire button can stay held when the HUD goes away under the finger (the player dies, the
 // level ends): the gun only answers it while the level is being played. A gun shown outside a
 // play scene (the shop) has no controller and keeps answering.
-static bool handsFree() {
-    return !GameManager::_instance || GameManager::InState(GameManager::e_GameState::GamePlay);
-}
+static bool handsFree() { return !GameManager::_instance || GameManager::InState(GameManager::e_GameState::GamePlay); }
 
 bool kitShooter::wantsFire() const { return handsFree() && (_canShoot || gs::Input::GetKey(gs::KeyCode::F)); }
 

@@ -29,11 +29,11 @@ public:
     glm::vec3 wantedrotation{0.f};
 
     // Magazine and reserve.
-    int ammo = 120;         // reserve
-    int currentammo = 30;   // magazine
+    int ammo = 120;       // reserve
+    int currentammo = 30; // magazine
     int clipSize = 30;
-    float fireRate = 0.1f;  // seconds between shots
-    float reloadTime = 2.f; // seconds for a full reload
+    float fireRate = 0.1f;     // seconds between shots
+    float reloadTime = 2.f;    // seconds for a full reload
     bool shellByShell = false; // reload one round at a time (pump guns)
     bool automatic = true;     // keeps firing while the flag is held
 
@@ -41,8 +41,8 @@ public:
     float inaccuracy = 0.02f, aimInaccuracy = 0.005f;
     float damage = 20.f, range = 100.f, force = 200.f;
     int projectilecount = 1;
-    float recoil = 1.f;      // kick sent to the recoil camera and the model
-    float kickBack = 0.03f;  // model kick distance per shot
+    float recoil = 1.f;     // kick sent to the recoil camera and the model
+    float kickBack = 0.03f; // model kick distance per shot
 
     gs::Ref<gs::GameObject> myAudioSource, fireAudioSource;
     std::string emptySound, fireSound, readySound, reloadSound;

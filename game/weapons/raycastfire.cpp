@@ -69,8 +69,7 @@ void enemyBar(bool show, float value) {
 }
 
 glm::vec3 scatter(gs::Transform* t, float amount) {
-    glm::vec3 d = t->forward() + t->right() * gs::Random::Range(-amount, amount) +
-                  t->up() * gs::Random::Range(-amount, amount);
+    glm::vec3 d = t->forward() + t->right() * gs::Random::Range(-amount, amount) + t->up() * gs::Random::Range(-amount, amount);
     return glm::normalize(d);
 }
 } // namespace

@@ -33,7 +33,6 @@ public:
     // Impact effect template spawned where a bullet lands (empty: none).
     std::string impactTemplate;
 
-
     void firebullet();
     void fireMelee();
     // Resolves one shot along `dir` from the firer: zombie damage by collider tag, a push for

@@ -7,7 +7,7 @@ void shotgun::Reflect(gs::TypeBuilder<shotgun>&) {}
 shotgun::shotgun() {
     clipSize = currentammo = 8;
     ammo = 48;
-    fireRate = 0.85f; // pumping
+    fireRate = 0.85f;   // pumping
     reloadTime = 0.45f; // per shell
     shellByShell = true;
     automatic = false;

@@ -13,8 +13,8 @@ sniper::sniper() {
     range = 300.f;
     force = 600.f;
     automatic = false;
-    inaccuracy = 0.05f;   // from the hip
-    aimInaccuracy = 0.f;  // through the scope
+    inaccuracy = 0.05f;  // from the hip
+    aimInaccuracy = 0.f; // through the scope
     recoil = 4.f;
     kickBack = 0.08f;
     aimFOV = 18.f;

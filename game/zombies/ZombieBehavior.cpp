@@ -12,11 +12,10 @@
 #include "game/player/playercontroller.h"
 #include "game/state/StaticVariables.h"
 #include "game/zombies/CharBehavior.h"
-#include "shell/SoundManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WaypointMover.h"
@@ -26,6 +25,7 @@
 #include "platform/render/MinimapMarker.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "shell/SoundManager.h"
 
 GS_REGISTER_COMPONENT(ZombieBehavior)
 
@@ -200,24 +200,30 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
     m_Animstate = state;
     if (m_RigType == e_RigType::Generic) {
         switch (state) {
-        case e_AnimState::Walk: setAgentSpeed(mf_WalkSpeed); setAnimCount(1); break;
-        case e_AnimState::Run: setAgentSpeed(mf_RunSpeed); setAnimCount(2); break;
-        case e_AnimState::Jump: setAnimCount(4); break;
-        case e_AnimState::Attack: setAnimCount(_isFlyingType ? 1 : 5); break;
-        case e_AnimState::Hurt: setAnimCount(3); break;
-        case e_AnimState::Died:
-            setAnimCount(_isFlyingType ? 2 : 100);
-            if (_isFlyingType) {
-                if (auto* mover = GetComponent<gs::WaypointMover>()) mover->Stop();
-                auto* rb = gameObject()->AddComponent<gs::Rigidbody>();
-                rb->mass(0.1f);
-                rb->useGravity(true);
-                rb->isKinematic(false);
-            }
-            // Special zombies belong to waves in every mode.
-            removeFromWave();
-            break;
-        default: break;
+            case e_AnimState::Walk:
+                setAgentSpeed(mf_WalkSpeed);
+                setAnimCount(1);
+                break;
+            case e_AnimState::Run:
+                setAgentSpeed(mf_RunSpeed);
+                setAnimCount(2);
+                break;
+            case e_AnimState::Jump: setAnimCount(4); break;
+            case e_AnimState::Attack: setAnimCount(_isFlyingType ? 1 : 5); break;
+            case e_AnimState::Hurt: setAnimCount(3); break;
+            case e_AnimState::Died:
+                setAnimCount(_isFlyingType ? 2 : 100);
+                if (_isFlyingType) {
+                    if (auto* mover = GetComponent<gs::WaypointMover>()) mover->Stop();
+                    auto* rb = gameObject()->AddComponent<gs::Rigidbody>();
+                    rb->mass(0.1f);
+                    rb->useGravity(true);
+                    rb->isKinematic(false);
+                }
+                // Special zombies belong to waves in every mode.
+                removeFromWave();
+                break;
+            default: break;
         }
         return;
     }
@@ -255,18 +261,18 @@ void ZombieBehavior::SetAnimState(e_AnimState state) {
 
     if (!m_Agent) return;
     switch (state) {
-    case e_AnimState::Walk:
-        setAgentSpeed(mf_WalkSpeed);
-        setAnimCount(mb_CrawlBehave ? 20 : rangeInclusive(5, 7));
-        break;
-    case e_AnimState::Run:
-        setAgentSpeed(mb_CrawlBehave ? mf_WalkSpeed + 0.5f : mf_RunSpeed);
-        setAnimCount(mb_CrawlBehave ? 20 : rangeInclusive(8, 9));
-        break;
-    case e_AnimState::Jump: setAnimCount(rangeInclusive(10, 12)); break;
-    case e_AnimState::Attack: setAnimCount(mb_CrawlBehave ? 21 : rangeInclusive(13, 14)); break;
-    case e_AnimState::Hurt: setAnimCount(mb_CrawlBehave ? 23 : rangeInclusive(16, 17)); break;
-    default: break;
+        case e_AnimState::Walk:
+            setAgentSpeed(mf_WalkSpeed);
+            setAnimCount(mb_CrawlBehave ? 20 : rangeInclusive(5, 7));
+            break;
+        case e_AnimState::Run:
+            setAgentSpeed(mb_CrawlBehave ? mf_WalkSpeed + 0.5f : mf_RunSpeed);
+            setAnimCount(mb_CrawlBehave ? 20 : rangeInclusive(8, 9));
+            break;
+        case e_AnimState::Jump: setAnimCount(rangeInclusive(10, 12)); break;
+        case e_AnimState::Attack: setAnimCount(mb_CrawlBehave ? 21 : rangeInclusive(13, 14)); break;
+        case e_AnimState::Hurt: setAnimCount(mb_CrawlBehave ? 23 : rangeInclusive(16, 17)); break;
+        default: break;
     }
 }
 
@@ -275,8 +281,7 @@ void ZombieBehavior::removeFromWave() {
     if (!level) return;
     if (LevelData* wave = level->CurrentWave()) {
         auto& list = wave->mlist_Zombies;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [this](const gs::Ref<ZombieBehavior>& z) { return z.get() == this; }),
+        list.erase(std::remove_if(list.begin(), list.end(), [this](const gs::Ref<ZombieBehavior>& z) { return z.get() == this; }),
                    list.end());
     }
     level->Check_LC();
@@ -362,8 +367,7 @@ void ZombieBehavior::ApplyDamage(float _val, int _shotnum) {
 void ZombieBehavior::SetRunState() {
     if (mf_Currenthealth <= 0.0f) return;
     SetAnimState(e_AnimState::Run);
-    if (agentEnabled() && float(int(distanceToTarget())) <= m_Agent->stoppingDistance)
-        SetAnimState(e_AnimState::Attack);
+    if (agentEnabled() && float(int(distanceToTarget())) <= m_Agent->stoppingDistance) SetAnimState(e_AnimState::Attack);
 }
 
 void ZombieBehavior::turnIntoRagdoll() {
@@ -424,6 +428,8 @@ void ZombieBehavior::Call_SlowMotion(bool on) {
     }
     if (m_Animator) m_Animator->speed = 1.0f;
     if (!m_Agent) return;
-    if (m_Animstate == e_AnimState::Walk) setAgentSpeed(mf_WalkSpeed);
-    else if (m_Animstate == e_AnimState::Run) setAgentSpeed(mf_RunSpeed);
+    if (m_Animstate == e_AnimState::Walk)
+        setAgentSpeed(mf_WalkSpeed);
+    else if (m_Animstate == e_AnimState::Run)
+        setAgentSpeed(mf_RunSpeed);
 }

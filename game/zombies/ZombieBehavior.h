@@ -94,6 +94,6 @@ private:
 };
 
 GS_ENUM_NAMES(ZombieBehavior::e_RigType, {"Humanoid", 0}, {"Generic", 1})
-GS_ENUM_NAMES(ZombieBehavior::e_AnimState, {"None", 0}, {"Idle", 1}, {"Walk", 2}, {"Run", 3}, {"Attack", 4},
-              {"Hurt", 5}, {"Died", 6}, {"Jump", 7})
+GS_ENUM_NAMES(ZombieBehavior::e_AnimState, {"None", 0}, {"Idle", 1}, {"Walk", 2}, {"Run", 3}, {"Attack", 4}, {"Hurt", 5},
+              {"Died", 6}, {"Jump", 7})
 GS_ENUM_NAMES(ZombieBehavior::e_ZombieBehavior, {"AttackPlayer", 0}, {"AttackOthers", 1})

@@ -43,8 +43,7 @@ void ZombieCreate::CreateZombie() {
         name = _sZombieName;
     }
 
-    gs::GameObject* zombie =
-        gs::Templates::Instantiate(name, transform()->position(), transform()->rotation(), transform());
+    gs::GameObject* zombie = gs::Templates::Instantiate(name, transform()->position(), transform()->rotation(), transform());
     if (!zombie) return;
     // The level reads the zombie as the placement's first child.
     zombie->transform()->SetSiblingIndex(0);
@@ -78,11 +77,10 @@ void ZombieCreate::CreateZombie() {
     }
 
     switch (m_InititalState) {
-    case e_InitialState::Idle: z->m_Animstate = ZombieBehavior::e_AnimState::Idle; break;
-    case e_InitialState::Walk: z->m_Animstate = ZombieBehavior::e_AnimState::Walk; break;
-    case e_InitialState::Run: z->m_Animstate = ZombieBehavior::e_AnimState::Run; break;
+        case e_InitialState::Idle: z->m_Animstate = ZombieBehavior::e_AnimState::Idle; break;
+        case e_InitialState::Walk: z->m_Animstate = ZombieBehavior::e_AnimState::Walk; break;
+        case e_InitialState::Run: z->m_Animstate = ZombieBehavior::e_AnimState::Run; break;
     }
-    z->m_ZombieBehavior = m_MainBehavior == e_MainBehavior::AttackPlayer
-                              ? ZombieBehavior::e_ZombieBehavior::AttackPlayer
-                              : ZombieBehavior::e_ZombieBehavior::AttackOthers;
+    z->m_ZombieBehavior = m_MainBehavior == e_MainBehavior::AttackPlayer ? ZombieBehavior::e_ZombieBehavior::AttackPlayer
+                                                                         : ZombieBehavior::e_ZombieBehavior::AttackOthers;
 }

@@ -161,8 +161,10 @@ void Animation::Tick(float dt) {
         s.time += dt * s.speed;
         if (s.fadeRate_ > 0.0f) {
             float step = s.fadeRate_ * dt;
-            if (s.weight < s.fadeTarget_) s.weight = std::min(s.fadeTarget_, s.weight + step);
-            else s.weight = std::max(s.fadeTarget_, s.weight - step);
+            if (s.weight < s.fadeTarget_)
+                s.weight = std::min(s.fadeTarget_, s.weight + step);
+            else
+                s.weight = std::max(s.fadeTarget_, s.weight - step);
             if (s.weight == s.fadeTarget_) {
                 s.fadeRate_ = 0.0f;
                 if (s.fadeTarget_ <= 0.0f) {

@@ -30,8 +30,10 @@ Library& library() {
 template <class K>
 void insertKey(std::vector<K>& keys, K key) {
     auto it = std::lower_bound(keys.begin(), keys.end(), key.time, [](const K& k, float t) { return k.time < t; });
-    if (it != keys.end() && it->time == key.time) *it = key;
-    else keys.insert(it, key);
+    if (it != keys.end() && it->time == key.time)
+        *it = key;
+    else
+        keys.insert(it, key);
 }
 } // namespace
 
@@ -61,8 +63,8 @@ void AnimationClip::AddScaleKey(const std::string& path, float time, const glm::
 }
 void AnimationClip::AddEvent(float time, std::string functionName, Value parameter) {
     AnimationEvent e{time, std::move(functionName), std::move(parameter)};
-    auto it = std::upper_bound(events_.begin(), events_.end(), time,
-                               [](float t, const AnimationEvent& ev) { return t < ev.time; });
+    auto it =
+        std::upper_bound(events_.begin(), events_.end(), time, [](float t, const AnimationEvent& ev) { return t < ev.time; });
     events_.insert(it, std::move(e));
 }
 
@@ -118,8 +120,9 @@ glm::quat AnimationClip::SampleRotation(const BoneCurve& curve, float t) {
     float u = (t - a.time) / std::max(b.time - a.time, 1e-9f);
     const glm::quat& x = a.value;
     const glm::quat& z = arc.to;
-    glm::quat q = arc.straight ? glm::quat(glm::mix(x.w, z.w, u), glm::mix(x.x, z.x, u), glm::mix(x.y, z.y, u), glm::mix(x.z, z.z, u))
-                               : (std::sin((1.0f - u) * arc.angle) * x + std::sin(u * arc.angle) * z) / arc.sinAngle;
+    glm::quat q = arc.straight
+                      ? glm::quat(glm::mix(x.w, z.w, u), glm::mix(x.x, z.x, u), glm::mix(x.y, z.y, u), glm::mix(x.z, z.z, u))
+                      : (std::sin((1.0f - u) * arc.angle) * x + std::sin(u * arc.angle) * z) / arc.sinAngle;
     return glm::normalize(q);
 }
 
@@ -167,8 +170,7 @@ bool jsonToValue(const nlohmann::json& j, Value& out) {
 }
 } // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, const std::string& name,
-                                                       std::string* error) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, const std::string& name, std::string* error) {
     std::string err;
     auto fail = [&](const std::string& e) -> std::shared_ptr<AnimationClip> {
         if (error) *error = "clip '" + name + "': " + e;

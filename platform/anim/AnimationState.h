@@ -18,7 +18,7 @@ public:
     float length() const { return clip_ ? clip_->length() : 0.0f; }
 
     float speed = 1.0f;
-    float time = 0.0f;   // seconds, unwrapped
+    float time = 0.0f; // seconds, unwrapped
     float weight = 0.0f;
     bool enabled = false; // playing
     WrapMode wrapMode = WrapMode::Default;

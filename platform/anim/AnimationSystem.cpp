@@ -97,9 +97,7 @@ const std::vector<CurveValues>* sharedCurves(const AnimationClip& clip, float ti
 }
 
 struct SharingPass {
-    SharingPass() {
-        shared().on = true;
-    }
+    SharingPass() { shared().on = true; }
     ~SharingPass() {
         SharedSamples& s = shared();
         s.on = false;
@@ -175,9 +173,12 @@ void applyPose(PoseRig& rig, const Pose& pose) {
         // Unchanged values are not written: a held pose costs no transform updates.
         bool movePos = (m & kPosition) && t->localPosition() != p.position;
         bool turn = (m & kRotation) && t->localRotation() != p.rotation;
-        if (movePos && turn) t->SetLocalPositionAndRotation(p.position, p.rotation);
-        else if (movePos) t->localPosition(p.position);
-        else if (turn) t->localRotation(p.rotation);
+        if (movePos && turn)
+            t->SetLocalPositionAndRotation(p.position, p.rotation);
+        else if (movePos)
+            t->localPosition(p.position);
+        else if (turn)
+            t->localRotation(p.rotation);
         if ((m & kScale) && t->localScale() != p.scale) t->localScale(p.scale);
     }
 }
@@ -185,16 +186,16 @@ void applyPose(PoseRig& rig, const Pose& pose) {
 float wrapTime(float t, float length, WrapMode mode) {
     if (length <= 0.0f) return 0.0f;
     switch (mode) {
-    case WrapMode::Loop: {
-        float r = std::fmod(t, length);
-        return r < 0 ? r + length : r;
-    }
-    case WrapMode::PingPong: {
-        float r = std::fmod(t, 2.0f * length);
-        if (r < 0) r += 2.0f * length;
-        return r > length ? 2.0f * length - r : r;
-    }
-    default: return std::clamp(t, 0.0f, length);
+        case WrapMode::Loop: {
+            float r = std::fmod(t, length);
+            return r < 0 ? r + length : r;
+        }
+        case WrapMode::PingPong: {
+            float r = std::fmod(t, 2.0f * length);
+            if (r < 0) r += 2.0f * length;
+            return r > length ? 2.0f * length - r : r;
+        }
+        default: return std::clamp(t, 0.0f, length);
     }
 }
 
@@ -242,7 +243,8 @@ Registry& registry() {
     static Registry r;
     if (!r.hooked) {
         r.hooked = true;
-        World::get().addHook(FramePhase::Animation, [](float dt) { AnimationSystem::update(dt); }, 0);
+        World::get().addHook(
+            FramePhase::Animation, [](float dt) { AnimationSystem::update(dt); }, 0);
     }
     return r;
 }

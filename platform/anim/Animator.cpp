@@ -221,7 +221,8 @@ std::shared_ptr<const Animator::Routes> Animator::routesFor(const ControllerPtr&
 bool Animator::conditionsHold(const Route& r) const {
     for (const Check& c : r.checks) {
         if (c.param < 0) {
-            const auto& name = controller_->transitions[std::size_t(r.transition)].conditions[std::size_t(&c - r.checks.data())].parameter;
+            const auto& name =
+                controller_->transitions[std::size_t(r.transition)].conditions[std::size_t(&c - r.checks.data())].parameter;
             if (logged_.insert("param " + name).second)
                 Log::warning("anim", "Animator on " + gameObject()->path() + ": no parameter '" + name + "'");
             return false;
@@ -231,12 +232,12 @@ bool Animator::conditionsHold(const Route& r) const {
         float v = isInt ? float(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-        case AnimatorCondition::Mode::If: ok = p.b; break;
-        case AnimatorCondition::Mode::IfNot: ok = !p.b; break;
-        case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
-        case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
-        case AnimatorCondition::Mode::Equals: ok = isInt ? p.i == c.whole : v == c.threshold; break;
-        case AnimatorCondition::Mode::NotEqual: ok = isInt ? p.i != c.whole : v != c.threshold; break;
+            case AnimatorCondition::Mode::If: ok = p.b; break;
+            case AnimatorCondition::Mode::IfNot: ok = !p.b; break;
+            case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
+            case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
+            case AnimatorCondition::Mode::Equals: ok = isInt ? p.i == c.whole : v == c.threshold; break;
+            case AnimatorCondition::Mode::NotEqual: ok = isInt ? p.i != c.whole : v != c.threshold; break;
         }
         if (!ok) return false;
     }
@@ -430,8 +431,10 @@ void Animator::Tick(float dt, bool pose) {
 
     float prev = current_.normalized;
     float len = stateLength(current_.state);
-    if (len > 0.0f) current_.normalized += d * stateSpeed(current_.state) / len;
-    else current_.normalized = std::max(current_.normalized, 0.0f);
+    if (len > 0.0f)
+        current_.normalized += d * stateSpeed(current_.state) / len;
+    else
+        current_.normalized = std::max(current_.normalized, 0.0f);
     float fromPrev = from_.normalized;
     if (fading_) {
         fadeTime_ += d;

@@ -95,7 +95,7 @@ private:
         int param = -1; // -1: a name the controller does not know
         AnimatorCondition::Mode mode = AnimatorCondition::Mode::If;
         float threshold = 0.0f;
-        int whole = 0;  // the threshold rounded, for integer parameters
+        int whole = 0; // the threshold rounded, for integer parameters
     };
     struct Route {
         int transition = -1; // into controller_->transitions
@@ -137,7 +137,7 @@ private:
     bool fromSnapshot_ = false;
     float fadeTime_ = 0.0f, fadeDuration_ = 0.0f;
     PoseRig rig_;
-    Pose a_, b_, out_, snapshot_, other_, mixed_; // kept to reuse their memory every frame
+    Pose a_, b_, out_, snapshot_, other_, mixed_;     // kept to reuse their memory every frame
     mutable std::vector<std::vector<ClipPtr>> clips_; // per state: the clip or blend children
     std::shared_ptr<const Routes> routes_;
     mutable std::set<std::string> logged_;

@@ -27,11 +27,16 @@ Library& library() {
 }
 
 bool parseType(const std::string& s, AnimatorParameterDef::Type& t) {
-    if (s == "float") t = AnimatorParameterDef::Type::Float;
-    else if (s == "int") t = AnimatorParameterDef::Type::Int;
-    else if (s == "bool") t = AnimatorParameterDef::Type::Bool;
-    else if (s == "trigger") t = AnimatorParameterDef::Type::Trigger;
-    else return false;
+    if (s == "float")
+        t = AnimatorParameterDef::Type::Float;
+    else if (s == "int")
+        t = AnimatorParameterDef::Type::Int;
+    else if (s == "bool")
+        t = AnimatorParameterDef::Type::Bool;
+    else if (s == "trigger")
+        t = AnimatorParameterDef::Type::Trigger;
+    else
+        return false;
     return true;
 }
 
@@ -45,11 +50,16 @@ bool parseCondition(const nlohmann::json& c, AnimatorCondition& out, std::string
         }
         if (c.size() == 3 && c[1].is_string() && codec::jsonFloat(c[2], out.threshold)) {
             std::string op = c[1].get<std::string>();
-            if (op == "==") out.mode = AnimatorCondition::Mode::Equals;
-            else if (op == "!=") out.mode = AnimatorCondition::Mode::NotEqual;
-            else if (op == ">") out.mode = AnimatorCondition::Mode::Greater;
-            else if (op == "<") out.mode = AnimatorCondition::Mode::Less;
-            else return err = "unknown condition operator '" + op + "'", false;
+            if (op == "==")
+                out.mode = AnimatorCondition::Mode::Equals;
+            else if (op == "!=")
+                out.mode = AnimatorCondition::Mode::NotEqual;
+            else if (op == ">")
+                out.mode = AnimatorCondition::Mode::Greater;
+            else if (op == "<")
+                out.mode = AnimatorCondition::Mode::Less;
+            else
+                return err = "unknown condition operator '" + op + "'", false;
             return true;
         }
     }
@@ -95,7 +105,7 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransitionDef t) {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& j, const std::string& name,
-                                                                std::string* error) {
+                                                                 std::string* error) {
     std::string err;
     auto fail = [&](const std::string& e) -> std::shared_ptr<AnimatorController> {
         if (error) *error = "animator '" + name + "': " + e;
@@ -114,7 +124,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 return fail("parameter '" + d.name + "': type must be float, int, bool or trigger");
             if (p.contains("default")) {
                 const auto& v = p["default"];
-                if (v.is_boolean()) d.defaultBool = v.get<bool>();
+                if (v.is_boolean())
+                    d.defaultBool = v.get<bool>();
                 else if (v.is_number() && codec::jsonFloat(v, d.defaultFloat) &&
                          std::fabs(double(d.defaultFloat)) <= double(INT32_MAX)) {
                     d.defaultInt = int(v.get<double>());
@@ -132,13 +143,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         d.speed = s.value("speed", 1.0f);
         d.speedParameter = s.value("speedParameter", std::string());
         if (s.contains("clip")) {
-            if (s["clip"].is_string()) d.clipName = s["clip"].get<std::string>();
+            if (s["clip"].is_string())
+                d.clipName = s["clip"].get<std::string>();
             else if (s["clip"].is_object()) {
                 auto clip = AnimationClip::FromJson(s["clip"], d.name, &err);
                 if (!clip) return fail(err);
                 d.clip = clip;
                 d.clipName = clip->name();
-            } else return fail("state '" + d.name + "': clip must be a name or a clip");
+            } else
+                return fail("state '" + d.name + "': clip must be a name or a clip");
         }
         if (s.contains("blend")) {
             const auto& b = s["blend"];

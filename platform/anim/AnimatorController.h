@@ -43,10 +43,10 @@ struct AnimatorTransitionDef {
     std::string from; // empty: any state
     std::string to;
     std::vector<AnimatorCondition> conditions;
-    float duration = 0.25f;  // seconds of cross-fade
+    float duration = 0.25f; // seconds of cross-fade
     bool hasExitTime = false;
-    float exitTime = 1.0f;   // share of the source state played before leaving
-    float offset = 0.0f;     // where the new state starts, as a share of its length
+    float exitTime = 1.0f; // share of the source state played before leaving
+    float offset = 0.0f;   // where the new state starts, as a share of its length
     bool canTransitionToSelf = false;
 };
 
@@ -84,8 +84,7 @@ public:
 
     static std::shared_ptr<const AnimatorController> Find(const std::string& name);
     static void Register(std::shared_ptr<const AnimatorController> controller);
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, const std::string& name,
-                                                        std::string* error);
+    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& j, const std::string& name, std::string* error);
     static void ClearLibrary();
 };
 

@@ -16,7 +16,7 @@ namespace gs {
 
 struct BoneDef {
     std::string name;
-    std::string parent; // empty: a child of the skeleton's object
+    std::string parent;       // empty: a child of the skeleton's object
     glm::vec3 position{0.0f}; // local
     glm::vec3 euler{0.0f};    // local, degrees
 };

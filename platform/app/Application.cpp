@@ -81,9 +81,12 @@ bool Application::parseArguments(const std::vector<std::string>& args, AppConfig
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
-        if (a == "--headless") c.headless = true;
-        else if (a == "--offscreen") c.offscreen = true;
-        else if (a == "--fullscreen") c.fullscreen = true;
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--offscreen")
+            c.offscreen = true;
+        else if (a == "--fullscreen")
+            c.fullscreen = true;
         else if (a == "--seed") {
             if (!takeValue(args, i, v, error)) return false;
             if (!wholeNumber(v, c.seed)) return error = "--seed needs a whole number >= 0, got '" + v + "'", false;

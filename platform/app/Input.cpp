@@ -32,10 +32,10 @@ struct AxisDef {
 };
 
 struct AxisState {
-    float value = 0.0f;     // smoothed key value
-    float raw = 0.0f;       // -1, 0, 1 from keys
+    float value = 0.0f; // smoothed key value
+    float raw = 0.0f;   // -1, 0, 1 from keys
     float virtualValue = 0.0f;
-    float held = 0.0f;      // console hold
+    float held = 0.0f; // console hold
     bool consoleButton = false;
     bool pressed = false, wasPressed = false;
 };
@@ -110,15 +110,30 @@ struct KeyNameEntry {
 const std::vector<KeyNameEntry>& keyNames() {
     static const std::vector<KeyNameEntry> names = [] {
         std::vector<KeyNameEntry> v = {
-            {KeyCode::Backspace, "backspace"}, {KeyCode::Tab, "tab"}, {KeyCode::Return, "return"},
-            {KeyCode::Escape, "escape"}, {KeyCode::Space, "space"}, {KeyCode::Delete, "delete"},
-            {KeyCode::UpArrow, "up"}, {KeyCode::DownArrow, "down"}, {KeyCode::RightArrow, "right"},
-            {KeyCode::LeftArrow, "left"}, {KeyCode::Insert, "insert"}, {KeyCode::Home, "home"},
-            {KeyCode::End, "end"}, {KeyCode::PageUp, "page up"}, {KeyCode::PageDown, "page down"},
-            {KeyCode::RightShift, "right shift"}, {KeyCode::LeftShift, "left shift"},
-            {KeyCode::RightControl, "right ctrl"}, {KeyCode::LeftControl, "left ctrl"},
-            {KeyCode::RightAlt, "right alt"}, {KeyCode::LeftAlt, "left alt"},
-            {KeyCode::Mouse0, "mouse 0"}, {KeyCode::Mouse1, "mouse 1"}, {KeyCode::Mouse2, "mouse 2"},
+            {KeyCode::Backspace, "backspace"},
+            {KeyCode::Tab, "tab"},
+            {KeyCode::Return, "return"},
+            {KeyCode::Escape, "escape"},
+            {KeyCode::Space, "space"},
+            {KeyCode::Delete, "delete"},
+            {KeyCode::UpArrow, "up"},
+            {KeyCode::DownArrow, "down"},
+            {KeyCode::RightArrow, "right"},
+            {KeyCode::LeftArrow, "left"},
+            {KeyCode::Insert, "insert"},
+            {KeyCode::Home, "home"},
+            {KeyCode::End, "end"},
+            {KeyCode::PageUp, "page up"},
+            {KeyCode::PageDown, "page down"},
+            {KeyCode::RightShift, "right shift"},
+            {KeyCode::LeftShift, "left shift"},
+            {KeyCode::RightControl, "right ctrl"},
+            {KeyCode::LeftControl, "left ctrl"},
+            {KeyCode::RightAlt, "right alt"},
+            {KeyCode::LeftAlt, "left alt"},
+            {KeyCode::Mouse0, "mouse 0"},
+            {KeyCode::Mouse1, "mouse 1"},
+            {KeyCode::Mouse2, "mouse 2"},
         };
         static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
         for (int i = 0; i < 10; ++i) v.push_back({KeyCode(int(KeyCode::Alpha0) + i), digits[i]});
@@ -188,10 +203,13 @@ bool parseMap(State& s, std::string_view text, std::string_view what) {
         if (a.contains("invert") && a["invert"].is_boolean()) d.invert = a["invert"].get<bool>();
         if (a.contains("mouse")) {
             std::string m = a["mouse"].is_string() ? a["mouse"].get<std::string>() : "";
-            if (m == "x") d.mouseAxis = 0;
-            else if (m == "y") d.mouseAxis = 1;
+            if (m == "x")
+                d.mouseAxis = 0;
+            else if (m == "y")
+                d.mouseAxis = 1;
             else {
-                Log::error("input", "key map " + std::string(what) + ": axis " + d.name + " has mouse axis other than \"x\" or \"y\"");
+                Log::error("input",
+                           "key map " + std::string(what) + ": axis " + d.name + " has mouse axis other than \"x\" or \"y\"");
                 return false;
             }
         }
@@ -241,108 +259,108 @@ float moveTowards(float v, float target, float step) {
 // Applies one event; false when it conflicts with a change made earlier in this frame.
 bool apply(State& s, const Event& e, std::set<int>& keysChanged, std::set<std::string, std::less<>>& buttonsChanged) {
     switch (e.kind) {
-    case EventKind::Key:
-    case EventKind::MouseButton: {
-        KeyCode key = e.kind == EventKind::Key ? e.key : KeyCode(int(KeyCode::Mouse0) + e.id);
-        int code = int(key);
-        bool isDown = s.keys.count(code) > 0;
-        if (isDown == e.down) return true; // repeat: nothing changes
-        if (keysChanged.count(code)) return false;
-        if (key == KeyCode::Mouse0) {
-            // The mouse is finger 0.
-            TouchState* t = findTouch(s, 0);
-            if (e.down) {
-                if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
-                    // a real finger already holds id 0; the button still counts as a button
-                } else if (t && t->changed) {
-                    return false;
-                } else {
-                    if (t) s.touchStates.erase(s.touchStates.begin() + (t - s.touchStates.data()));
-                    TouchState nt;
-                    nt.id = 0;
-                    nt.pos = nt.lastPos = s.mousePos;
-                    nt.phase = TouchPhase::Began;
-                    nt.changed = true;
-                    nt.fromMouse = true;
-                    s.touchStates.push_back(nt);
+        case EventKind::Key:
+        case EventKind::MouseButton: {
+            KeyCode key = e.kind == EventKind::Key ? e.key : KeyCode(int(KeyCode::Mouse0) + e.id);
+            int code = int(key);
+            bool isDown = s.keys.count(code) > 0;
+            if (isDown == e.down) return true; // repeat: nothing changes
+            if (keysChanged.count(code)) return false;
+            if (key == KeyCode::Mouse0) {
+                // The mouse is finger 0.
+                TouchState* t = findTouch(s, 0);
+                if (e.down) {
+                    if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
+                        // a real finger already holds id 0; the button still counts as a button
+                    } else if (t && t->changed) {
+                        return false;
+                    } else {
+                        if (t) s.touchStates.erase(s.touchStates.begin() + (t - s.touchStates.data()));
+                        TouchState nt;
+                        nt.id = 0;
+                        nt.pos = nt.lastPos = s.mousePos;
+                        nt.phase = TouchPhase::Began;
+                        nt.changed = true;
+                        nt.fromMouse = true;
+                        s.touchStates.push_back(nt);
+                    }
+                } else if (t && t->fromMouse) {
+                    if (t->changed) return false;
+                    t->phase = TouchPhase::Ended;
+                    t->pos = s.mousePos;
+                    t->changed = true;
                 }
-            } else if (t && t->fromMouse) {
-                if (t->changed) return false;
-                t->phase = TouchPhase::Ended;
-                t->pos = s.mousePos;
-                t->changed = true;
             }
+            keysChanged.insert(code);
+            if (e.down)
+                s.keys.insert(code);
+            else
+                s.keys.erase(code);
+            return true;
         }
-        keysChanged.insert(code);
-        if (e.down) s.keys.insert(code);
-        else s.keys.erase(code);
-        return true;
-    }
-    case EventKind::Button: {
-        AxisState* a = axisState(e.name);
-        if (!a) return true;
-        if (a->consoleButton == e.down) return true;
-        if (buttonsChanged.count(e.name)) return false;
-        buttonsChanged.insert(e.name);
-        a->consoleButton = e.down;
-        return true;
-    }
-    case EventKind::MouseMove: {
-        s.mouseDelta += e.pos - s.mousePos;
-        s.mousePos = e.pos;
-        if (TouchState* t = findTouch(s, 0); t && t->fromMouse && t->phase != TouchPhase::Ended) t->pos = e.pos;
-        return true;
-    }
-    case EventKind::MouseMotion:
-        s.mouseDelta += e.pos;
-        return true;
-    case EventKind::CancelAll: {
-        for (int k : s.keys) keysChanged.insert(k);
-        s.keys.clear();
-        for (auto& a : s.axisState) a.consoleButton = false;
-        for (auto& t : s.touchStates)
-            if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
-                t.phase = TouchPhase::Canceled;
-                t.changed = true;
-            }
-        return true;
-    }
-    case EventKind::Touch: {
-        TouchState* t = findTouch(s, e.id);
-        bool live = t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
-        if (e.phase == TouchPhase::Began) {
-            if (live) {
-                t->pos = e.pos; // a second "down" for a finger already down moves it
+        case EventKind::Button: {
+            AxisState* a = axisState(e.name);
+            if (!a) return true;
+            if (a->consoleButton == e.down) return true;
+            if (buttonsChanged.count(e.name)) return false;
+            buttonsChanged.insert(e.name);
+            a->consoleButton = e.down;
+            return true;
+        }
+        case EventKind::MouseMove: {
+            s.mouseDelta += e.pos - s.mousePos;
+            s.mousePos = e.pos;
+            if (TouchState* t = findTouch(s, 0); t && t->fromMouse && t->phase != TouchPhase::Ended) t->pos = e.pos;
+            return true;
+        }
+        case EventKind::MouseMotion: s.mouseDelta += e.pos; return true;
+        case EventKind::CancelAll: {
+            for (int k : s.keys) keysChanged.insert(k);
+            s.keys.clear();
+            for (auto& a : s.axisState) a.consoleButton = false;
+            for (auto& t : s.touchStates)
+                if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+                    t.phase = TouchPhase::Canceled;
+                    t.changed = true;
+                }
+            return true;
+        }
+        case EventKind::Touch: {
+            TouchState* t = findTouch(s, e.id);
+            bool live = t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
+            if (e.phase == TouchPhase::Began) {
+                if (live) {
+                    t->pos = e.pos; // a second "down" for a finger already down moves it
+                    return true;
+                }
+                if (t && t->changed) return false; // ended this frame: begin again next frame
+                if (t) s.touchStates.erase(s.touchStates.begin() + (t - s.touchStates.data()));
+                if (!s.multiTouch) {
+                    for (auto& o : s.touchStates)
+                        if (o.phase != TouchPhase::Ended && o.phase != TouchPhase::Canceled) return true; // one finger only
+                }
+                TouchState nt;
+                nt.id = e.id;
+                nt.pos = nt.lastPos = e.pos;
+                nt.phase = TouchPhase::Began;
+                nt.changed = true;
+                s.touchStates.push_back(nt);
                 return true;
             }
-            if (t && t->changed) return false; // ended this frame: begin again next frame
-            if (t) s.touchStates.erase(s.touchStates.begin() + (t - s.touchStates.data()));
-            if (!s.multiTouch) {
-                for (auto& o : s.touchStates)
-                    if (o.phase != TouchPhase::Ended && o.phase != TouchPhase::Canceled) return true; // one finger only
+            if (!live) {
+                if (t && t->changed) return false; // moves or ends after an end: wait a frame
+                return true;                       // unknown finger: dropped
             }
-            TouchState nt;
-            nt.id = e.id;
-            nt.pos = nt.lastPos = e.pos;
-            nt.phase = TouchPhase::Began;
-            nt.changed = true;
-            s.touchStates.push_back(nt);
-            return true;
-        }
-        if (!live) {
-            if (t && t->changed) return false; // moves or ends after an end: wait a frame
-            return true;                       // unknown finger: dropped
-        }
-        if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
+            if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
+                t->pos = e.pos;
+                return true;
+            }
+            if (t->changed) return false; // began this frame: end it next frame
             t->pos = e.pos;
+            t->phase = e.phase;
+            t->changed = true;
             return true;
         }
-        if (t->changed) return false; // began this frame: end it next frame
-        t->pos = e.pos;
-        t->phase = e.phase;
-        t->changed = true;
-        return true;
-    }
     }
     return true;
 }
@@ -519,11 +537,10 @@ void Input::BeginFrame(float dt) {
     State& s = st();
     s.prevKeys = s.keys;
     s.mouseDelta = {0.0f, 0.0f};
-    s.touchStates.erase(std::remove_if(s.touchStates.begin(), s.touchStates.end(),
-                                       [](const TouchState& t) {
-                                           return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                       }),
-                        s.touchStates.end());
+    s.touchStates.erase(
+        std::remove_if(s.touchStates.begin(), s.touchStates.end(),
+                       [](const TouchState& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+        s.touchStates.end());
     for (auto& t : s.touchStates) {
         t.lastPos = t.pos;
         t.changed = false;
@@ -568,7 +585,8 @@ void Input::Install() {
     RegisterCommands();
     if (s.installed) return;
     s.installed = true;
-    World::get().addHook(FramePhase::Input, [](float dt) { Input::BeginFrame(dt); }, -100);
+    World::get().addHook(
+        FramePhase::Input, [](float dt) { Input::BeginFrame(dt); }, -100);
 }
 
 // ---- key map ----
@@ -607,10 +625,17 @@ KeyCode Input::KeyFromName(std::string_view name) {
     for (const auto& e : keyNames())
         if (normalise(e.name) == n) return e.key;
     static const std::vector<std::pair<const char*, KeyCode>> aliases = {
-        {"enter", KeyCode::Return},        {"esc", KeyCode::Escape},         {"back", KeyCode::Escape},
-        {"uparrow", KeyCode::UpArrow},     {"downarrow", KeyCode::DownArrow}, {"leftarrow", KeyCode::LeftArrow},
-        {"rightarrow", KeyCode::RightArrow}, {"leftcontrol", KeyCode::LeftControl},
-        {"rightcontrol", KeyCode::RightControl}, {"mouse0", KeyCode::Mouse0}, {"mouse1", KeyCode::Mouse1},
+        {"enter", KeyCode::Return},
+        {"esc", KeyCode::Escape},
+        {"back", KeyCode::Escape},
+        {"uparrow", KeyCode::UpArrow},
+        {"downarrow", KeyCode::DownArrow},
+        {"leftarrow", KeyCode::LeftArrow},
+        {"rightarrow", KeyCode::RightArrow},
+        {"leftcontrol", KeyCode::LeftControl},
+        {"rightcontrol", KeyCode::RightControl},
+        {"mouse0", KeyCode::Mouse0},
+        {"mouse1", KeyCode::Mouse1},
         {"mouse2", KeyCode::Mouse2},
     };
     for (auto& [a, k] : aliases)
@@ -636,10 +661,14 @@ void Input::RegisterCommands() {
     Commands::add("touch", [](const std::vector<std::string>& args) {
         if (args.size() != 4) return CommandReply::Err("usage: touch down|move|up ID X Y");
         TouchPhase phase;
-        if (args[0] == "down") phase = TouchPhase::Began;
-        else if (args[0] == "move") phase = TouchPhase::Moved;
-        else if (args[0] == "up") phase = TouchPhase::Ended;
-        else return CommandReply::Err("touch: expected down, move or up, got '" + args[0] + "'");
+        if (args[0] == "down")
+            phase = TouchPhase::Began;
+        else if (args[0] == "move")
+            phase = TouchPhase::Moved;
+        else if (args[0] == "up")
+            phase = TouchPhase::Ended;
+        else
+            return CommandReply::Err("touch: expected down, move or up, got '" + args[0] + "'");
         int id = 0;
         float x = 0, y = 0;
         // Finite numbers only: one NaN would stay in every aim and drag that follows. A point
@@ -659,8 +688,7 @@ void Input::RegisterCommands() {
         return CommandReply::Ok();
     });
     Commands::add("key", [](const std::vector<std::string>& args) {
-        if (args.size() != 2 || (args[0] != "down" && args[0] != "up"))
-            return CommandReply::Err("usage: key down|up NAME");
+        if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) return CommandReply::Err("usage: key down|up NAME");
         bool down = args[0] == "down";
         if (hasAxis(args[1])) {
             QueueButton(args[1], down);

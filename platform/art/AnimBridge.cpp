@@ -6,12 +6,12 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Module.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/art/ClipData.h"
 #include "platform/art/ModelAsset.h"
 #include "platform/art/PropBuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Module.h"
 
 namespace gs::art {
 

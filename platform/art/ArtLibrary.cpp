@@ -4,6 +4,11 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/art/ArtTextures.h"
+#include "platform/art/HumanoidBuilder.h"
+#include "platform/art/KitBuilder.h"
+#include "platform/art/PropBuilder.h"
+#include "platform/art/UiArt.h"
 #include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -11,11 +16,6 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Mesh.h"
-#include "platform/art/ArtTextures.h"
-#include "platform/art/HumanoidBuilder.h"
-#include "platform/art/KitBuilder.h"
-#include "platform/art/PropBuilder.h"
-#include "platform/art/UiArt.h"
 
 namespace gs::art {
 

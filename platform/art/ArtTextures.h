@@ -51,7 +51,9 @@ public:
 
 private:
     template <class T>
-    static void put(std::ostringstream& o, const T& v) { o << v; }
+    static void put(std::ostringstream& o, const T& v) {
+        o << v;
+    }
     static void put(std::ostringstream& o, const glm::vec4& v) { o << v.r << ',' << v.g << ',' << v.b << ',' << v.a; }
 };
 

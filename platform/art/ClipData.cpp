@@ -103,7 +103,8 @@ bool ClipData::fromJson(const nlohmann::json& j, ClipData& out, std::string& err
             for (auto& r : o.at("rotations"))
                 t.rotations.push_back(codec::eulerToQuat({r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>()}));
             if (o.contains("positions"))
-                for (auto& p : o["positions"]) t.positions.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
+                for (auto& p : o["positions"])
+                    t.positions.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
             if (t.rotations.size() != t.times.size() || (!t.positions.empty() && t.positions.size() != t.times.size())) {
                 error = "clip " + out.name + ": track " + t.bone + " has keys that do not match its times";
                 return false;

@@ -3,13 +3,13 @@
 #include <functional>
 
 #include "platform/anim/Animator.h"
+#include "platform/art/ClipData.h"
+#include "platform/art/GeneratedModel.h"
+#include "platform/art/ModelAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Ragdoll.h"
-#include "platform/art/ClipData.h"
-#include "platform/art/GeneratedModel.h"
-#include "platform/art/ModelAsset.h"
 
 namespace gs::art {
 
@@ -47,8 +47,10 @@ void ClipPose::bind() {
         }
     };
     walk(gameObject()->transform());
-    if (animCount >= 0) SetAnimCount(animCount);
-    else Play(clip.empty() ? asset_->defaultClip : clip);
+    if (animCount >= 0)
+        SetAnimCount(animCount);
+    else
+        Play(clip.empty() ? asset_->defaultClip : clip);
 }
 
 void ClipPose::Start() { bind(); }

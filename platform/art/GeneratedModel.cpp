@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/art/AnimBridge.h"
+#include "platform/art/ArtLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -17,17 +19,17 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/art/AnimBridge.h"
-#include "platform/art/ArtLibrary.h"
 
 namespace gs::art {
 
 GS_REGISTER_COMPONENT(GeneratedModel)
 
 void GeneratedModel::Reflect(gs::TypeBuilder<GeneratedModel>& t) {
-    t.field("model", &GeneratedModel::model).field("physics", &GeneratedModel::physics)
+    t.field("model", &GeneratedModel::model)
+        .field("physics", &GeneratedModel::physics)
         .field("animate", &GeneratedModel::animate)
-        .field("hide", &GeneratedModel::hide).method("Build", &GeneratedModel::Build);
+        .field("hide", &GeneratedModel::hide)
+        .method("Build", &GeneratedModel::Build);
 }
 
 void GeneratedModel::Awake() {
@@ -88,35 +90,35 @@ bool GeneratedModel::Build() {
         for (const PartCollider& c : n.colliders) {
             Collider* col = nullptr;
             switch (c.kind) {
-            case PartCollider::Kind::Box: {
-                auto* b = g->AddComponent<BoxCollider>();
-                b->center(c.center);
-                b->size(c.size);
-                col = b;
-                break;
-            }
-            case PartCollider::Kind::Sphere: {
-                auto* s = g->AddComponent<SphereCollider>();
-                s->center(c.center);
-                s->radius(c.radius);
-                col = s;
-                break;
-            }
-            case PartCollider::Kind::Capsule: {
-                auto* s = g->AddComponent<CapsuleCollider>();
-                s->center(c.center);
-                s->radius(c.radius);
-                s->height(c.height);
-                s->direction(c.axis);
-                col = s;
-                break;
-            }
-            case PartCollider::Kind::Mesh: {
-                auto* s = g->AddComponent<MeshCollider>();
-                s->sharedMesh(c.meshName);
-                col = s;
-                break;
-            }
+                case PartCollider::Kind::Box: {
+                    auto* b = g->AddComponent<BoxCollider>();
+                    b->center(c.center);
+                    b->size(c.size);
+                    col = b;
+                    break;
+                }
+                case PartCollider::Kind::Sphere: {
+                    auto* s = g->AddComponent<SphereCollider>();
+                    s->center(c.center);
+                    s->radius(c.radius);
+                    col = s;
+                    break;
+                }
+                case PartCollider::Kind::Capsule: {
+                    auto* s = g->AddComponent<CapsuleCollider>();
+                    s->center(c.center);
+                    s->radius(c.radius);
+                    s->height(c.height);
+                    s->direction(c.axis);
+                    col = s;
+                    break;
+                }
+                case PartCollider::Kind::Mesh: {
+                    auto* s = g->AddComponent<MeshCollider>();
+                    s->sharedMesh(c.meshName);
+                    col = s;
+                    break;
+                }
             }
             if (col && c.trigger) col->isTrigger(true);
         }

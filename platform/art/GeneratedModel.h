@@ -24,8 +24,8 @@ class GeneratedModel : public Component {
     GS_COMPONENT(GeneratedModel, gs::Component)
 public:
     std::string model;
-    bool physics = true; // colliders, bodies and the ragdoll; off for previews
-    bool animate = true; // an Animator (humanoids, creatures) or legacy Animation (weapons)
+    bool physics = true;           // colliders, bodies and the ragdoll; off for previews
+    bool animate = true;           // an Animator (humanoids, creatures) or legacy Animation (weapons)
     std::vector<std::string> hide; // parts left out ("Arms" for a weapon on display)
 
     void Awake() override;

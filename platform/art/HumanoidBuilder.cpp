@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/art/ArtTextures.h"
+#include "platform/art/HumanoidClips.h"
+#include "platform/art/MeshBuilder.h"
+#include "platform/art/ProcTexture.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture2D.h"
-#include "platform/art/HumanoidClips.h"
-#include "platform/art/MeshBuilder.h"
-#include "platform/art/ArtTextures.h"
-#include "platform/art/ProcTexture.h"
 
 namespace gs::art {
 
@@ -20,8 +20,23 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 enum Bone {
-    Hips, Spine, Chest, Neck, Head, LUpperArm, LLowerArm, LHand, RUpperArm, RLowerArm, RHand,
-    LUpperLeg, LLowerLeg, LFoot, RUpperLeg, RLowerLeg, RFoot
+    Hips,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    LUpperArm,
+    LLowerArm,
+    LHand,
+    RUpperArm,
+    RLowerArm,
+    RHand,
+    LUpperLeg,
+    LLowerLeg,
+    LFoot,
+    RUpperLeg,
+    RLowerLeg,
+    RFoot
 };
 
 glm::vec4 colorOf(const nlohmann::json& j, const char* key, glm::vec4 def) {
@@ -108,9 +123,9 @@ void tube(MeshBuilder& mb, const std::vector<Ring>& rings, int seg, float uOff,
 
 const std::array<const char*, HumanoidBuilder::kBones>& HumanoidBuilder::boneNames() {
     static const std::array<const char*, kBones> names = {
-        "Hips",         "Spine",        "Chest",     "Neck",          "Head",         "LeftUpperArm",
-        "LeftLowerArm", "LeftHand",     "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
-        "LeftLowerLeg", "LeftFoot",     "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+        "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
+        "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
+        "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
     return names;
 }
 
@@ -187,8 +202,7 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
     }
 
     // Colours.
-    glm::vec4 skin = L.skinColor.a > 0 ? L.skinColor
-                                       : mix(rgb(0.42f, 0.52f, 0.33f), rgb(0.52f, 0.52f, 0.5f), L.skin);
+    glm::vec4 skin = L.skinColor.a > 0 ? L.skinColor : mix(rgb(0.42f, 0.52f, 0.33f), rgb(0.52f, 0.52f, 0.5f), L.skin);
     Rng rng(L.seed);
     const std::uint32_t seed = L.seed;
     auto cloth = [&](glm::vec4 base, float t, float ang, float part) -> glm::vec4 {
@@ -213,49 +227,65 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
 
     // Torso: hips to the base of the neck, one tube with weights shared along the spine.
     {
-        struct T { float y; float rx, rz; };
+        struct T {
+            float y;
+            float rx, rz;
+        };
         std::vector<Ring> rings;
         const float belly = L.belly;
-        T prof[] = {{0.84f, 0.15f, 0.10f}, {0.92f, 0.165f, 0.11f}, {1.02f, 0.155f, 0.105f + 0.03f * belly},
-                    {1.12f, 0.14f, 0.10f + 0.045f * belly}, {1.22f, 0.15f, 0.105f + 0.03f * belly},
-                    {1.32f, 0.17f, 0.115f}, {1.40f, 0.18f, 0.115f}, {1.46f, 0.16f, 0.10f}, {1.51f, 0.07f, 0.065f}};
+        T prof[] = {{0.84f, 0.15f, 0.10f},
+                    {0.92f, 0.165f, 0.11f},
+                    {1.02f, 0.155f, 0.105f + 0.03f * belly},
+                    {1.12f, 0.14f, 0.10f + 0.045f * belly},
+                    {1.22f, 0.15f, 0.105f + 0.03f * belly},
+                    {1.32f, 0.17f, 0.115f},
+                    {1.40f, 0.18f, 0.115f},
+                    {1.46f, 0.16f, 0.10f},
+                    {1.51f, 0.07f, 0.065f}};
         const int np = int(std::size(prof));
         for (int i = 0; i < np; ++i) {
             float y = prof[i].y * H;
             // the centre follows the bent spine
             float z = 0;
-            if (y > J[Chest].y) z = J[Chest].z + (J[Neck].z - J[Chest].z) * std::clamp((y - J[Chest].y) / (J[Neck].y - J[Chest].y), 0.0f, 1.0f);
-            else if (y > J[Spine].y) z = J[Chest].z * (y - J[Spine].y) / (J[Chest].y - J[Spine].y);
+            if (y > J[Chest].y)
+                z = J[Chest].z + (J[Neck].z - J[Chest].z) * std::clamp((y - J[Chest].y) / (J[Neck].y - J[Chest].y), 0.0f, 1.0f);
+            else if (y > J[Spine].y)
+                z = J[Chest].z * (y - J[Spine].y) / (J[Chest].y - J[Spine].y);
             if (i == np - 1) y = J[Neck].y, z = J[Neck].z;
             BoneWeight w;
-            if (y < J[Spine].y) w = w2(Hips, Spine, std::clamp((y - J[Spine].y + 0.08f * H) / (0.16f * H), 0.0f, 1.0f) * 0.5f);
-            else if (y < J[Chest].y) w = w2(Spine, Chest, std::clamp((y - J[Spine].y) / (J[Chest].y - J[Spine].y), 0.0f, 1.0f));
-            else w = i == np - 1 ? w2(Chest, Neck, 0.3f) : w1(Chest);
+            if (y < J[Spine].y)
+                w = w2(Hips, Spine, std::clamp((y - J[Spine].y + 0.08f * H) / (0.16f * H), 0.0f, 1.0f) * 0.5f);
+            else if (y < J[Chest].y)
+                w = w2(Spine, Chest, std::clamp((y - J[Spine].y) / (J[Chest].y - J[Spine].y), 0.0f, 1.0f));
+            else
+                w = i == np - 1 ? w2(Chest, Neck, 0.3f) : w1(Chest);
             float shoulders = (prof[i].y > 1.3f) ? B * (1.0f + 0.1f * (B - 1)) : B;
             rings.push_back({{0, y, z}, prof[i].rx * shoulders, prof[i].rz * B, w, float(i) / float(np - 1)});
         }
-        tube(mb, rings, 12, 0.0f,
-             [&](float t, float ang, const glm::vec3& p) {
-                 bool pantsZone = p.y < 0.97f * H;
-                 glm::vec4 base = pantsZone ? L.pants : L.shirt;
-                 if (t > 0.93f) return skinAt(p);
-                 // the shirt rides up and is shredded at its hem
-                 float hem = 0.99f * H + (zombie ? noise(ang * 3, 1, 1000, seed) * 0.08f * H : 0.0f);
-                 if (!pantsZone && p.y < hem) base = L.pants;
-                 if (!pantsZone && holed(t, ang, 1)) return skinAt(p) * 0.92f;
-                 if (zombie && !pantsZone && t > 0.55f && ang > 2.6f && ang < 3.7f && L.shirt.r + L.shirt.g > 0.9f)
-                     return skinAt(p); // open collar
-                 return cloth(base, t, ang, 1);
-             },
-             true, false);
+        tube(
+            mb, rings, 12, 0.0f,
+            [&](float t, float ang, const glm::vec3& p) {
+                bool pantsZone = p.y < 0.97f * H;
+                glm::vec4 base = pantsZone ? L.pants : L.shirt;
+                if (t > 0.93f) return skinAt(p);
+                // the shirt rides up and is shredded at its hem
+                float hem = 0.99f * H + (zombie ? noise(ang * 3, 1, 1000, seed) * 0.08f * H : 0.0f);
+                if (!pantsZone && p.y < hem) base = L.pants;
+                if (!pantsZone && holed(t, ang, 1)) return skinAt(p) * 0.92f;
+                if (zombie && !pantsZone && t > 0.55f && ang > 2.6f && ang < 3.7f && L.shirt.r + L.shirt.g > 0.9f)
+                    return skinAt(p); // open collar
+                return cloth(base, t, ang, 1);
+            },
+            true, false);
     }
 
     // Neck.
-    tube(mb,
-         {{J[Neck] + glm::vec3(0, -0.02f * H, 0), 0.055f * B, 0.055f * B, w2(Chest, Neck, 0.5f), 0},
-          {(J[Neck] + J[Head]) * 0.5f, 0.048f * B, 0.05f * B, w1(Neck), 0.5f},
-          {J[Head] + glm::vec3(0, 0.02f * H, 0.0f), 0.05f * B, 0.052f * B, w2(Neck, Head, 0.8f), 1}},
-         8, 0.3f, [&](float, float, const glm::vec3& p) { return skinAt(p); }, false, false);
+    tube(
+        mb,
+        {{J[Neck] + glm::vec3(0, -0.02f * H, 0), 0.055f * B, 0.055f * B, w2(Chest, Neck, 0.5f), 0},
+         {(J[Neck] + J[Head]) * 0.5f, 0.048f * B, 0.05f * B, w1(Neck), 0.5f},
+         {J[Head] + glm::vec3(0, 0.02f * H, 0.0f), 0.05f * B, 0.052f * B, w2(Neck, Head, 0.8f), 1}},
+        8, 0.3f, [&](float, float, const glm::vec3& p) { return skinAt(p); }, false, false);
 
     // Head: a skull with brow, cheek bones, eye sockets, nose and a hanging jaw.
     std::vector<glm::vec3> eyePos;
@@ -269,7 +299,8 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
             return std::clamp((k - 0.94f) / 0.06f, 0.0f, 1.0f);
         };
         mb.weights(w1(Head));
-        mb.deformedSphere(12, 16,
+        mb.deformedSphere(
+            12, 16,
             [&](const glm::vec3& d) {
                 glm::vec3 p{d.x * 0.092f, d.y * 0.118f, d.z * 0.105f};
                 if (d.y < -0.1f) { // jaw narrower and forward
@@ -329,10 +360,9 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
             // the torn stump
             mb.weights(w1(ua));
             glm::vec3 c = glm::mix(s, e, 0.58f);
-            mb.deformedSphere(4, 8, [&](const glm::vec3& d) { return c + d * glm::vec3(r1, r1 * 0.6f, r1); },
-                              [&](const glm::vec3& d) {
-                                  return d.y < 0 ? rgb(0.45f, 0.05f, 0.04f) : rgb(0.75f, 0.7f, 0.6f);
-                              });
+            mb.deformedSphere(
+                4, 8, [&](const glm::vec3& d) { return c + d * glm::vec3(r1, r1 * 0.6f, r1); },
+                [&](const glm::vec3& d) { return d.y < 0 ? rgb(0.45f, 0.05f, 0.04f) : rgb(0.75f, 0.7f, 0.6f); });
             continue;
         }
         rings.push_back({glm::mix(s, e, 0.6f), r1 * 1.05f, r1, w1(ua), 0.3f});
@@ -347,13 +377,17 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
                                   {w + dir * 0.05f * H, 0.045f * B, 0.02f * B, w1(hd), 0.4f},
                                   {w + dir * 0.1f * H + glm::vec3(0, 0, 0.015f), 0.042f * B, 0.018f * B, w1(hd), 0.8f},
                                   {w + dir * 0.14f * H + glm::vec3(0, 0, 0.03f), 0.03f * B, 0.012f * B, w1(hd), 1}};
-        tube(mb, hand, 8, 0.5f, [&](float t, float, const glm::vec3& p) {
-            glm::vec4 c = skinAt(p);
-            return (zombie && t > 0.9f) ? rgb(0.25f, 0.2f, 0.12f) : c;
-        }, false, true);
+        tube(
+            mb, hand, 8, 0.5f,
+            [&](float t, float, const glm::vec3& p) {
+                glm::vec4 c = skinAt(p);
+                return (zombie && t > 0.9f) ? rgb(0.25f, 0.2f, 0.12f) : c;
+            },
+            false, true);
         glm::vec3 th = w + dir * 0.04f * H + glm::vec3(side == 0 ? 0.02f : -0.02f, 0, 0.025f);
-        tube(mb, {{th, 0.012f, 0.012f, w1(hd), 0}, {th + dir * 0.04f + glm::vec3(0, 0, 0.02f), 0.008f, 0.008f, w1(hd), 1}}, 5,
-             0.6f, [&](float, float, const glm::vec3& p) { return skinAt(p); }, true, true);
+        tube(
+            mb, {{th, 0.012f, 0.012f, w1(hd), 0}, {th + dir * 0.04f + glm::vec3(0, 0, 0.02f), 0.008f, 0.008f, w1(hd), 1}}, 5,
+            0.6f, [&](float, float, const glm::vec3& p) { return skinAt(p); }, true, true);
     }
 
     // Legs and feet.
@@ -370,14 +404,13 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
             }
             return skinAt(p);
         };
-        std::vector<Ring> rings = {
-            {h + glm::vec3(0, 0.05f * H, 0), r0 * 1.05f, r0 * 1.05f, w2(Hips, ul, 0.5f), 0},
-            {glm::mix(h, k, 0.2f), r0, r0, w1(ul), 0.1f},
-            {glm::mix(h, k, 0.7f), r1 * 1.15f, r1 * 1.1f, w1(ul), 0.35f},
-            {k, r1, r1, w2(ul, ll, 0.5f), 0.5f},
-            {glm::mix(k, a, 0.3f) + glm::vec3(0, 0, -0.012f), r2, r2 * 1.1f, w1(ll), 0.65f},
-            {glm::mix(k, a, 0.8f), r3, r3, w1(ll), 0.9f},
-            {a + glm::vec3(0, 0.02f, 0), r3 * 0.95f, r3 * 0.95f, w2(ll, ft, 0.6f), 1}};
+        std::vector<Ring> rings = {{h + glm::vec3(0, 0.05f * H, 0), r0 * 1.05f, r0 * 1.05f, w2(Hips, ul, 0.5f), 0},
+                                   {glm::mix(h, k, 0.2f), r0, r0, w1(ul), 0.1f},
+                                   {glm::mix(h, k, 0.7f), r1 * 1.15f, r1 * 1.1f, w1(ul), 0.35f},
+                                   {k, r1, r1, w2(ul, ll, 0.5f), 0.5f},
+                                   {glm::mix(k, a, 0.3f) + glm::vec3(0, 0, -0.012f), r2, r2 * 1.1f, w1(ll), 0.65f},
+                                   {glm::mix(k, a, 0.8f), r3, r3, w1(ll), 0.9f},
+                                   {a + glm::vec3(0, 0.02f, 0), r3 * 0.95f, r3 * 0.95f, w2(ll, ft, 0.6f), 1}};
         tube(mb, rings, seg, 0.2f + 0.1f * float(side), legColor, false, false);
         // a shoe (or a bare foot on some zombies)
         bool bare = zombie && (L.seed + unsigned(side)) % 5 == 0;
@@ -389,19 +422,23 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
                                   {glm::vec3(a.x, fy + 0.035f * H, a.z + 0.02f * H), 0.045f * B, 0.045f * H, w1(ft), 0.3f},
                                   {glm::vec3(a.x, fy + 0.025f * H, a.z + 0.1f * H), 0.046f * B, 0.03f * H, w1(ft), 0.7f},
                                   {glm::vec3(a.x, fy + 0.018f * H, a.z + 0.15f * H), 0.035f * B, 0.018f * H, w1(ft), 1}};
-        tube(mb, foot, 8, 0.7f, [&](float t, float ang, const glm::vec3&) {
-            glm::vec4 c = shoe * (0.85f + 0.2f * noise(ang, t * 4, 1000, seed));
-            c.a = 1;
-            return c;
-        }, true, true);
+        tube(
+            mb, foot, 8, 0.7f,
+            [&](float t, float ang, const glm::vec3&) {
+                glm::vec4 c = shoe * (0.85f + 0.2f * noise(ang, t * 4, 1000, seed));
+                c.a = 1;
+                return c;
+            },
+            true, true);
     }
 
     // Glowing eyes (zombies) or dark pupils (civilians) in their own material.
     mb.submesh(1);
     mb.weights(w1(Head));
     for (auto& e : eyePos) {
-        mb.deformedSphere(4, 6, [&](const glm::vec3& d) { return e + d * 0.011f * H; },
-                          [&](const glm::vec3&) { return zombie ? rgb(1.0f, 0.85f, 0.45f) : rgb(0.1f, 0.08f, 0.06f); });
+        mb.deformedSphere(
+            4, 6, [&](const glm::vec3& d) { return e + d * 0.011f * H; },
+            [&](const glm::vec3&) { return zombie ? rgb(1.0f, 0.85f, 0.45f) : rgb(0.1f, 0.08f, 0.06f); });
     }
 
     auto mesh = mb.build(L.name + "_Body", true);
@@ -413,8 +450,10 @@ std::shared_ptr<ModelAsset> HumanoidBuilder::build(const HumanoidLook& L) {
     auto body = std::make_shared<Material>(L.name + "_Skin");
     const int wounds = zombie ? L.wounds : 0;
     const float blood = zombie ? L.blood : 0.0f;
-    body->mainTexture(ArtTextures::get(ArtTextures::recipe("grime", seed, wounds, blood),
-                                       [grime = L.name + "_Grime", seed, wounds, blood] { return ProcTexture::grime(grime, seed, wounds, blood); }));
+    body->mainTexture(
+        ArtTextures::get(ArtTextures::recipe("grime", seed, wounds, blood), [grime = L.name + "_Grime", seed, wounds, blood] {
+            return ProcTexture::grime(grime, seed, wounds, blood);
+        }));
     body->SetFloat("_Glossiness", zombie ? 0.25f : 0.15f);
     auto eyes = std::make_shared<Material>(L.name + "_Eyes");
     eyes->lit = !zombie;

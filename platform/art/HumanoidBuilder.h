@@ -20,9 +20,9 @@ struct HumanoidLook {
     std::string name;
     std::string role = "zombie"; // "zombie", "civilian", "brute"
     float height = 1.78f;
-    float build = 1.0f;  // width of everything
-    float hunch = 0.3f;  // 0 upright .. 1 bent over
-    float skin = 0.3f;   // zombies: 0 sickly green .. 1 grey
+    float build = 1.0f;        // width of everything
+    float hunch = 0.3f;        // 0 upright .. 1 bent over
+    float skin = 0.3f;         // zombies: 0 sickly green .. 1 grey
     glm::vec4 skinColor{0.0f}; // civilians: the skin colour itself (alpha 0: use `skin`)
     glm::vec4 shirt{0.3f, 0.35f, 0.4f, 1};
     glm::vec4 pants{0.2f, 0.2f, 0.25f, 1};
@@ -36,7 +36,7 @@ struct HumanoidLook {
     int missingArm = 0; // 0 none, 1 left, 2 right
     float hair = 0.5f;  // 0 bald .. 1 full
     float belly = 0.0f;
-    float jaw = 0.3f;   // how far the jaw hangs open
+    float jaw = 0.3f; // how far the jaw hangs open
     std::uint32_t seed = 1;
 
     static HumanoidLook fromJson(const std::string& name, const nlohmann::json& j);

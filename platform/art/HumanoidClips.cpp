@@ -39,15 +39,17 @@ struct Walk {
 ClipData walk(const std::string& name, int count, const Walk& p) {
     ClipWriter w(name, p.len, true, count);
     const int K = 12;
-    cycPos(w, "Hips", p.len, K, [&](float f) { return V(0, s(f) * 4 * (1 + p.stagger * 2), s(f) * p.sway * (1 + p.stagger * 2)); },
-           [&](float f) {
-               float drop = p.limp * 0.05f * pos0(s(f));
-               return V(s(f) * 0.03f * p.stagger, -std::abs(c(f)) * p.bounce - drop, 0);
-           });
+    cycPos(
+        w, "Hips", p.len, K, [&](float f) { return V(0, s(f) * 4 * (1 + p.stagger * 2), s(f) * p.sway * (1 + p.stagger * 2)); },
+        [&](float f) {
+            float drop = p.limp * 0.05f * pos0(s(f));
+            return V(s(f) * 0.03f * p.stagger, -std::abs(c(f)) * p.bounce - drop, 0);
+        });
     cyc(w, "Spine", p.len, K, [&](float f) { return V(p.lean * 0.5f, -s(f) * 5, -s(f) * p.sway * 0.5f - s(f) * 8 * p.stagger); });
     cyc(w, "Chest", p.len, K, [&](float f) { return V(p.lean * 0.5f + c(f, 0.25f) * 3, -s(f) * 6, s(f) * 4 * p.stagger); });
     cyc(w, "Neck", p.len, K, [&](float f) { return V(10 - p.lean * 0.3f, 0, 0 * f); });
-    cyc(w, "Head", p.len, K, [&](float f) { return V(-5 - p.lean * 0.3f + c(f) * 3, s(f, 0.1f) * 10, s(f * 0.5f) * p.headRoll + 10 * p.stagger); });
+    cyc(w, "Head", p.len, K,
+        [&](float f) { return V(-5 - p.lean * 0.3f + c(f) * 3, s(f, 0.1f) * 10, s(f * 0.5f) * p.headRoll + 10 * p.stagger); });
     for (int side = 0; side < 2; ++side) {
         std::string pre = side == 0 ? "Left" : "Right";
         float ph = side == 0 ? 0.0f : 0.5f;
@@ -60,9 +62,8 @@ ClipData walk(const std::string& name, int count, const Walk& p) {
         cyc(w, pre + "Foot", p.len, K, [&](float f) { return V(-s(f, ph + 0.2f) * 10, 0, 0); });
         float armSide = side == 0 ? -1.0f : 1.0f;
         float fwd = p.armFwd * (p.limp > 0 && side == 0 ? 0.2f : 1.0f);
-        cyc(w, pre + "UpperArm", p.len, K, [&](float f) {
-            return V(-fwd + s(f, ph + 0.5f) * p.armSwing, s(f) * 5, armSide * (8 + 4 * s(f, 0.25f)));
-        });
+        cyc(w, pre + "UpperArm", p.len, K,
+            [&](float f) { return V(-fwd + s(f, ph + 0.5f) * p.armSwing, s(f) * 5, armSide * (8 + 4 * s(f, 0.25f))); });
         cyc(w, pre + "LowerArm", p.len, K, [&](float f) { return V(-15 - 10 * pos0(s(f, ph)), 0, 0); });
         cyc(w, pre + "Hand", p.len, K, [&](float f) { return V(20 + 10 * s(f, ph), 0, 0); });
     }
@@ -73,7 +74,9 @@ ClipData idle(const std::string& name, int count, float lean, float armFwd) {
     ClipWriter w(name, 3.0f, true, count);
     const float L = 3.0f;
     const int K = 8;
-    cycPos(w, "Hips", L, K, [&](float f) { return V(0, s(f) * 3, s(f) * 2); }, [&](float f) { return V(s(f) * 0.01f, c(f * 2) * 0.005f, 0); });
+    cycPos(
+        w, "Hips", L, K, [&](float f) { return V(0, s(f) * 3, s(f) * 2); },
+        [&](float f) { return V(s(f) * 0.01f, c(f * 2) * 0.005f, 0); });
     cyc(w, "Spine", L, K, [&](float f) { return V(lean * 0.5f + s(f * 2) * 1.5f, 0, -s(f) * 2); });
     cyc(w, "Chest", L, K, [&](float f) { return V(lean * 0.5f + s(f * 2, 0.2f) * 2, 0, 0); });
     cyc(w, "Head", L, K, [&](float f) { return V(-lean * 0.3f + 5 * s(f), 15 * s(f, 0.3f), 8 * s(f, 0.1f)); });
@@ -115,12 +118,30 @@ ClipData poses(const std::string& name, int count, float len, bool loop, const s
 }
 
 ClipData attackSwipe(int count, const std::string& name) {
-    Pose a{0, {{"Spine", {10, 0, 0}}, {"Chest", {5, -10, 0}}, {"RightUpperArm", {-60, 0, 20}}, {"RightLowerArm", {-30, 0, 0}},
-               {"LeftUpperArm", {-70, 0, -10}}, {"LeftLowerArm", {-20, 0, 0}}, {"Head", {0, 0, 0}}}};
-    Pose up{0.35f, {{"Spine", {0, 0, 0}}, {"Chest", {-5, -25, 0}}, {"RightUpperArm", {-160, 0, 25}}, {"RightLowerArm", {-50, 0, 0}},
-                    {"LeftUpperArm", {-70, 0, -10}}, {"LeftLowerArm", {-20, 0, 0}}, {"Head", {-10, 0, 0}}}};
-    Pose hit{0.55f, {{"Spine", {25, 0, 0}}, {"Chest", {15, 25, 0}}, {"RightUpperArm", {-40, 0, -10}}, {"RightLowerArm", {-10, 0, 0}},
-                     {"LeftUpperArm", {-90, 0, -10}}, {"LeftLowerArm", {-40, 0, 0}}, {"Head", {15, 0, 0}}}};
+    Pose a{0,
+           {{"Spine", {10, 0, 0}},
+            {"Chest", {5, -10, 0}},
+            {"RightUpperArm", {-60, 0, 20}},
+            {"RightLowerArm", {-30, 0, 0}},
+            {"LeftUpperArm", {-70, 0, -10}},
+            {"LeftLowerArm", {-20, 0, 0}},
+            {"Head", {0, 0, 0}}}};
+    Pose up{0.35f,
+            {{"Spine", {0, 0, 0}},
+             {"Chest", {-5, -25, 0}},
+             {"RightUpperArm", {-160, 0, 25}},
+             {"RightLowerArm", {-50, 0, 0}},
+             {"LeftUpperArm", {-70, 0, -10}},
+             {"LeftLowerArm", {-20, 0, 0}},
+             {"Head", {-10, 0, 0}}}};
+    Pose hit{0.55f,
+             {{"Spine", {25, 0, 0}},
+              {"Chest", {15, 25, 0}},
+              {"RightUpperArm", {-40, 0, -10}},
+              {"RightLowerArm", {-10, 0, 0}},
+              {"LeftUpperArm", {-90, 0, -10}},
+              {"LeftLowerArm", {-40, 0, 0}},
+              {"Head", {15, 0, 0}}}};
     Pose back{1.1f, a.rot};
     auto clip = poses(name, count, 1.2f, true, {a, up, hit, back});
     clip.events.push_back({0.55f, HumanoidClips::kBlowEvent});
@@ -128,12 +149,30 @@ ClipData attackSwipe(int count, const std::string& name) {
 }
 
 ClipData attackBite(int count, const std::string& name) {
-    Pose a{0, {{"Spine", {10, 0, 0}}, {"Chest", {5, 0, 0}}, {"Head", {-5, 0, 0}}, {"RightUpperArm", {-85, 0, 15}},
-               {"LeftUpperArm", {-85, 0, -15}}, {"RightLowerArm", {-20, 0, 0}}, {"LeftLowerArm", {-20, 0, 0}}}};
-    Pose grab{0.45f, {{"Spine", {15, 0, 0}}, {"Chest", {10, 0, 0}}, {"Head", {-20, 0, 0}}, {"RightUpperArm", {-95, 0, -5}},
-                      {"LeftUpperArm", {-95, 0, 5}}, {"RightLowerArm", {-55, 0, 0}}, {"LeftLowerArm", {-55, 0, 0}}}};
-    Pose bite{0.7f, {{"Spine", {30, 0, 0}}, {"Chest", {20, 0, 0}}, {"Head", {25, 0, 0}}, {"RightUpperArm", {-70, 0, -5}},
-                     {"LeftUpperArm", {-70, 0, 5}}, {"RightLowerArm", {-90, 0, 0}}, {"LeftLowerArm", {-90, 0, 0}}}};
+    Pose a{0,
+           {{"Spine", {10, 0, 0}},
+            {"Chest", {5, 0, 0}},
+            {"Head", {-5, 0, 0}},
+            {"RightUpperArm", {-85, 0, 15}},
+            {"LeftUpperArm", {-85, 0, -15}},
+            {"RightLowerArm", {-20, 0, 0}},
+            {"LeftLowerArm", {-20, 0, 0}}}};
+    Pose grab{0.45f,
+              {{"Spine", {15, 0, 0}},
+               {"Chest", {10, 0, 0}},
+               {"Head", {-20, 0, 0}},
+               {"RightUpperArm", {-95, 0, -5}},
+               {"LeftUpperArm", {-95, 0, 5}},
+               {"RightLowerArm", {-55, 0, 0}},
+               {"LeftLowerArm", {-55, 0, 0}}}};
+    Pose bite{0.7f,
+              {{"Spine", {30, 0, 0}},
+               {"Chest", {20, 0, 0}},
+               {"Head", {25, 0, 0}},
+               {"RightUpperArm", {-70, 0, -5}},
+               {"LeftUpperArm", {-70, 0, 5}},
+               {"RightLowerArm", {-90, 0, 0}},
+               {"LeftLowerArm", {-90, 0, 0}}}};
     Pose back{1.3f, a.rot};
     auto clip = poses(name, count, 1.4f, true, {a, grab, bite, back});
     clip.events.push_back({0.7f, HumanoidClips::kBlowEvent});
@@ -141,20 +180,33 @@ ClipData attackBite(int count, const std::string& name) {
 }
 
 ClipData hurt(int count, const std::string& name, float side) {
-    Pose a{0, {{"Spine", {10, 0, 0}}, {"Chest", {5, 0, 0}}, {"Head", {0, 0, 0}}, {"RightUpperArm", {-60, 0, 10}}, {"LeftUpperArm", {-60, 0, -10}}}};
-    Pose hit{0.12f, {{"Spine", {-15, 25 * side, 15 * side}}, {"Chest", {-15, 15 * side, 0}}, {"Head", {-30, 20 * side, 15 * side}},
-                     {"RightUpperArm", {-30, 0, 40}}, {"LeftUpperArm", {-30, 0, -40}}}};
+    Pose a{0,
+           {{"Spine", {10, 0, 0}},
+            {"Chest", {5, 0, 0}},
+            {"Head", {0, 0, 0}},
+            {"RightUpperArm", {-60, 0, 10}},
+            {"LeftUpperArm", {-60, 0, -10}}}};
+    Pose hit{0.12f,
+             {{"Spine", {-15, 25 * side, 15 * side}},
+              {"Chest", {-15, 15 * side, 0}},
+              {"Head", {-30, 20 * side, 15 * side}},
+              {"RightUpperArm", {-30, 0, 40}},
+              {"LeftUpperArm", {-30, 0, -40}}}};
     hit.hips = {0, -0.03f, -0.05f};
-    Pose rec{0.4f, {{"Spine", {0, 8 * side, 5 * side}}, {"Chest", {0, 0, 0}}, {"Head", {-10, 5 * side, 0}},
-                    {"RightUpperArm", {-50, 0, 20}}, {"LeftUpperArm", {-50, 0, -20}}}};
+    Pose rec{0.4f,
+             {{"Spine", {0, 8 * side, 5 * side}},
+              {"Chest", {0, 0, 0}},
+              {"Head", {-10, 5 * side, 0}},
+              {"RightUpperArm", {-50, 0, 20}},
+              {"LeftUpperArm", {-50, 0, -20}}}};
     Pose end{0.7f, a.rot};
     return poses(name, count, 0.7f, false, {a, hit, rec, end});
 }
 
 ClipData jump(int count, const std::string& name, float crouch, float reach, float len) {
     auto legs = [](float hip, float knee) {
-        return std::map<std::string, V>{{"LeftUpperLeg", {-hip, 0, 0}}, {"RightUpperLeg", {-hip, 0, 0}},
-                                        {"LeftLowerLeg", {knee, 0, 0}}, {"RightLowerLeg", {knee, 0, 0}},
+        return std::map<std::string, V>{{"LeftUpperLeg", {-hip, 0, 0}},     {"RightUpperLeg", {-hip, 0, 0}},
+                                        {"LeftLowerLeg", {knee, 0, 0}},     {"RightLowerLeg", {knee, 0, 0}},
                                         {"LeftFoot", {-knee * 0.4f, 0, 0}}, {"RightFoot", {-knee * 0.4f, 0, 0}}};
     };
     auto with = [](std::map<std::string, V> m, std::map<std::string, V> more) {
@@ -162,13 +214,18 @@ ClipData jump(int count, const std::string& name, float crouch, float reach, flo
         return m;
     };
     Pose p0{0, with(legs(5, 10), {{"Spine", {10, 0, 0}}, {"LeftUpperArm", {-30, 0, -10}}, {"RightUpperArm", {-30, 0, 10}}})};
-    Pose p1{len * 0.25f, with(legs(60 * crouch, 100 * crouch), {{"Spine", {35, 0, 0}}, {"LeftUpperArm", {20, 0, -20}}, {"RightUpperArm", {20, 0, 20}}})};
+    Pose p1{len * 0.25f, with(legs(60 * crouch, 100 * crouch),
+                              {{"Spine", {35, 0, 0}}, {"LeftUpperArm", {20, 0, -20}}, {"RightUpperArm", {20, 0, 20}}})};
     p1.hips = {0, -0.3f * crouch, 0};
-    Pose p2{len * 0.5f, with(legs(-10, 15), {{"Spine", {-5, 0, 0}}, {"LeftUpperArm", {-reach, 0, -20}}, {"RightUpperArm", {-reach, 0, 20}}})};
+    Pose p2{len * 0.5f,
+            with(legs(-10, 15), {{"Spine", {-5, 0, 0}}, {"LeftUpperArm", {-reach, 0, -20}}, {"RightUpperArm", {-reach, 0, 20}}})};
     p2.hips = {0, 0.12f, 0};
-    Pose p3{len * 0.7f, with(legs(50, 80), {{"Spine", {20, 0, 0}}, {"LeftUpperArm", {-reach * 0.7f, 0, -30}}, {"RightUpperArm", {-reach * 0.7f, 0, 30}}})};
+    Pose p3{len * 0.7f,
+            with(legs(50, 80),
+                 {{"Spine", {20, 0, 0}}, {"LeftUpperArm", {-reach * 0.7f, 0, -30}}, {"RightUpperArm", {-reach * 0.7f, 0, 30}}})};
     p3.hips = {0, 0.05f, 0};
-    Pose p4{len * 0.85f, with(legs(45, 80), {{"Spine", {30, 0, 0}}, {"LeftUpperArm", {-40, 0, -30}}, {"RightUpperArm", {-40, 0, 30}}})};
+    Pose p4{len * 0.85f,
+            with(legs(45, 80), {{"Spine", {30, 0, 0}}, {"LeftUpperArm", {-40, 0, -30}}, {"RightUpperArm", {-40, 0, 30}}})};
     p4.hips = {0, -0.25f * crouch, 0};
     Pose p5{len, p0.rot};
     return poses(name, count, len, false, {p0, p1, p2, p3, p4, p5});
@@ -176,10 +233,18 @@ ClipData jump(int count, const std::string& name, float crouch, float reach, flo
 
 // Crawling: the hips low and tipped forward, the legs dragging, the arms pulling.
 std::map<std::string, V> crawlBase() {
-    return {{"Hips", {78, 0, 0}},          {"Spine", {5, 0, 0}},         {"Chest", {-10, 0, 0}},
-            {"Neck", {-25, 0, 0}},         {"Head", {-35, 0, 0}},        {"LeftUpperLeg", {8, 0, -8}},
-            {"RightUpperLeg", {8, 0, 8}},  {"LeftLowerLeg", {20, 0, 0}}, {"RightLowerLeg", {15, 0, 0}},
-            {"LeftUpperArm", {-120, 0, -15}}, {"RightUpperArm", {-120, 0, 15}}, {"LeftLowerArm", {-10, 0, 0}},
+    return {{"Hips", {78, 0, 0}},
+            {"Spine", {5, 0, 0}},
+            {"Chest", {-10, 0, 0}},
+            {"Neck", {-25, 0, 0}},
+            {"Head", {-35, 0, 0}},
+            {"LeftUpperLeg", {8, 0, -8}},
+            {"RightUpperLeg", {8, 0, 8}},
+            {"LeftLowerLeg", {20, 0, 0}},
+            {"RightLowerLeg", {15, 0, 0}},
+            {"LeftUpperArm", {-120, 0, -15}},
+            {"RightUpperArm", {-120, 0, 15}},
+            {"LeftLowerArm", {-10, 0, 0}},
             {"RightLowerArm", {-10, 0, 0}}};
 }
 const V kCrawlHips{0, -0.72f, -0.1f};
@@ -191,8 +256,9 @@ ClipData crawl(int count) {
     const float L = 1.6f;
     for (auto& [bone, r] : base) {
         if (bone == "Hips") {
-            cycPos(w, bone, L, K, [&, r](float f) { return r + V(0, s(f) * 6, s(f) * 5); },
-                   [&](float f) { return kCrawlHips + V(0, std::abs(s(f)) * 0.03f, 0); });
+            cycPos(
+                w, bone, L, K, [&, r](float f) { return r + V(0, s(f) * 6, s(f) * 5); },
+                [&](float f) { return kCrawlHips + V(0, std::abs(s(f)) * 0.03f, 0); });
             continue;
         }
         cyc(w, bone, L, K, [&, r, bone](float f) {
@@ -268,12 +334,14 @@ ClipData crawlHurt(int count) {
 ClipData fall(const std::string& name, int count, float dir) {
     // dir +1: falls forward onto the face, -1: backwards.
     std::map<std::string, V> stand{{"Spine", {5, 0, 0}}, {"LeftUpperArm", {-20, 0, -10}}, {"RightUpperArm", {-20, 0, 10}}};
-    std::map<std::string, V> knees{{"Spine", {20 * dir, 0, 0}}, {"Head", {20 * dir, 0, 0}}, {"LeftUpperLeg", {-30, 0, 0}},
-                                   {"RightUpperLeg", {-50, 0, 0}}, {"LeftLowerLeg", {80, 0, 0}}, {"RightLowerLeg", {90, 0, 0}},
+    std::map<std::string, V> knees{{"Spine", {20 * dir, 0, 0}},     {"Head", {20 * dir, 0, 0}},     {"LeftUpperLeg", {-30, 0, 0}},
+                                   {"RightUpperLeg", {-50, 0, 0}},  {"LeftLowerLeg", {80, 0, 0}},   {"RightLowerLeg", {90, 0, 0}},
                                    {"LeftUpperArm", {-60, 0, -40}}, {"RightUpperArm", {-40, 0, 40}}};
-    std::map<std::string, V> down{{"Hips", {85 * dir, 0, 5}}, {"Spine", {0, 0, 0}}, {"Head", {-10 * dir, 50, 0}},
-                                  {"LeftUpperLeg", {0, 0, -10}}, {"RightUpperLeg", {-15, 0, 10}}, {"LeftLowerLeg", {10, 0, 0}},
-                                  {"RightLowerLeg", {30, 0, 0}}, {"LeftUpperArm", {-150, 0, -30}}, {"RightUpperArm", {-100, 0, 60}}};
+    std::map<std::string, V> down{{"Hips", {85 * dir, 0, 5}},      {"Spine", {0, 0, 0}},
+                                  {"Head", {-10 * dir, 50, 0}},    {"LeftUpperLeg", {0, 0, -10}},
+                                  {"RightUpperLeg", {-15, 0, 10}}, {"LeftLowerLeg", {10, 0, 0}},
+                                  {"RightLowerLeg", {30, 0, 0}},   {"LeftUpperArm", {-150, 0, -30}},
+                                  {"RightUpperArm", {-100, 0, 60}}};
     Pose p0{0, stand}, p1{0.45f, knees}, p2{1.1f, down};
     p1.hips = {0, -0.35f, 0.05f * dir};
     p2.hips = {0, -0.82f, 0.35f * dir};
@@ -284,7 +352,9 @@ ClipData panic(int count) {
     ClipWriter w("Panic", 0.9f, true, count);
     const float L = 0.9f;
     const int K = 8;
-    cycPos(w, "Hips", L, K, [&](float f) { return V(0, 10 * s(f * 0.5f), 0); }, [&](float f) { return V(0, -0.04f * std::abs(s(f)), 0); });
+    cycPos(
+        w, "Hips", L, K, [&](float f) { return V(0, 10 * s(f * 0.5f), 0); },
+        [&](float f) { return V(0, -0.04f * std::abs(s(f)), 0); });
     cyc(w, "Spine", L, K, [&](float f) { return V(12 + 4 * s(f), 15 * s(f * 0.5f), 0); });
     cyc(w, "Head", L, K, [&](float f) { return V(-10, 35 * s(f * 0.5f, 0.1f), 5 * s(f)); });
     for (int side = 0; side < 2; ++side) {
@@ -300,10 +370,22 @@ ClipData panic(int count) {
 
 ClipData bruteAttack(int count) {
     Pose a{0, {{"Spine", {15, 0, 0}}, {"LeftUpperArm", {-40, 0, -20}}, {"RightUpperArm", {-40, 0, 20}}, {"Head", {-10, 0, 0}}}};
-    Pose up{0.55f, {{"Spine", {-15, 0, 0}}, {"Chest", {-10, 0, 0}}, {"LeftUpperArm", {-170, 0, -5}}, {"RightUpperArm", {-170, 0, 5}},
-                    {"LeftLowerArm", {-40, 0, 0}}, {"RightLowerArm", {-40, 0, 0}}, {"Head", {-20, 0, 0}}}};
-    Pose smash{0.8f, {{"Spine", {40, 0, 0}}, {"Chest", {20, 0, 0}}, {"LeftUpperArm", {-60, 0, 5}}, {"RightUpperArm", {-60, 0, -5}},
-                      {"LeftLowerArm", {0, 0, 0}}, {"RightLowerArm", {0, 0, 0}}, {"Head", {20, 0, 0}}}};
+    Pose up{0.55f,
+            {{"Spine", {-15, 0, 0}},
+             {"Chest", {-10, 0, 0}},
+             {"LeftUpperArm", {-170, 0, -5}},
+             {"RightUpperArm", {-170, 0, 5}},
+             {"LeftLowerArm", {-40, 0, 0}},
+             {"RightLowerArm", {-40, 0, 0}},
+             {"Head", {-20, 0, 0}}}};
+    Pose smash{0.8f,
+               {{"Spine", {40, 0, 0}},
+                {"Chest", {20, 0, 0}},
+                {"LeftUpperArm", {-60, 0, 5}},
+                {"RightUpperArm", {-60, 0, -5}},
+                {"LeftLowerArm", {0, 0, 0}},
+                {"RightLowerArm", {0, 0, 0}},
+                {"Head", {20, 0, 0}}}};
     smash.hips = {0, -0.15f, 0.05f};
     Pose back{1.6f, a.rot};
     auto clip = poses("Attack_Smash", count, 1.6f, true, {a, up, smash, back});
@@ -392,9 +474,12 @@ void HumanoidClips::attach(ModelAsset& asset, const HumanoidLook& look) {
     static const auto zombie = zombieClips();
     static const auto brute = bruteClips();
     static const auto civ = civilianClips();
-    if (look.role == "civilian") add(asset, civ);
-    else if (look.role == "brute") add(asset, brute);
-    else add(asset, zombie);
+    if (look.role == "civilian")
+        add(asset, civ);
+    else if (look.role == "brute")
+        add(asset, brute);
+    else
+        add(asset, zombie);
     // "AnimCount" 1 is what a zombie whose civilian died is left with: it stands idle.
     if (look.role == "zombie") asset.animCount[1] = "Idle";
 }

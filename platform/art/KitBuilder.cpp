@@ -8,15 +8,15 @@
 #include <map>
 #include <vector>
 
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/Texture2D.h"
 #include "platform/art/ArtTextures.h"
 #include "platform/art/LightBaker.h"
 #include "platform/art/MeshBuilder.h"
 #include "platform/art/ProcTexture.h"
 #include "platform/art/PropBuilder.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture2D.h"
 
 namespace gs::art {
 
@@ -120,7 +120,7 @@ void building(Kit& k, const std::string& matKey, V c, V size, float rot, glm::ve
     b.color(tint);
     b.push(trs(c, {0, rot, 0}));
     V h = size * 0.5f;
-    V p[8] = {{-h.x, 0, -h.z}, {h.x, 0, -h.z}, {h.x, 0, h.z}, {-h.x, 0, h.z},
+    V p[8] = {{-h.x, 0, -h.z},      {h.x, 0, -h.z},      {h.x, 0, h.z},      {-h.x, 0, h.z},
               {-h.x, size.y, -h.z}, {h.x, size.y, -h.z}, {h.x, size.y, h.z}, {-h.x, size.y, h.z}};
     float sx = size.x / 6.0f, sz = size.z / 6.0f, sy = size.y / 3.0f;
     b.face(p[0], p[4], p[5], p[1], {sx, sy});
@@ -215,8 +215,10 @@ std::shared_ptr<ModelAsset> city(const std::string& name, const nlohmann::json& 
     k.name = name;
     const float L = d.value("length", 70.0f);
     Rng r(d.value("seed", 1u));
-    k.material("Road", mat(name + "_Road", ArtTextures::get("roadLines", [name] { return ProcTexture::roadLines(name + "_road"); }), 0.35f));
-    k.material("Sidewalk", mat(name + "_Sidewalk", ArtTextures::get("sidewalk", [name] { return ProcTexture::sidewalk(name + "_walk"); }), 0.1f));
+    k.material("Road", mat(name + "_Road",
+                           ArtTextures::get("roadLines", [name] { return ProcTexture::roadLines(name + "_road"); }), 0.35f));
+    k.material("Sidewalk", mat(name + "_Sidewalk",
+                               ArtTextures::get("sidewalk", [name] { return ProcTexture::sidewalk(name + "_walk"); }), 0.1f));
     for (int s = 0; s < 3; ++s) {
         // The facade and its lit windows come out of one painting; where the windows' light
         // folds into the wall's alpha (the facade is opaque: nothing else reads it), or there
@@ -237,7 +239,8 @@ std::shared_ptr<ModelAsset> city(const std::string& name, const nlohmann::json& 
             const EmissionFold painted = ProcTexture::foldEmission(*m, *i, true);
             folds[key] = painted;
             main = ArtTextures::adopt(key + " main", m, [paint] { return paint(false); });
-            if (painted.kind == EmissionFold::Separate) illum = ArtTextures::adopt(key + " illum", i, [paint] { return paint(true); });
+            if (painted.kind == EmissionFold::Separate)
+                illum = ArtTextures::adopt(key + " illum", i, [paint] { return paint(true); });
         }
         const EmissionFold fold = folds[key];
         auto m = mat(name + "_Facade" + std::to_string(s), main, 0.05f);
@@ -250,10 +253,20 @@ std::shared_ptr<ModelAsset> city(const std::string& name, const nlohmann::json& 
         }
         k.material("Facade" + std::to_string(s), m);
     }
-    k.material("Roof", mat(name + "_Roof", ArtTextures::get(ArtTextures::recipe("metal", 0.3f, 4), [name] { return ProcTexture::metal(name + "_roof", 0.3f, 4); }), 0.05f));
-    k.material("Metal", mat(name + "_Metal", ArtTextures::get(ArtTextures::recipe("metal", 0.45f, 6), [name] { return ProcTexture::metal(name + "_metal", 0.45f, 6); }), 0.4f));
-    k.material("Concrete", mat(name + "_Concrete", ArtTextures::get("sidewalk", [name] { return ProcTexture::sidewalk(name + "_conc"); }), 0.05f));
-    k.material("Wood", mat(name + "_Wood", ArtTextures::get(ArtTextures::recipe("planks", rgb(0.8f, 0.7f, 0.55f), 3), [name] { return ProcTexture::planks(name + "_wood", rgb(0.8f, 0.7f, 0.55f), 3); }), 0.05f));
+    k.material("Roof", mat(name + "_Roof",
+                           ArtTextures::get(ArtTextures::recipe("metal", 0.3f, 4),
+                                            [name] { return ProcTexture::metal(name + "_roof", 0.3f, 4); }),
+                           0.05f));
+    k.material("Metal", mat(name + "_Metal",
+                            ArtTextures::get(ArtTextures::recipe("metal", 0.45f, 6),
+                                             [name] { return ProcTexture::metal(name + "_metal", 0.45f, 6); }),
+                            0.4f));
+    k.material("Concrete", mat(name + "_Concrete",
+                               ArtTextures::get("sidewalk", [name] { return ProcTexture::sidewalk(name + "_conc"); }), 0.05f));
+    k.material("Wood", mat(name + "_Wood",
+                           ArtTextures::get(ArtTextures::recipe("planks", rgb(0.8f, 0.7f, 0.55f), 3),
+                                            [name] { return ProcTexture::planks(name + "_wood", rgb(0.8f, 0.7f, 0.55f), 3); }),
+                           0.05f));
     auto glow = std::make_shared<Material>(name + "_LampGlow");
     glow->lit = false;
     k.material("LampGlow", glow);
@@ -386,10 +399,25 @@ std::shared_ptr<ModelAsset> industrial(const std::string& name, const nlohmann::
     k.name = name;
     Rng r(d.value("seed", 2u));
     const float S = d.value("size", 60.0f);
-    k.material("Ground", mat(name + "_Ground", ArtTextures::get(ArtTextures::recipe("ground", rgb(0.32f, 0.31f, 0.3f), rgb(0.2f, 0.2f, 0.19f), 8), [name] { return ProcTexture::ground(name + "_ground", rgb(0.32f, 0.31f, 0.3f), rgb(0.2f, 0.2f, 0.19f), 8); }), 0.15f));
-    k.material("Corrugated", mat(name + "_Corrugated", ArtTextures::get(ArtTextures::recipe("corrugated", 3), [name] { return ProcTexture::corrugated(name + "_corr", 3); }), 0.3f));
-    k.material("Crate", mat(name + "_Crate", ArtTextures::get(ArtTextures::recipe("planks", rgb(0.75f, 0.6f, 0.4f), 5), [name] { return ProcTexture::planks(name + "_crate", rgb(0.75f, 0.6f, 0.4f), 5); }), 0.05f));
-    k.material("Metal", mat(name + "_Metal", ArtTextures::get(ArtTextures::recipe("metal", 0.5f, 7), [name] { return ProcTexture::metal(name + "_metal", 0.5f, 7); }), 0.3f));
+    k.material("Ground", mat(name + "_Ground",
+                             ArtTextures::get(ArtTextures::recipe("ground", rgb(0.32f, 0.31f, 0.3f), rgb(0.2f, 0.2f, 0.19f), 8),
+                                              [name] {
+                                                  return ProcTexture::ground(name + "_ground", rgb(0.32f, 0.31f, 0.3f),
+                                                                             rgb(0.2f, 0.2f, 0.19f), 8);
+                                              }),
+                             0.15f));
+    k.material("Corrugated", mat(name + "_Corrugated",
+                                 ArtTextures::get(ArtTextures::recipe("corrugated", 3),
+                                                  [name] { return ProcTexture::corrugated(name + "_corr", 3); }),
+                                 0.3f));
+    k.material("Crate", mat(name + "_Crate",
+                            ArtTextures::get(ArtTextures::recipe("planks", rgb(0.75f, 0.6f, 0.4f), 5),
+                                             [name] { return ProcTexture::planks(name + "_crate", rgb(0.75f, 0.6f, 0.4f), 5); }),
+                            0.05f));
+    k.material("Metal", mat(name + "_Metal",
+                            ArtTextures::get(ArtTextures::recipe("metal", 0.5f, 7),
+                                             [name] { return ProcTexture::metal(name + "_metal", 0.5f, 7); }),
+                            0.3f));
     auto glow = std::make_shared<Material>(name + "_Glow");
     glow->lit = false;
     k.material("LampGlow", glow);
@@ -547,14 +575,40 @@ std::shared_ptr<ModelAsset> outskirts(const std::string& name, const nlohmann::j
     k.name = name;
     Rng r(d.value("seed", 3u));
     const float S = d.value("size", 70.0f);
-    k.material("Ground", mat(name + "_Ground", ArtTextures::get(ArtTextures::recipe("ground", rgb(0.2f, 0.27f, 0.14f), rgb(0.3f, 0.26f, 0.17f), 21), [name] { return ProcTexture::ground(name + "_grass", rgb(0.2f, 0.27f, 0.14f), rgb(0.3f, 0.26f, 0.17f), 21); }), 0.05f));
-    k.material("Dirt", mat(name + "_Dirt", ArtTextures::get(ArtTextures::recipe("ground", rgb(0.36f, 0.3f, 0.22f), rgb(0.24f, 0.2f, 0.15f), 22), [name] { return ProcTexture::ground(name + "_dirt", rgb(0.36f, 0.3f, 0.22f), rgb(0.24f, 0.2f, 0.15f), 22); }), 0.05f));
-    k.material("Bark", mat(name + "_Bark", ArtTextures::get("bark", [name] { return ProcTexture::bark(name + "_bark"); }), 0.05f));
-    k.material("Leaves", mat(name + "_Leaves", ArtTextures::get("leaves", [name] { return ProcTexture::leaves(name + "_leaves"); }), 0.05f));
-    k.material("Planks", mat(name + "_Planks", ArtTextures::get(ArtTextures::recipe("planks", rgb(0.5f, 0.42f, 0.32f), 11), [name] { return ProcTexture::planks(name + "_planks", rgb(0.5f, 0.42f, 0.32f), 11); }), 0.05f));
-    k.material("BarnWood", mat(name + "_BarnWood", ArtTextures::get(ArtTextures::recipe("planks", rgb(1.0f, 1.0f, 1.0f), 12), [name] { return ProcTexture::planks(name + "_barn", rgb(1.0f, 1.0f, 1.0f), 12); }), 0.05f));
-    k.material("Roof", mat(name + "_Roof", ArtTextures::get(ArtTextures::recipe("corrugated", 13), [name] { return ProcTexture::corrugated(name + "_roof", 13); }), 0.2f));
-    k.material("Stone", mat(name + "_Stone", ArtTextures::get("stone", [name] { return ProcTexture::stone(name + "_stone"); }), 0.1f));
+    k.material("Ground", mat(name + "_Ground",
+                             ArtTextures::get(ArtTextures::recipe("ground", rgb(0.2f, 0.27f, 0.14f), rgb(0.3f, 0.26f, 0.17f), 21),
+                                              [name] {
+                                                  return ProcTexture::ground(name + "_grass", rgb(0.2f, 0.27f, 0.14f),
+                                                                             rgb(0.3f, 0.26f, 0.17f), 21);
+                                              }),
+                             0.05f));
+    k.material("Dirt", mat(name + "_Dirt",
+                           ArtTextures::get(ArtTextures::recipe("ground", rgb(0.36f, 0.3f, 0.22f), rgb(0.24f, 0.2f, 0.15f), 22),
+                                            [name] {
+                                                return ProcTexture::ground(name + "_dirt", rgb(0.36f, 0.3f, 0.22f),
+                                                                           rgb(0.24f, 0.2f, 0.15f), 22);
+                                            }),
+                           0.05f));
+    k.material("Bark",
+               mat(name + "_Bark", ArtTextures::get("bark", [name] { return ProcTexture::bark(name + "_bark"); }), 0.05f));
+    k.material("Leaves", mat(name + "_Leaves",
+                             ArtTextures::get("leaves", [name] { return ProcTexture::leaves(name + "_leaves"); }), 0.05f));
+    k.material("Planks",
+               mat(name + "_Planks",
+                   ArtTextures::get(ArtTextures::recipe("planks", rgb(0.5f, 0.42f, 0.32f), 11),
+                                    [name] { return ProcTexture::planks(name + "_planks", rgb(0.5f, 0.42f, 0.32f), 11); }),
+                   0.05f));
+    k.material("BarnWood",
+               mat(name + "_BarnWood",
+                   ArtTextures::get(ArtTextures::recipe("planks", rgb(1.0f, 1.0f, 1.0f), 12),
+                                    [name] { return ProcTexture::planks(name + "_barn", rgb(1.0f, 1.0f, 1.0f), 12); }),
+                   0.05f));
+    k.material("Roof", mat(name + "_Roof",
+                           ArtTextures::get(ArtTextures::recipe("corrugated", 13),
+                                            [name] { return ProcTexture::corrugated(name + "_roof", 13); }),
+                           0.2f));
+    k.material("Stone",
+               mat(name + "_Stone", ArtTextures::get("stone", [name] { return ProcTexture::stone(name + "_stone"); }), 0.1f));
     auto glow = std::make_shared<Material>(name + "_Glow");
     glow->lit = false;
     k.material("LampGlow", glow);

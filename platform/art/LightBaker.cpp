@@ -115,9 +115,10 @@ glm::vec3 LightBaker::lampLight(const std::vector<const PartNode*>& lamps, const
 // The fine planes include the coarse ones, and two triangles sharing an edge cut it at the same
 // points (see crossing): the pieces leave no crack. Cells come out in column and row order, so
 // the kit is the same on every run.
-std::map<std::pair<int, int>, std::shared_ptr<Mesh>> LightBaker::cutIntoCells(const Mesh& mesh, float size, const std::string& name,
-                                                                  const std::vector<const PartNode*>& lamps, float bakeSize,
-                                                                  const std::string& bakedFrom) {
+std::map<std::pair<int, int>, std::shared_ptr<Mesh>> LightBaker::cutIntoCells(const Mesh& mesh, float size,
+                                                                              const std::string& name,
+                                                                              const std::vector<const PartNode*>& lamps,
+                                                                              float bakeSize, const std::string& bakedFrom) {
     std::map<std::pair<int, int>, std::shared_ptr<Mesh>> out;
     if (mesh.subMeshCount() != 1) return out;
     const auto& pos = mesh.vertices();
@@ -149,7 +150,8 @@ std::map<std::pair<int, int>, std::shared_ptr<Mesh>> LightBaker::cutIntoCells(co
         const std::size_t n = std::min<std::size_t>(p.size(), 16);
         for (std::size_t i = 0; i < n; ++i) {
             const CutVertex& v = p[i];
-            const VertexKey key{v.pos.x, v.pos.y, v.pos.z, v.nrm.x, v.nrm.y, v.nrm.z, v.uv.x, v.uv.y, v.col.r, v.col.g, v.col.b, v.col.a};
+            const VertexKey key{v.pos.x, v.pos.y, v.pos.z, v.nrm.x, v.nrm.y, v.nrm.z,
+                                v.uv.x,  v.uv.y,  v.col.r, v.col.g, v.col.b, v.col.a};
             auto [it, fresh] = cell.index.try_emplace(key, std::uint32_t(cell.pos.size()));
             if (fresh) {
                 cell.pos.push_back(v.pos);
@@ -191,6 +193,5 @@ std::map<std::pair<int, int>, std::shared_ptr<Mesh>> LightBaker::cutIntoCells(co
     }
     return out;
 }
-
 
 } // namespace gs::art

@@ -32,9 +32,10 @@ public:
     // (keyed by column and row). With lamps, each cell is cut again along x, y and z every
     // `bakeSize` (which must divide `size`) and carries the lamps' light, baked from `bakedFrom`
     // (the model the lamps belong to). Empty for a mesh of several submeshes.
-    static std::map<std::pair<int, int>, std::shared_ptr<Mesh>> cutIntoCells(const Mesh& mesh, float size, const std::string& name,
-                                                                            const std::vector<const PartNode*>& lamps,
-                                                                            float bakeSize, const std::string& bakedFrom);
+    static std::map<std::pair<int, int>, std::shared_ptr<Mesh>> cutIntoCells(const Mesh& mesh, float size,
+                                                                             const std::string& name,
+                                                                             const std::vector<const PartNode*>& lamps,
+                                                                             float bakeSize, const std::string& bakedFrom);
 };
 
 } // namespace gs::art

@@ -1,7 +1,7 @@
 #include "platform/art/MeshBuilder.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <utility>
@@ -47,9 +47,7 @@ void MeshBuilder::pop() {
     if (!stack_.empty()) stack_.pop_back();
 }
 
-glm::vec3 MeshBuilder::xf(const glm::vec3& p) const {
-    return stack_.empty() ? p : glm::vec3(stack_.back() * glm::vec4(p, 1.0f));
-}
+glm::vec3 MeshBuilder::xf(const glm::vec3& p) const { return stack_.empty() ? p : glm::vec3(stack_.back() * glm::vec4(p, 1.0f)); }
 glm::vec3 MeshBuilder::xn(const glm::vec3& n) const {
     if (stack_.empty()) return n;
     glm::vec3 r = glm::mat3(glm::inverseTranspose(glm::mat3(stack_.back()))) * n;
@@ -57,12 +55,9 @@ glm::vec3 MeshBuilder::xn(const glm::vec3& n) const {
     return l > 1e-8f ? r / l : n;
 }
 
-int MeshBuilder::vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) {
-    return vertex(p, n, uv, color_, weight_);
-}
+int MeshBuilder::vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) { return vertex(p, n, uv, color_, weight_); }
 
-int MeshBuilder::vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c,
-                        const BoneWeight& w) {
+int MeshBuilder::vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c, const BoneWeight& w) {
     pos_.push_back(xf(p));
     nrm_.push_back(xn(n));
     uv_.push_back(uv);
@@ -88,8 +83,7 @@ void MeshBuilder::quad(int a, int b, int c, int d) {
     triangle(a, c, d);
 }
 
-void MeshBuilder::face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
-                       const glm::vec2& uvSize) {
+void MeshBuilder::face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec2& uvSize) {
     glm::vec3 n = glm::cross(b - a, c - a);
     float l = glm::length(n);
     n = l > 1e-9f ? n / l : glm::vec3(0, 1, 0);
@@ -115,10 +109,10 @@ void MeshBuilder::taperedBox(const glm::vec3& c, const glm::vec3& s, const glm::
     for (auto& v : t) v += c;
     glm::vec2 ux{s.x, s.y}, uz{s.z, s.y};
     // sides, seen from outside: bottom-left, top-left, top-right, bottom-right
-    face(b[0], t[0], t[1], b[1], ux); // -Z
-    face(b[1], t[1], t[2], b[2], uz); // +X
-    face(b[2], t[2], t[3], b[3], ux); // +Z
-    face(b[3], t[3], t[0], b[0], uz); // -X
+    face(b[0], t[0], t[1], b[1], ux);         // -Z
+    face(b[1], t[1], t[2], b[2], uz);         // +X
+    face(b[2], t[2], t[3], b[3], ux);         // +Z
+    face(b[3], t[3], t[0], b[0], uz);         // -X
     face(t[0], t[3], t[2], t[1], {s.x, s.z}); // top
     face(b[3], b[0], b[1], b[2], {s.x, s.z}); // bottom
 }
@@ -127,7 +121,7 @@ void MeshBuilder::box(const glm::vec3& center, const glm::vec3& size, float uvSc
     glm::vec3 h = size * 0.5f;
     glm::vec3 c = center;
     glm::vec3 p[8] = {c + glm::vec3(-h.x, -h.y, -h.z), c + glm::vec3(h.x, -h.y, -h.z), c + glm::vec3(h.x, -h.y, h.z),
-                      c + glm::vec3(-h.x, -h.y, h.z),  c + glm::vec3(-h.x, h.y, -h.z),  c + glm::vec3(h.x, h.y, -h.z),
+                      c + glm::vec3(-h.x, -h.y, h.z),  c + glm::vec3(-h.x, h.y, -h.z), c + glm::vec3(h.x, h.y, -h.z),
                       c + glm::vec3(h.x, h.y, h.z),    c + glm::vec3(-h.x, h.y, h.z)};
     glm::vec2 ux = glm::vec2(size.x, size.y) * uvScale, uz = glm::vec2(size.z, size.y) * uvScale,
               uy = glm::vec2(size.x, size.z) * uvScale;
@@ -222,9 +216,8 @@ void MeshBuilder::cylinder(const glm::vec3& a, const glm::vec3& b, float r, int 
     pop();
 }
 
-void MeshBuilder::loft(const glm::vec3& a, const glm::vec3& b, int rings, int seg,
-                       const std::function<glm::vec2(float)>& radius, const glm::vec3& side, const RingFn& ringFn,
-                       bool capStart, bool capEnd) {
+void MeshBuilder::loft(const glm::vec3& a, const glm::vec3& b, int rings, int seg, const std::function<glm::vec2(float)>& radius,
+                       const glm::vec3& side, const RingFn& ringFn, bool capStart, bool capEnd) {
     glm::mat3 f = frameAlong(b - a, side);
     int base = vertexCount();
     std::vector<glm::vec3> ringPos;
@@ -296,8 +289,10 @@ void MeshBuilder::loft(const glm::vec3& a, const glm::vec3& b, int rings, int se
         }
         for (int s = 0; s < seg; ++s) {
             int p = first + s, q = first + (s + 1) % seg;
-            if (end) triangle(ci, q, p);
-            else triangle(ci, p, q);
+            if (end)
+                triangle(ci, q, p);
+            else
+                triangle(ci, p, q);
         }
     };
     if (capStart) cap(0, false);
@@ -331,15 +326,17 @@ void MeshBuilder::deformedSphere(int rows, int cols, const std::function<glm::ve
             float th = 3.14159265f * float(r) / float(rows), ph = 6.2831853f * float(s % cols) / float(cols);
             glm::vec3 dir{std::sin(th) * std::sin(ph), -std::cos(th), std::sin(th) * std::cos(ph)};
             if (glm::dot(n, dir) < 0) n = -n;
-            vertex(p[size_t(r * row + s)], n, {float(s) / float(cols), float(r) / float(rows)}, c[size_t(r * row + s)],
-                   weight_);
+            vertex(p[size_t(r * row + s)], n, {float(s) / float(cols), float(r) / float(rows)}, c[size_t(r * row + s)], weight_);
         }
     for (int r = 0; r < rows; ++r)
         for (int s = 0; s < cols; ++s) {
             int i0 = base + r * row + s, i1 = i0 + row;
-            if (r == 0) triangle(i0, i1, i1 + 1);
-            else if (r == rows - 1) triangle(i0, i1, i0 + 1);
-            else quad(i0, i1, i1 + 1, i0 + 1);
+            if (r == 0)
+                triangle(i0, i1, i1 + 1);
+            else if (r == rows - 1)
+                triangle(i0, i1, i0 + 1);
+            else
+                quad(i0, i1, i1 + 1, i0 + 1);
         }
 }
 

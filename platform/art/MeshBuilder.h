@@ -49,7 +49,11 @@ public:
     void color(const glm::vec4& c) { color_ = c; }
     glm::vec4 color() const { return color_; }
     // Bone weights given to what is added next (when no per-vertex function is set).
-    void bone(int index) { weight_ = {}; weight_.boneIndex0 = index; weight_.weight0 = 1.0f; }
+    void bone(int index) {
+        weight_ = {};
+        weight_.boneIndex0 = index;
+        weight_.weight0 = 1.0f;
+    }
     void weights(const BoneWeight& w) { weight_ = w; }
 
     int vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv);
@@ -64,8 +68,7 @@ public:
     void taperedBox(const glm::vec3& center, const glm::vec3& size, const glm::vec2& topScale,
                     const glm::vec2& topShift = {0, 0});
     // One face: a quad with its own normal.
-    void face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
-              const glm::vec2& uvSize = {1, 1});
+    void face(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec2& uvSize = {1, 1});
     void doubleFace(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                     const glm::vec2& uvSize = {1, 1});
 
@@ -84,9 +87,8 @@ public:
         BoneWeight weight;
     };
     using RingFn = std::function<void(float t, float angle, RingVertex& v)>;
-    void loft(const glm::vec3& a, const glm::vec3& b, int rings, int segments,
-              const std::function<glm::vec2(float t)>& radius, const glm::vec3& side = {1, 0, 0},
-              const RingFn& ringFn = {}, bool capStart = true, bool capEnd = true);
+    void loft(const glm::vec3& a, const glm::vec3& b, int rings, int segments, const std::function<glm::vec2(float t)>& radius,
+              const glm::vec3& side = {1, 0, 0}, const RingFn& ringFn = {}, bool capStart = true, bool capEnd = true);
 
     // A unit sphere pushed around by `shape(direction) -> point`, with per-vertex colour from
     // `colorFn`. rows x columns quads.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/Ragdoll.h"
 #include "platform/art/ClipData.h"
+#include "platform/physics/Ragdoll.h"
 
 namespace gs {
 class Mesh;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Texture2D.h"
 #include "platform/art/MeshBuilder.h"
+#include "platform/render/Texture2D.h"
 
 namespace gs::art {
 
@@ -75,7 +75,8 @@ void Canvas::polygon(const std::vector<glm::vec2>& pts, const glm::vec4& c) {
             std::vector<float> xs;
             for (size_t i = 0; i < pts.size(); ++i) {
                 glm::vec2 p = pts[i], q = pts[(i + 1) % pts.size()];
-                if ((p.y <= sy && q.y > sy) || (q.y <= sy && p.y > sy)) xs.push_back(p.x + (sy - p.y) / (q.y - p.y) * (q.x - p.x));
+                if ((p.y <= sy && q.y > sy) || (q.y <= sy && p.y > sy))
+                    xs.push_back(p.x + (sy - p.y) / (q.y - p.y) * (q.x - p.x));
             }
             std::sort(xs.begin(), xs.end());
             for (size_t i = 0; i + 1 < xs.size(); i += 2)
@@ -283,8 +284,10 @@ void ProcTexture::facade(const std::string& name, std::uint32_t seed, int style,
         if (style == 0) { // bricks
             int row = y / 8;
             int off = (row % 2) * 12;
-            if (y % 8 == 0 || (x + off) % 24 == 0) p = rgb(0.3f, 0.28f, 0.26f) * (0.9f + 0.2f * n);
-            else p *= 0.9f + 0.2f * lattice((x + off) / 24, row, seed);
+            if (y % 8 == 0 || (x + off) % 24 == 0)
+                p = rgb(0.3f, 0.28f, 0.26f) * (0.9f + 0.2f * n);
+            else
+                p *= 0.9f + 0.2f * lattice((x + off) / 24, row, seed);
         } else if (style == 2) { // concrete panels
             if (x % 128 < 2 || y % 64 < 2) p *= 0.6f;
         }
@@ -294,7 +297,7 @@ void ProcTexture::facade(const std::string& name, std::uint32_t seed, int style,
     Rng r(seed);
     for (int i = 0; i < 2; ++i) {
         int x0 = 32 + i * 128, x1 = x0 + 64, y0 = 28, y1 = 104;
-        m.rect(x0 - 5, y0 - 6, x1 + 5, y0, rgb(0.55f, 0.53f, 0.5f)); // sill
+        m.rect(x0 - 5, y0 - 6, x1 + 5, y0, rgb(0.55f, 0.53f, 0.5f));  // sill
         m.rect(x0 - 3, y1, x1 + 3, y1 + 5, rgb(0.38f, 0.36f, 0.34f)); // lintel
         bool lit = r.value() < 0.4f;
         bool broken = !lit && r.value() < 0.3f;
@@ -429,7 +432,12 @@ std::shared_ptr<Texture2D> ProcTexture::hazard(const std::string& name) {
         float cx = 64.0f + 128.0f * float(k), cy = 92;
         c.polygon({{cx, cy - 22}, {cx + 22, cy}, {cx, cy + 22}, {cx - 22, cy}}, rgb(0.95f, 0.9f, 0.85f));
         c.polygon({{cx, cy - 18}, {cx + 18, cy}, {cx, cy + 18}, {cx - 18, cy}}, rgb(0.85f, 0.15f, 0.08f));
-        c.polygon({{cx - 7, cy - 10}, {cx + 7, cy - 10}, {cx + 5, cy + 2}, {cx + 1, cy - 3}, {cx, cy + 12}, {cx - 4, cy - 1},
+        c.polygon({{cx - 7, cy - 10},
+                   {cx + 7, cy - 10},
+                   {cx + 5, cy + 2},
+                   {cx + 1, cy - 3},
+                   {cx, cy + 12},
+                   {cx - 4, cy - 1},
                    {cx - 6, cy + 3}},
                   rgb(0.05f, 0.05f, 0.05f));
         c.disc(cx, cy - 30, 3, rgb(0.9f, 0.9f, 0.9f));

@@ -75,8 +75,7 @@ struct ProcTexture {
     static std::shared_ptr<Texture2D> corrugated(const std::string& name, std::uint32_t seed);
     static std::shared_ptr<Texture2D> bark(const std::string& name);
     static std::shared_ptr<Texture2D> leaves(const std::string& name);
-    static std::shared_ptr<Texture2D> ground(const std::string& name, const glm::vec4& a, const glm::vec4& b,
-                                             std::uint32_t seed);
+    static std::shared_ptr<Texture2D> ground(const std::string& name, const glm::vec4& a, const glm::vec4& b, std::uint32_t seed);
     static std::shared_ptr<Texture2D> stone(const std::string& name);
     static std::shared_ptr<Texture2D> hazard(const std::string& name);
     static std::shared_ptr<Texture2D> metal(const std::string& name, float rust, std::uint32_t seed);

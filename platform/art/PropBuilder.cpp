@@ -5,12 +5,12 @@
 #include <cmath>
 #include <map>
 
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/Texture2D.h"
 #include "platform/art/ArtTextures.h"
 #include "platform/art/MeshBuilder.h"
 #include "platform/art/ProcTexture.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture2D.h"
 
 namespace gs::art {
 
@@ -23,8 +23,12 @@ std::shared_ptr<Texture2D> tex(const std::string& name, const std::function<std:
     return ArtTextures::get(name, make);
 }
 
-std::shared_ptr<Texture2D> metalTex() { return tex("art_metal", [] { return ProcTexture::metal("art_metal", 0.12f, 5); }); }
-std::shared_ptr<Texture2D> grimeTex() { return tex("art_arms", [] { return ProcTexture::grime("art_arms", 9, 0, 0.05f); }); }
+std::shared_ptr<Texture2D> metalTex() {
+    return tex("art_metal", [] { return ProcTexture::metal("art_metal", 0.12f, 5); });
+}
+std::shared_ptr<Texture2D> grimeTex() {
+    return tex("art_arms", [] { return ProcTexture::grime("art_arms", 9, 0, 0.05f); });
+}
 
 const glm::vec4 kBlack = rgb(0.13f, 0.13f, 0.14f), kDark = rgb(0.26f, 0.26f, 0.28f), kSteel = rgb(0.45f, 0.46f, 0.48f),
                 kWood = rgb(0.42f, 0.24f, 0.12f), kOlive = rgb(0.28f, 0.3f, 0.18f), kTan = rgb(0.55f, 0.48f, 0.34f),
@@ -50,7 +54,7 @@ void bevelBoxZ(MeshBuilder& mb, V c, V size, float bevel) {
     const float hx = size.x * 0.5f, hy = size.y * 0.5f, z0 = c.z - size.z * 0.5f, z1 = c.z + size.z * 0.5f;
     const float b = std::min(bevel, std::min(hx, hy) * 0.9f);
     // the cross-section, counter-clockwise seen from +Z
-    const glm::vec2 o[8] = {{hx - b, -hy}, {hx, -hy + b}, {hx, hy - b}, {hx - b, hy},
+    const glm::vec2 o[8] = {{hx - b, -hy}, {hx, -hy + b}, {hx, hy - b},   {hx - b, hy},
                             {-hx + b, hy}, {-hx, hy - b}, {-hx, -hy + b}, {-hx + b, -hy}};
     auto at = [&](glm::vec2 q, float z) { return V(c.x + q.x, c.y + q.y, z); };
     for (int k = 0; k < 8; ++k) {
@@ -111,13 +115,13 @@ void rifle(WeaponParts& w) {
     bevelBoxZ(m, {0, 0, 0.05f}, {0.055f, 0.08f, 0.34f}, 0.02f); // receiver
     m.color(kBlack);
     bevelBoxZ(m, {0, 0.046f, 0.05f}, {0.024f, 0.014f, 0.3f}, 0.005f); // rail
-    m.box({0, 0.07f, -0.04f}, {0.02f, 0.03f, 0.04f});      // rear sight
-    m.box({0, 0.065f, 0.36f}, {0.01f, 0.04f, 0.015f});     // front sight post
+    m.box({0, 0.07f, -0.04f}, {0.02f, 0.03f, 0.04f});                 // rear sight
+    m.box({0, 0.065f, 0.36f}, {0.01f, 0.04f, 0.015f});                // front sight post
     m.color(kOlive);
     tubeZ(m, 0, -0.005f, 0.21f, 0.39f, 0.032f, 12); // handguard
     m.color(kBlack);
-    tubeZ(m, 0, 0.005f, 0.38f, 0.56f, 0.011f);              // barrel
-    tubeZ(m, 0, 0.005f, 0.52f, 0.58f, 0.016f, 8);           // flash hider
+    tubeZ(m, 0, 0.005f, 0.38f, 0.56f, 0.011f);    // barrel
+    tubeZ(m, 0, 0.005f, 0.52f, 0.58f, 0.016f, 8); // flash hider
     w.magazine.color(kDark);
     w.magazine.push(trs({0, 0, 0}, {-12, 0, 0}));
     w.magazine.taperedBox({0, 0, 0}, {0.03f, 0.13f, 0.06f}, {1, 1.1f}, {0, 0.01f});
@@ -126,12 +130,12 @@ void rifle(WeaponParts& w) {
     w.magazineAt = {0, -0.1f, 0.1f};
     m.color(kBlack);
     m.push(trs({0, -0.08f, -0.06f}, {18, 0, 0}));
-    m.box({0, 0, 0}, {0.035f, 0.1f, 0.045f});              // pistol grip
+    m.box({0, 0, 0}, {0.035f, 0.1f, 0.045f}); // pistol grip
     m.pop();
     m.color(kOlive);
     m.taperedBox({0, -0.01f, -0.22f}, {0.045f, 0.09f, 0.18f}, {1, 1}, {0, 0.0f}); // stock
     m.color(kBlack);
-    m.box({0, -0.01f, -0.315f}, {0.05f, 0.11f, 0.02f});    // butt pad
+    m.box({0, -0.01f, -0.315f}, {0.05f, 0.11f, 0.02f}); // butt pad
     w.muzzle = {0, 0.005f, 0.59f};
     w.rightGrip = {0, -0.1f, -0.05f};
     w.leftGrip = {0, -0.04f, 0.3f};
@@ -219,7 +223,7 @@ void flamethrower(WeaponParts& w) {
     m.color(kBlack);
     tubeZ(m, 0, 0.0f, 0.2f, 0.62f, 0.022f);
     m.color(kSteel);
-    tubeZ(m, 0, 0.0f, 0.55f, 0.66f, 0.03f, 10); // nozzle
+    tubeZ(m, 0, 0.0f, 0.55f, 0.66f, 0.03f, 10);   // nozzle
     tubeZ(m, 0, -0.045f, 0.3f, 0.62f, 0.007f, 6); // igniter line
     m.color(kBlack);
     m.push(trs({0, -0.08f, -0.02f}, {15, 0, 0}));
@@ -336,35 +340,52 @@ void PropBuilder::weaponClips(ModelAsset& a, const std::string& type) {
     // The torch's clips carry its name, as the torch asks for them ("torch_swing_1"); the guns'
     // are the plain names every shooter asks for.
     const std::string pre = type == "torch" ? "torch_" : "";
-    add(weaponClip(pre + "ready", 0.5f, false, {{0, down, lowered}, {0.35f, {-4, 0, 0}, {0, 0.01f, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}}));
+    add(weaponClip(pre + "ready", 0.5f, false,
+                   {{0, down, lowered}, {0.35f, {-4, 0, 0}, {0, 0.01f, 0}}, {0.5f, {0, 0, 0}, {0, 0, 0}}}));
     add(weaponClip(pre + "hide", 0.4f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.4f, down, lowered}}));
-    add(weaponClip(pre + "idle", 2.0f, true, {{0, {0, 0, 0}, {0, 0, 0}}, {1.0f, {0.8f, 0.5f, 0}, {0, -0.006f, 0}}, {2.0f, {0, 0, 0}, {0, 0, 0}}}));
+    add(weaponClip(pre + "idle", 2.0f, true,
+                   {{0, {0, 0, 0}, {0, 0, 0}}, {1.0f, {0.8f, 0.5f, 0}, {0, -0.006f, 0}}, {2.0f, {0, 0, 0}, {0, 0, 0}}}));
     if (type == "torch") {
-        add(weaponClip("torch_swing_1", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-20, 30, 10}, {0.1f, 0.08f, -0.05f}},
-                                               {0.32f, {30, -50, -20}, {-0.15f, -0.05f, 0.15f}}, {0.6f, {0, 0, 0}, {0, 0, 0}}}));
-        add(weaponClip("torch_swing_2", 0.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.15f, {-35, -20, 0}, {-0.05f, 0.12f, -0.05f}},
-                                               {0.32f, {45, 10, 0}, {0.02f, -0.1f, 0.15f}}, {0.6f, {0, 0, 0}, {0, 0, 0}}}));
-        add(weaponClip("torch_swing_3", 0.7f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.2f, {0, 0, 0}, {0, 0, -0.12f}},
-                                               {0.35f, {-5, 0, 0}, {0, 0.02f, 0.22f}}, {0.7f, {0, 0, 0}, {0, 0, 0}}}));
+        add(weaponClip("torch_swing_1", 0.6f, false,
+                       {{0, {0, 0, 0}, {0, 0, 0}},
+                        {0.15f, {-20, 30, 10}, {0.1f, 0.08f, -0.05f}},
+                        {0.32f, {30, -50, -20}, {-0.15f, -0.05f, 0.15f}},
+                        {0.6f, {0, 0, 0}, {0, 0, 0}}}));
+        add(weaponClip("torch_swing_2", 0.6f, false,
+                       {{0, {0, 0, 0}, {0, 0, 0}},
+                        {0.15f, {-35, -20, 0}, {-0.05f, 0.12f, -0.05f}},
+                        {0.32f, {45, 10, 0}, {0.02f, -0.1f, 0.15f}},
+                        {0.6f, {0, 0, 0}, {0, 0, 0}}}));
+        add(weaponClip("torch_swing_3", 0.7f, false,
+                       {{0, {0, 0, 0}, {0, 0, 0}},
+                        {0.2f, {0, 0, 0}, {0, 0, -0.12f}},
+                        {0.35f, {-5, 0, 0}, {0, 0.02f, 0.22f}},
+                        {0.7f, {0, 0, 0}, {0, 0, 0}}}));
         a.defaultClip = "torch_idle";
         return;
     }
     if (type == "grenade") {
-        add(weaponClip("throwAnim", 0.9f, false, {{0, {20, 0, 0}, {0, -0.3f, -0.1f}}, {0.3f, {-60, 10, 0}, {0.05f, 0.15f, -0.2f}},
-                                                  {0.5f, {40, -10, 0}, {-0.02f, -0.05f, 0.25f}}, {0.9f, {30, 0, 0}, {0, -0.35f, 0}}}));
+        add(weaponClip("throwAnim", 0.9f, false,
+                       {{0, {20, 0, 0}, {0, -0.3f, -0.1f}},
+                        {0.3f, {-60, 10, 0}, {0.05f, 0.15f, -0.2f}},
+                        {0.5f, {40, -10, 0}, {-0.02f, -0.05f, 0.25f}},
+                        {0.9f, {30, 0, 0}, {0, -0.35f, 0}}}));
         a.defaultClip = "throwAnim";
         return;
     }
     float kick = type == "sniper" || type == "shotgun" ? 10.0f : type == "rocket" ? 6.0f : type == "minigun" ? 1.0f : 4.0f;
     float back = type == "sniper" || type == "shotgun" || type == "slugger" ? 0.06f : 0.025f;
     float len = type == "sniper" ? 0.9f : type == "shotgun" ? 0.8f : type == "minigun" ? 0.1f : type == "rocket" ? 0.8f : 0.12f;
-    add(weaponClip("fire", len, type == "minigun", {{0, {0, 0, 0}, {0, 0, 0}}, {len * 0.2f, {-kick, 0, 0}, {0, 0.005f, -back}},
-                                                    {len, {0, 0, 0}, {0, 0, 0}}},
+    add(weaponClip("fire", len, type == "minigun",
+                   {{0, {0, 0, 0}, {0, 0, 0}}, {len * 0.2f, {-kick, 0, 0}, {0, 0.005f, -back}}, {len, {0, 0, 0}, {0, 0, 0}}},
                    type == "minigun" ? "Barrels" : ""));
     // The gun rolls onto its side and comes up and in, so the magazine change happens in view.
-    ClipData reload = weaponClip("reload", 1.6f, false, {{0, {0, 0, 0}, {0, 0, 0}}, {0.3f, {-8, 10, 35}, {-0.05f, 0.06f, -0.04f}},
-                                                         {0.8f, {-10, 12, 40}, {-0.06f, 0.07f, -0.05f}}, {1.1f, {-5, 8, 30}, {-0.04f, 0.05f, -0.03f}},
-                                                         {1.6f, {0, 0, 0}, {0, 0, 0}}});
+    ClipData reload = weaponClip("reload", 1.6f, false,
+                                 {{0, {0, 0, 0}, {0, 0, 0}},
+                                  {0.3f, {-8, 10, 35}, {-0.05f, 0.06f, -0.04f}},
+                                  {0.8f, {-10, 12, 40}, {-0.06f, 0.07f, -0.05f}},
+                                  {1.1f, {-5, 8, 30}, {-0.04f, 0.05f, -0.03f}},
+                                  {1.6f, {0, 0, 0}, {0, 0, 0}}});
     if (a.find("Magazine") >= 0) {
         // The magazine drops out while the gun is tilted, and a fresh one goes in.
         ClipWriter mag("reload", 1.6f, false);
@@ -392,24 +413,31 @@ glm::vec3 PropBuilder::holdPosition(const std::string& type) {
 }
 
 // Turned in a little so that the muzzle points at the middle of the view.
-glm::quat PropBuilder::holdRotation(const std::string& type) {
-    return gs::art::euler({0, type == "pistols" ? 0.0f : -3.0f, 0});
-}
+glm::quat PropBuilder::holdRotation(const std::string& type) { return gs::art::euler({0, type == "pistols" ? 0.0f : -3.0f, 0}); }
 
 namespace {
 
 std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann::json& d) {
     std::string type = d.value("type", std::string("rifle"));
     WeaponParts w;
-    if (type == "rifle") rifle(w);
-    else if (type == "pistols") pistols(w);
-    else if (type == "sniper") sniper(w);
-    else if (type == "shotgun") shotgun(w);
-    else if (type == "flamethrower") flamethrower(w);
-    else if (type == "minigun") minigun(w);
-    else if (type == "rocket") rocketLauncher(w);
-    else if (type == "slugger") slugger(w);
-    else if (type == "torch") torch(w);
+    if (type == "rifle")
+        rifle(w);
+    else if (type == "pistols")
+        pistols(w);
+    else if (type == "sniper")
+        sniper(w);
+    else if (type == "shotgun")
+        shotgun(w);
+    else if (type == "flamethrower")
+        flamethrower(w);
+    else if (type == "minigun")
+        minigun(w);
+    else if (type == "rocket")
+        rocketLauncher(w);
+    else if (type == "slugger")
+        slugger(w);
+    else if (type == "torch")
+        torch(w);
     else if (type == "grenade") {
         w.rightGrip = {0, 0, 0};
         w.twoHands = false;
@@ -420,8 +448,8 @@ std::shared_ptr<ModelAsset> buildWeapon(const std::string& name, const nlohmann:
             return dd * V(0.03f, 0.04f, 0.03f) * rib;
         });
         w.gun.pop();
-    }
-    else throw std::runtime_error("unknown weapon type " + type);
+    } else
+        throw std::runtime_error("unknown weapon type " + type);
     arms(w.arms, w.rightGrip, w.leftGrip, w.twoHands);
 
     auto a = std::make_shared<ModelAsset>();
@@ -514,7 +542,8 @@ std::shared_ptr<ModelAsset> buildDoor(const std::string& name, const nlohmann::j
     frame.box({0, H + 0.1f, 0}, {W + 0.4f, 0.2f, 0.3f});
     PartNode f = node("Frame", -1);
     f.mesh = frame.build(name + "_Frame");
-    f.materials = {PropBuilder::material(name + "_Frame", tex("art_metal", [] { return ProcTexture::metal("art_metal", 0.12f, 5); }), 0.2f)};
+    f.materials = {
+        PropBuilder::material(name + "_Frame", tex("art_metal", [] { return ProcTexture::metal("art_metal", 0.12f, 5); }), 0.2f)};
     f.colliders.push_back(PartCollider::Box({-W / 2 - 0.1f, H / 2, 0}, {0.2f, H, 0.3f}));
     f.colliders.push_back(PartCollider::Box({W / 2 + 0.1f, H / 2, 0}, {0.2f, H, 0.3f}));
     a->nodes.push_back(f);
@@ -547,7 +576,8 @@ std::shared_ptr<ModelAsset> buildGrenade(const std::string& name, const nlohmann
     MeshBuilder m;
     m.color(kOlive);
     m.deformedSphere(8, 12, [](const V& d) {
-        float rib = 1.0f + 0.05f * std::max(0.0f, std::sin(std::atan2(d.x, d.z) * 4.0f)) + 0.05f * std::max(0.0f, std::sin(d.y * 9.0f));
+        float rib =
+            1.0f + 0.05f * std::max(0.0f, std::sin(std::atan2(d.x, d.z) * 4.0f)) + 0.05f * std::max(0.0f, std::sin(d.y * 9.0f));
         return d * V(0.032f, 0.042f, 0.032f) * rib;
     });
     m.color(kSteel);
@@ -571,7 +601,15 @@ std::shared_ptr<ModelAsset> buildRocket(const std::string& name, const nlohmann:
     m.color(kOlive);
     // along +Z: lathe is about +Y, so turn it
     m.push(trs({0, 0, -0.3f}, {90, 0, 0}));
-    m.lathe({{0.0f, 0.0f}, {0.03f, 0.0f}, {0.035f, 0.05f}, {0.035f, 0.35f}, {0.045f, 0.4f}, {0.05f, 0.5f}, {0.03f, 0.6f}, {0.0f, 0.65f}}, 12);
+    m.lathe({{0.0f, 0.0f},
+             {0.03f, 0.0f},
+             {0.035f, 0.05f},
+             {0.035f, 0.35f},
+             {0.045f, 0.4f},
+             {0.05f, 0.5f},
+             {0.03f, 0.6f},
+             {0.0f, 0.65f}},
+            12);
     m.pop();
     m.color(kDark);
     for (int i = 0; i < 4; ++i) {
@@ -611,20 +649,23 @@ std::shared_ptr<ModelAsset> buildFlyer(const std::string& name, const nlohmann::
     MeshBuilder b;
     b.color(skin);
     b.loft({0, -0.15f, -0.45f}, {0, 0.0f, 0.35f}, 6, 10, [](float t) {
-        float r = 0.06f + 0.14f * std::sin(t * 3.14159f) ;
+        float r = 0.06f + 0.14f * std::sin(t * 3.14159f);
         return glm::vec2(r, r * 0.9f);
     });
     // head with glowing eyes, a beak-like jaw
     b.push(glm::translate(glm::mat4(1.0f), V(0, 0.05f, 0.45f)));
-    b.deformedSphere(8, 10, [](const V& dd) {
-        V p = dd * V(0.09f, 0.08f, 0.12f);
-        if (dd.z > 0.3f) p.z += 0.06f * (dd.z - 0.3f);
-        return p;
-    }, [&](const V& dd) {
-        if (dd.z > 0.6f && std::abs(dd.x) > 0.25f && dd.y > 0.05f) return rgb(1.0f, 0.8f, 0.2f);
-        if (dd.y < -0.3f && dd.z > 0.4f) return rgb(0.2f, 0.03f, 0.03f);
-        return skin;
-    });
+    b.deformedSphere(
+        8, 10,
+        [](const V& dd) {
+            V p = dd * V(0.09f, 0.08f, 0.12f);
+            if (dd.z > 0.3f) p.z += 0.06f * (dd.z - 0.3f);
+            return p;
+        },
+        [&](const V& dd) {
+            if (dd.z > 0.6f && std::abs(dd.x) > 0.25f && dd.y > 0.05f) return rgb(1.0f, 0.8f, 0.2f);
+            if (dd.y < -0.3f && dd.z > 0.4f) return rgb(0.2f, 0.03f, 0.03f);
+            return skin;
+        });
     b.pop();
     // legs with claws hanging
     b.color(skin * 0.8f);
@@ -649,7 +690,8 @@ std::shared_ptr<ModelAsset> buildFlyer(const std::string& name, const nlohmann::
     };
     auto a = std::make_shared<ModelAsset>();
     a->kind = "flyer";
-    auto mat = PropBuilder::material(name, tex("art_flyer_grime", [] { return ProcTexture::grime("art_flyer_grime", 77, 2, 0.3f); }), 0.3f);
+    auto mat = PropBuilder::material(
+        name, tex("art_flyer_grime", [] { return ProcTexture::grime("art_flyer_grime", 77, 2, 0.3f); }), 0.3f);
     mat->doubleSided = true;
     PartNode body = node("Body", -1, {0, 0, 0});
     body.mesh = b.build(name + "_Body");
@@ -670,7 +712,8 @@ std::shared_ptr<ModelAsset> buildFlyer(const std::string& name, const nlohmann::
             float t = float(i) / 8.0f, s = std::sin(t * 6.2831853f);
             w.key("LeftWing", t * len, {0, 0, -amp * s});
             w.key("RightWing", t * len, {0, 0, amp * s});
-            w.keyPos("Body", t * len, {blow ? -25.0f * std::sin(t * 3.14159f) : 0.0f, 0, 0}, {0, -0.06f * s, blow ? 0.3f * std::sin(t * 3.14159f) : 0.0f});
+            w.keyPos("Body", t * len, {blow ? -25.0f * std::sin(t * 3.14159f) : 0.0f, 0, 0},
+                     {0, -0.06f * s, blow ? 0.3f * std::sin(t * 3.14159f) : 0.0f});
         }
         if (blow) w.event(len * 0.5f, "DamagetoPlayer");
         return w.done();
@@ -703,8 +746,8 @@ std::shared_ptr<Material> PropBuilder::material(const std::string& name, std::sh
 }
 
 const std::vector<std::string>& PropBuilder::weaponModels() {
-    static const std::vector<std::string> v = {"Weapon_AssaultRifle", "Weapon_DoublePistols", "Weapon_SniperRifle",
-                                               "Weapon_Shotgun",      "Weapon_Flamethrower",  "Weapon_Minigun",
+    static const std::vector<std::string> v = {"Weapon_AssaultRifle",   "Weapon_DoublePistols", "Weapon_SniperRifle",
+                                               "Weapon_Shotgun",        "Weapon_Flamethrower",  "Weapon_Minigun",
                                                "Weapon_RocketLauncher", "Weapon_Slugger"};
     return v;
 }

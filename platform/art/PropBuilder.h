@@ -13,7 +13,7 @@
 namespace gs {
 class Material;
 class Texture2D;
-}
+} // namespace gs
 
 namespace gs::art {
 

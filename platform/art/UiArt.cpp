@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/art/MeshBuilder.h"
+#include "platform/art/ProcTexture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Sprite.h"
@@ -16,8 +18,6 @@
 #include "platform/text/TextBitmap.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TextShaper.h"
-#include "platform/art/MeshBuilder.h"
-#include "platform/art/ProcTexture.h"
 
 namespace gs::art {
 
@@ -100,7 +100,8 @@ Canvas icon(const std::string& kind) {
             float a = 0.4f + float(i) / 40.0f * 1.6f * kPi;
             c.disc(32 + std::cos(a) * 18, 32 + std::sin(a) * 18, 3.5f, w);
         }
-        c.polygon({{32 + 18 * std::cos(0.4f) - 9, 32 + 18 * std::sin(0.4f)}, {32 + 18 * std::cos(0.4f) + 9, 32 + 18 * std::sin(0.4f)},
+        c.polygon({{32 + 18 * std::cos(0.4f) - 9, 32 + 18 * std::sin(0.4f)},
+                   {32 + 18 * std::cos(0.4f) + 9, 32 + 18 * std::sin(0.4f)},
                    {32 + 18 * std::cos(0.4f), 32 + 18 * std::sin(0.4f) + 11}},
                   w);
     } else if (kind == "grenade") {
@@ -109,7 +110,8 @@ Canvas icon(const std::string& kind) {
         c.rect(34, 44, 46, 47, w);
         c.disc(22, 48, 4, w);
         c.disc(22, 48, 2, rgb(1, 1, 1, 0));
-        for (int i = 0; i < 3; ++i) c.line({18, 22.0f + float(i) * 7}, {42, 22.0f + float(i) * 7}, 1.2f, rgb(0.2f, 0.2f, 0.2f, 0.6f));
+        for (int i = 0; i < 3; ++i)
+            c.line({18, 22.0f + float(i) * 7}, {42, 22.0f + float(i) * 7}, 1.2f, rgb(0.2f, 0.2f, 0.2f, 0.6f));
     } else if (kind == "torch") {
         c.polygon({{10, 26}, {34, 26}, {44, 18}, {44, 46}, {34, 38}, {10, 38}}, w);
         for (int i = 0; i < 3; ++i) c.line({48, 24.0f + float(i) * 8}, {58, 20.0f + float(i) * 12}, 2, rgb(1, 0.9f, 0.5f));
@@ -192,8 +194,8 @@ Canvas icon(const std::string& kind) {
             float x = u * 2 - 1, y = v * 2 - 1;
             float r = std::sqrt(x * x + y * y);
             float a = std::atan2(y, x);
-            float petals = 0.55f + 0.45f * std::pow(std::fabs(std::cos(a * 3.0f + 0.4f)), 3.0f) +
-                           0.2f * std::fabs(std::sin(a * 7.0f));
+            float petals =
+                0.55f + 0.45f * std::pow(std::fabs(std::cos(a * 3.0f + 0.4f)), 3.0f) + 0.2f * std::fabs(std::sin(a * 7.0f));
             float t = glm::clamp(1.0f - r / petals, 0.0f, 1.0f);
             float core = glm::clamp(1.0f - r * 3.0f, 0.0f, 1.0f);
             glm::vec3 col = glm::mix(glm::vec3(1.0f, 0.45f, 0.05f), glm::vec3(1.0f, 0.95f, 0.7f), core);
@@ -257,7 +259,7 @@ Canvas muzzleSide() {
     const int W = 128, H = 64;
     Canvas c(W, H, {0, 0, 0, 0});
     c.each([](int, int, float u, float v, vec4& p) {
-        float along = std::sin(u * kPi);                                  // 0 at both ends
+        float along = std::sin(u * kPi); // 0 at both ends
         float spikes = 0.75f + 0.25f * std::fabs(std::sin(u * 23.0f)) * std::fabs(std::cos(u * 9.0f));
         float half = 0.5f * std::pow(along, 0.8f) * spikes;
         float across = std::fabs(v - 0.5f);

@@ -4,9 +4,9 @@
 // (panels, buttons and bars carry nine-slice borders).
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 namespace gs {
 class Texture2D;

@@ -35,8 +35,7 @@ ClipRegistry& registry() {
 bool validName(std::string_view name) {
     if (name.empty() || name.front() == '.') return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
         if (!ok) return false;
     }
     return true;
@@ -78,8 +77,7 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRa
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, int channels,
-                                                  std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, int channels, std::vector<float> samples) {
     if (!validShape(name, sampleRate, channels, samples.size())) return nullptr;
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
@@ -144,8 +142,7 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& path
 
     const std::string name = path.stem().string();
     const std::size_t bytesPerSample = std::size_t(bits / 8);
-    if ((formatTag != 1 && formatTag != 3) || bits % 8 != 0 || bytesPerSample == 0)
-        return fail("unsupported encoding");
+    if ((formatTag != 1 && formatTag != 3) || bits % 8 != 0 || bytesPerSample == 0) return fail("unsupported encoding");
     const std::size_t count = dataSize / bytesPerSample / std::size_t(channels) * std::size_t(channels);
 
     if (formatTag == 1 && bits == 16) {
@@ -162,9 +159,9 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& path
     if (formatTag == 1 && (bits == 24 || bits == 32)) {
         for (std::size_t i = 0; i < count; ++i) {
             const unsigned char* p = data + bytesPerSample * i;
-            std::int32_t v = bits == 24 ? std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 |
-                                                       std::uint32_t(p[2]) << 24)
-                                        : std::int32_t(le32(p));
+            std::int32_t v = bits == 24
+                                 ? std::int32_t(std::uint32_t(p[0]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 24)
+                                 : std::int32_t(le32(p));
             s[i] = float(double(v) / 2147483648.0);
         }
     } else if (formatTag == 3 && bits == 32) {
@@ -202,9 +199,7 @@ std::shared_ptr<AudioClip> AudioClip::load(std::string_view name) {
     return nullptr;
 }
 
-void AudioClip::setSearchPath(std::vector<std::filesystem::path> folders) {
-    registry().searchPath = std::move(folders);
-}
+void AudioClip::setSearchPath(std::vector<std::filesystem::path> folders) { registry().searchPath = std::move(folders); }
 
 std::vector<std::filesystem::path> AudioClip::searchPath() {
     const ClipRegistry& r = registry();
@@ -300,8 +295,8 @@ bool Codec<std::shared_ptr<AudioClip>>::set(std::shared_ptr<AudioClip>& out, con
     return true;
 }
 
-bool Codec<std::shared_ptr<AudioClip>>::load(std::shared_ptr<AudioClip>& out, const nlohmann::json& j,
-                                             const LoadContext&, std::string& err) {
+bool Codec<std::shared_ptr<AudioClip>>::load(std::shared_ptr<AudioClip>& out, const nlohmann::json& j, const LoadContext&,
+                                             std::string& err) {
     if (j.is_null()) return out.reset(), true;
     if (!j.is_string()) return err = "expected a sound name, got " + codec::jsonTypeName(j), false;
     const std::string n = j.get<std::string>();

@@ -24,8 +24,7 @@ public:
     // sample count that is not a whole number of frames.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   std::vector<std::int16_t> samples);
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
-                                                  std::vector<float> samples);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels, std::vector<float> samples);
 
     // Decodes a WAV file (PCM 8/16/24/32-bit or 32-bit float, mono or stereo). Null and an
     // error logged when the file is missing or malformed.

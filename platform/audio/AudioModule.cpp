@@ -21,9 +21,9 @@ int gDropCountdown = 0;
 
 const char* modeName(AudioMode m) {
     switch (m) {
-    case AudioMode::Device: return "device";
-    case AudioMode::Loopback: return "loopback";
-    case AudioMode::Silent: break;
+        case AudioMode::Device: return "device";
+        case AudioMode::Loopback: return "loopback";
+        case AudioMode::Silent: break;
     }
     return "silent";
 }

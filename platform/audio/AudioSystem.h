@@ -41,7 +41,7 @@ public:
     // by name is decoded from its file again). Returns how many copies went.
     static int dropIdleBuffers();
     // Plumbing for AudioVoice and AudioClip.
-    static unsigned acquireSource();          // 0 when no output is open or all are in use
+    static unsigned acquireSource(); // 0 when no output is open or all are in use
     static void releaseSource(unsigned source);
     static bool hasSpatializeExtension();
     static void registerBuffer(const class AudioClip* clip);

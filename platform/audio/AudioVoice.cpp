@@ -194,8 +194,7 @@ void AudioVoice::applyAll(const Playback& p) const {
     else
         alSource3f(p.source, AL_POSITION, 0.f, 0.f, 0.f);
     // Stereo clips are positioned too when the voice is 3D; flat voices keep their stereo image.
-    if (AudioSystem::hasSpatializeExtension())
-        alSourcei(p.source, AL_SOURCE_SPATIALIZE_SOFT, spatial_ ? AL_TRUE : AL_FALSE);
+    if (AudioSystem::hasSpatializeExtension()) alSourcei(p.source, AL_SOURCE_SPATIALIZE_SOFT, spatial_ ? AL_TRUE : AL_FALSE);
 }
 
 void AudioVoice::advance(Playback& p, double dt, bool looping) {

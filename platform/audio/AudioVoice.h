@@ -73,10 +73,10 @@ public:
 private:
     struct Playback {
         std::shared_ptr<const AudioClip> clip;
-        unsigned source = 0;  // OpenAL source, 0 when timed in software
-        double position = 0;  // software play position in frames
+        unsigned source = 0; // OpenAL source, 0 when timed in software
+        double position = 0; // software play position in frames
         float volumeScale = 1.f;
-        bool active = false;  // started and not yet found ended
+        bool active = false; // started and not yet found ended
         bool paused = false;
     };
 

@@ -106,15 +106,15 @@ bool jsonInt(const nlohmann::json& j, long long lo, long long hi, long long& out
 
 std::string jsonTypeName(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "bool " + j.dump();
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "int " + j.dump();
-    case nlohmann::json::value_t::number_float: return "float " + j.dump();
-    case nlohmann::json::value_t::string: return "string " + j.dump();
-    case nlohmann::json::value_t::array: return "array";
-    case nlohmann::json::value_t::object: return "object";
-    default: return "other";
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "bool " + j.dump();
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "int " + j.dump();
+        case nlohmann::json::value_t::number_float: return "float " + j.dump();
+        case nlohmann::json::value_t::string: return "string " + j.dump();
+        case nlohmann::json::value_t::array: return "array";
+        case nlohmann::json::value_t::object: return "object";
+        default: return "other";
     }
 }
 
@@ -227,7 +227,6 @@ bool Codec<std::vector<bool>>::load(std::vector<bool>& out, const nlohmann::json
     out = std::move(tmp);
     return true;
 }
-
 
 Value structToValue(const TypeInfo& type, const void* obj) {
     // Structs print as a list of "name: value" pairs.

@@ -251,8 +251,10 @@ template <class T>
 struct Codec<Ref<T>> {
     static constexpr ValueKind kind = ValueKind::Object;
     static std::string typeName() {
-        if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
-        else return "Component";
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "GameObject";
+        else
+            return "Component";
     }
     static T* cast(Object* o) {
         if (!o) return nullptr;
@@ -323,7 +325,8 @@ struct Codec<std::vector<T>> {
         if (!codec::jsonArraySize(j, size, err)) return false;
         std::vector<T> tmp(size);
         for (std::size_t i = 0; i < tmp.size(); ++i)
-            if (!Codec<T>::load(tmp[i], codec::jsonElement(j, i), ctx, err)) return err = "[" + std::to_string(i) + "]: " + err, false;
+            if (!Codec<T>::load(tmp[i], codec::jsonElement(j, i), ctx, err))
+                return err = "[" + std::to_string(i) + "]: " + err, false;
         out = std::move(tmp);
         return true;
     }
@@ -400,21 +403,20 @@ template <class T>
 struct StructFields;
 
 template <class T>
-concept ReflectedStruct = requires { T::StaticStructType(); };
+concept ReflectedStruct = requires {
+    T::StaticStructType();
+};
 
 Value structToValue(const TypeInfo& type, const void* obj);
 bool structFromValue(const TypeInfo& type, void* obj, const Value& v, std::string& err);
-bool structFromJson(const TypeInfo& type, void* obj, const nlohmann::json& j, const LoadContext& ctx,
-                    std::string& err);
+bool structFromJson(const TypeInfo& type, void* obj, const nlohmann::json& j, const LoadContext& ctx, std::string& err);
 
 template <ReflectedStruct T>
 struct Codec<T> {
     static constexpr ValueKind kind = ValueKind::Struct;
     static std::string typeName();
     static Value get(const T& v) { return structToValue(T::StaticStructType(), &v); }
-    static bool set(T& out, const Value& v, std::string& err) {
-        return structFromValue(T::StaticStructType(), &out, v, err);
-    }
+    static bool set(T& out, const Value& v, std::string& err) { return structFromValue(T::StaticStructType(), &out, v, err); }
     static bool load(T& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
         return structFromJson(T::StaticStructType(), &out, j, ctx, err);
     }
@@ -427,12 +429,12 @@ struct Codec<T> {
 } // namespace gs
 
 // At global scope: GS_ENUM_NAMES(GameManager::e_GameState, {"None", 0}, {"GamePlay", 1}, ...)
-#define GS_ENUM_NAMES(E, ...)                                                                        \
-    template <>                                                                                      \
-    struct gs::EnumNames<E> {                                                                        \
-        static constexpr bool declared = true;                                                       \
-        static const std::vector<std::pair<const char*, int>>& list() {                              \
-            static const std::vector<std::pair<const char*, int>> names{__VA_ARGS__};                \
-            return names;                                                                            \
-        }                                                                                            \
+#define GS_ENUM_NAMES(E, ...)                                                                                                    \
+    template <>                                                                                                                  \
+    struct gs::EnumNames<E> {                                                                                                    \
+        static constexpr bool declared = true;                                                                                   \
+        static const std::vector<std::pair<const char*, int>>& list() {                                                          \
+            static const std::vector<std::pair<const char*, int>> names{__VA_ARGS__};                                            \
+            return names;                                                                                                        \
+        }                                                                                                                        \
     };

@@ -23,7 +23,7 @@ const TypeInfo& Component::StaticType() {
 }
 
 const TypeInfo& Behaviour::StaticType() {
-    static const TypeInfo& t = [] () -> const TypeInfo& {
+    static const TypeInfo& t = []() -> const TypeInfo& {
         auto& info = const_cast<TypeInfo&>(rootType("Behaviour", &Component::StaticType()));
         info.cppType = typeid(Behaviour);
         TypeBuilder<Behaviour> b(info);
@@ -103,9 +103,7 @@ void Behaviour::CancelInvoke(std::string_view method) {
 bool Behaviour::IsInvoking() const { return World::get().isInvoking(this, {}); }
 bool Behaviour::IsInvoking(std::string_view method) const { return World::get().isInvoking(this, method); }
 
-CoroutineHandle Behaviour::StartCoroutine(Coroutine routine) {
-    return World::get().startRoutine(this, std::move(routine));
-}
+CoroutineHandle Behaviour::StartCoroutine(Coroutine routine) { return World::get().startRoutine(this, std::move(routine)); }
 
 CoroutineHandle Behaviour::StartCoroutine(std::string_view method) {
     const MethodInfo* m = type().findMethod(method);
@@ -123,8 +121,10 @@ void Behaviour::StopCoroutine(const CoroutineHandle& routine) { World::get().sto
 void Behaviour::StopAllCoroutines() { World::get().stopRoutines(this); }
 
 void startRoutine(Component* self, Coroutine routine) {
-    if (auto* b = dynamic_cast<Behaviour*>(self)) b->StartCoroutine(std::move(routine));
-    else Log::error("core", "routines run only on behaviours");
+    if (auto* b = dynamic_cast<Behaviour*>(self))
+        b->StartCoroutine(std::move(routine));
+    else
+        Log::error("core", "routines run only on behaviours");
 }
 
 } // namespace gs

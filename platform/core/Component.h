@@ -56,8 +56,7 @@ public:
 
     // Calls a reflected method of this component by name. Returns false when the type has no
     // method of that name.
-    bool callMethod(std::string_view method, const ValueList& args, Value* result = nullptr,
-                    std::string* error = nullptr);
+    bool callMethod(std::string_view method, const ValueList& args, Value* result = nullptr, std::string* error = nullptr);
 
     // Short cuts to the object's messaging, as game code expects them on components.
     void SendMessage(std::string_view method, const Value& arg = {}, bool requireReceiver = true);

@@ -78,7 +78,7 @@ public:
             return conditionAwaiter([keep] { return !keep || keep->isDone(); });
         }
         template <class Op>
-            requires requires(Op& o) { o.isDone(); }
+        requires requires(Op& o) { o.isDone(); }
         Awaiter await_transform(Op& op) {
             Op* p = &op;
             return conditionAwaiter([p] { return p->isDone(); });

@@ -26,9 +26,7 @@ std::vector<GameObject*> GameObject::childObjects() const {
     return out;
 }
 
-GameObject* GameObject::parentObject() const {
-    return transform_->parent() ? transform_->parent()->gameObject() : nullptr;
-}
+GameObject* GameObject::parentObject() const { return transform_->parent() ? transform_->parent()->gameObject() : nullptr; }
 
 std::string GameObject::path() const {
     std::string p = name_;
@@ -111,16 +109,14 @@ bool GameObject::sendTo(std::string_view method, const Value& arg) {
         }
         Value result;
         std::string err;
-        if (!m->invoke(c, args, result, err))
-            Log::error("core", "message " + std::string(method) + " to " + path() + ": " + err);
+        if (!m->invoke(c, args, result, err)) Log::error("core", "message " + std::string(method) + " to " + path() + ": " + err);
     }
     return answered;
 }
 
 void GameObject::SendMessage(std::string_view method, const Value& arg, bool requireReceiver) {
     bool answered = activeInHierarchy_ && sendTo(method, arg);
-    if (!answered && requireReceiver)
-        Log::error("core", "SendMessage " + std::string(method) + " has no receiver on " + path());
+    if (!answered && requireReceiver) Log::error("core", "SendMessage " + std::string(method) + " has no receiver on " + path());
 }
 
 void GameObject::SendMessageUpwards(std::string_view method, const Value& arg, bool requireReceiver) {

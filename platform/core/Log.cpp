@@ -23,10 +23,10 @@ LogState& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
     }
     return "?";
 }
@@ -40,8 +40,8 @@ void Log::write(LogLevel level, std::string_view source, std::string_view text) 
         std::lock_guard lock(s.mutex);
         s.history.emplace_back(text);
         if (s.echo && level >= s.minEcho) {
-            std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), int(source.size()), source.data(),
-                         int(text.size()), text.data());
+            std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), int(source.size()), source.data(), int(text.size()),
+                         text.data());
         }
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }

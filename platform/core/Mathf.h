@@ -16,7 +16,7 @@ public:
     static float Clamp(float v, float lo, float hi);
     static int Clamp(int v, int lo, int hi);
     static float Clamp01(float v);
-    static float Lerp(float a, float b, float t);      // t clamped to 0..1
+    static float Lerp(float a, float b, float t); // t clamped to 0..1
     static float LerpUnclamped(float a, float b, float t);
     static float InverseLerp(float a, float b, float v);
     static float LerpAngle(float a, float b, float t);

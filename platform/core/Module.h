@@ -10,16 +10,16 @@
 namespace gs {
 
 struct AppConfig {
-    bool headless = false;   // no window, no GL context, no sound device
-    bool offscreen = false;  // render without a display (screenshots on a headless machine)
+    bool headless = false;  // no window, no GL context, no sound device
+    bool offscreen = false; // render without a display (screenshots on a headless machine)
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
     std::uint64_t seed = 1;
     double fixedFrameTime = 0.0; // > 0: every frame advances exactly this much
     std::string dataDir;
-    std::string script;     // file or "-" for standard input
-    std::string scene;      // first scene to load
+    std::string script;             // file or "-" for standard input
+    std::string scene;              // first scene to load
     std::vector<std::string> extra; // options the app does not know, for modules to read
 };
 
@@ -35,7 +35,7 @@ public:
 
 class Modules {
 public:
-    static void add(Module* module); // modules live for the whole program
+    static void add(Module* module);   // modules live for the whole program
     static std::vector<Module*> all(); // sorted by order
 };
 

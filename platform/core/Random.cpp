@@ -51,8 +51,6 @@ int Random::Range(int minInclusive, int maxExclusive) {
 
 float Random::value() { return float(double(next()) / 4294967295.0); }
 
-float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
-}
+float Random::Range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * value(); }
 
 } // namespace gs

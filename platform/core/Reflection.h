@@ -140,9 +140,7 @@ public:
             return Codec<F>::load(static_cast<T*>(o)->*member, j, ctx, err);
         };
         f.parse = [](std::string_view text, Value& out, std::string& err) { return Codec<F>::parse(text, out, err); };
-        f.copy = [member](const void* from, void* to) {
-            static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
-        };
+        f.copy = [member](const void* from, void* to) { static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member; };
         if constexpr (RefWalk<F>::holdsRefs)
             f.remapRefs = [member](void* o, const RefRemap& fn) { RefWalk<F>::remap(static_cast<T*>(o)->*member, fn); };
         info_.fields.push_back(std::move(f));
@@ -180,13 +178,11 @@ public:
         MethodInfo m;
         m.name = std::move(name);
         m.params = {Codec<std::decay_t<A>>::kind...};
-        m.parsers = {[](std::string_view text, Value& out, std::string& err) {
-            return Codec<std::decay_t<A>>::parse(text, out, err);
-        }...};
+        m.parsers = {
+            [](std::string_view text, Value& out, std::string& err) { return Codec<std::decay_t<A>>::parse(text, out, err); }...};
         m.returnsValue = !std::is_void_v<R>;
         m.invoke = [fn](Component* self, const ValueList& args, Value& result, std::string& err) {
-            return invokeWith<R, A...>(static_cast<T*>(self), fn, args, result, err,
-                                       std::index_sequence_for<A...>{});
+            return invokeWith<R, A...>(static_cast<T*>(self), fn, args, result, err, std::index_sequence_for<A...>{});
         };
         info_.methods.push_back(std::move(m));
         return *this;
@@ -242,27 +238,27 @@ const TypeInfo& makeTypeInfo(const char* name) {
 } // namespace gs
 
 // Inside the class body: declares the reflection hooks.
-#define GS_COMPONENT(Type, BaseType)                                                                 \
-public:                                                                                              \
-    using Super = BaseType;                                                                          \
-    static const ::gs::TypeInfo& StaticType();                                                       \
-    const ::gs::TypeInfo& type() const override { return StaticType(); }                             \
-    static void Reflect(::gs::TypeBuilder<Type>& t);                                                 \
-                                                                                                     \
+#define GS_COMPONENT(Type, BaseType)                                                                                             \
+public:                                                                                                                          \
+    using Super = BaseType;                                                                                                      \
+    static const ::gs::TypeInfo& StaticType();                                                                                   \
+    const ::gs::TypeInfo& type() const override { return StaticType(); }                                                         \
+    static void Reflect(::gs::TypeBuilder<Type>& t);                                                                             \
+                                                                                                                                 \
 private:
 
 // In exactly one source file: defines the type table and registers it at start-up.
-#define GS_REGISTER_COMPONENT(Type)                                                                  \
-    const ::gs::TypeInfo& Type::StaticType() { return ::gs::detail::makeTypeInfo<Type, Super>(#Type); } \
-    namespace {                                                                                      \
-    [[maybe_unused]] const ::gs::TypeInfo& gsRegistered_##Type = Type::StaticType();                 \
+#define GS_REGISTER_COMPONENT(Type)                                                                                              \
+    const ::gs::TypeInfo& Type::StaticType() { return ::gs::detail::makeTypeInfo<Type, Super>(#Type); }                          \
+    namespace {                                                                                                                  \
+    [[maybe_unused]] const ::gs::TypeInfo& gsRegistered_##Type = Type::StaticType();                                             \
     }
 
 // Same, for a class inside a namespace: give the unqualified name for the type table.
-#define GS_REGISTER_COMPONENT_AS(Type, Name)                                                         \
-    const ::gs::TypeInfo& Type::StaticType() { return ::gs::detail::makeTypeInfo<Type, Super>(#Name); } \
-    namespace {                                                                                      \
-    [[maybe_unused]] const ::gs::TypeInfo& gsRegistered_##Name = Type::StaticType();                 \
+#define GS_REGISTER_COMPONENT_AS(Type, Name)                                                                                     \
+    const ::gs::TypeInfo& Type::StaticType() { return ::gs::detail::makeTypeInfo<Type, Super>(#Name); }                          \
+    namespace {                                                                                                                  \
+    [[maybe_unused]] const ::gs::TypeInfo& gsRegistered_##Name = Type::StaticType();                                             \
     }
 
 namespace gs {
@@ -288,9 +284,9 @@ const TypeInfo& makeStructInfo(const char* name) {
 } // namespace gs
 
 // Inside a plain data struct that appears in component fields.
-#define GS_STRUCT(Type)                                                                              \
-    static const ::gs::TypeInfo& StaticStructType();                                                 \
+#define GS_STRUCT(Type)                                                                                                          \
+    static const ::gs::TypeInfo& StaticStructType();                                                                             \
     static void Reflect(::gs::TypeBuilder<Type>& t);
 
-#define GS_REGISTER_STRUCT(Type)                                                                     \
+#define GS_REGISTER_STRUCT(Type)                                                                                                 \
     const ::gs::TypeInfo& Type::StaticStructType() { return ::gs::detail::makeStructInfo<Type>(#Type); }

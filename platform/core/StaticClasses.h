@@ -54,8 +54,7 @@ public:
 
     // A property read and written through functions (the player state reads the store each time).
     template <class F>
-    static void property(const std::string& cls, std::string name, std::function<F()> get,
-                         std::function<void(const F&)> set) {
+    static void property(const std::string& cls, std::string name, std::function<F()> get, std::function<void(const F&)> set) {
         StaticMember m;
         m.name = std::move(name);
         m.kind = Codec<F>::kind;
@@ -74,9 +73,8 @@ public:
     static void function(const std::string& cls, std::string name, R (*fn)(A...)) {
         StaticFunction f;
         f.name = std::move(name);
-        f.parsers = {[](std::string_view t, Value& out, std::string& err) {
-            return Codec<std::decay_t<A>>::parse(t, out, err);
-        }...};
+        f.parsers = {
+            [](std::string_view t, Value& out, std::string& err) { return Codec<std::decay_t<A>>::parse(t, out, err); }...};
         f.returnsValue = !std::is_void_v<R>;
         f.invoke = [fn](const ValueList& args, Value& result, std::string& err) {
             return call<R, A...>(fn, args, result, err, std::index_sequence_for<A...>{});
@@ -92,8 +90,10 @@ private:
         bool ok = true;
         ((ok = ok && Codec<std::decay_t<A>>::set(std::get<I>(converted), args[I], err)), ...);
         if (!ok) return false;
-        if constexpr (std::is_void_v<R>) fn(std::get<I>(std::move(converted))...);
-        else result = Codec<std::decay_t<R>>::get(fn(std::get<I>(std::move(converted))...));
+        if constexpr (std::is_void_v<R>)
+            fn(std::get<I>(std::move(converted))...);
+        else
+            result = Codec<std::decay_t<R>>::get(fn(std::get<I>(std::move(converted))...));
         return true;
     }
 };

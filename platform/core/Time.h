@@ -6,11 +6,11 @@ namespace gs {
 
 class Time {
 public:
-    static float deltaTime();          // scaled
+    static float deltaTime(); // scaled
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
     static void fixedDeltaTime(float v);
-    static float time();               // scaled time since start
+    static float time(); // scaled time since start
     static double timeAsDouble();
     static float unscaledTime();
     static float timeSinceLevelLoad();

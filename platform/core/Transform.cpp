@@ -224,8 +224,7 @@ glm::mat4 localMatrix(const Transform& t) {
     glm::mat3 r = glm::mat3_cast(t.localRotation());
     glm::vec3 s = t.localScale();
     glm::vec3 p = t.localPosition();
-    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
-                     glm::vec4(p, 1.0f));
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f), glm::vec4(p, 1.0f));
 }
 
 // a * b for two matrices whose last row is (0, 0, 0, 1), adding the terms in the order the general
@@ -304,9 +303,7 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
-}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1)); }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
@@ -316,8 +313,10 @@ void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
 
 void Transform::Rotate(const glm::vec3& euler, bool worldSpace) {
     glm::quat q = Quaternion::Euler(euler);
-    if (worldSpace) rotation(q * rotation());
-    else localRotation(localRotation_ * q);
+    if (worldSpace)
+        rotation(q * rotation());
+    else
+        localRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {

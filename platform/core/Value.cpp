@@ -69,18 +69,18 @@ std::string formatValue(const Value& v) {
 
 const char* valueKindName(ValueKind kind) {
     switch (kind) {
-    case ValueKind::None: return "nothing";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::String: return "string";
-    case ValueKind::Vec2: return "vec2";
-    case ValueKind::Vec3: return "vec3";
-    case ValueKind::Vec4: return "vec4";
-    case ValueKind::Enum: return "enum";
-    case ValueKind::Object: return "object";
-    case ValueKind::List: return "list";
-    case ValueKind::Struct: return "struct";
+        case ValueKind::None: return "nothing";
+        case ValueKind::Bool: return "bool";
+        case ValueKind::Int: return "int";
+        case ValueKind::Float: return "float";
+        case ValueKind::String: return "string";
+        case ValueKind::Vec2: return "vec2";
+        case ValueKind::Vec3: return "vec3";
+        case ValueKind::Vec4: return "vec4";
+        case ValueKind::Enum: return "enum";
+        case ValueKind::Object: return "object";
+        case ValueKind::List: return "list";
+        case ValueKind::Struct: return "struct";
     }
     return "?";
 }

@@ -26,8 +26,8 @@ struct ObjectValue {
 struct Value;
 using ValueList = std::vector<Value>;
 
-using ValueVariant = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3,
-                                  glm::vec4, EnumValue, ObjectValue, ValueList>;
+using ValueVariant = std::variant<std::monostate, bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, EnumValue,
+                                  ObjectValue, ValueList>;
 
 struct Value : ValueVariant {
     using ValueVariant::ValueVariant;

@@ -25,7 +25,8 @@ ClockState& state() {
 
 std::int64_t systemUtcTicks() {
     auto d = std::chrono::system_clock::now().time_since_epoch();
-    return WallClock::kUnixEpochTicks + std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(d).count();
+    return WallClock::kUnixEpochTicks +
+           std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(d).count();
 }
 
 std::int64_t systemOffsetTicks() {

@@ -136,8 +136,10 @@ void World::awakenComponent(Component* c) {
 void World::componentEnabledChanged(Behaviour* b) {
     GameObject* g = b->gameObject();
     if (!g || !g->activeInHierarchy() || !b->awoken_ || building_) return;
-    if (b->enabled()) b->OnEnable();
-    else b->OnDisable();
+    if (b->enabled())
+        b->OnEnable();
+    else
+        b->OnDisable();
 }
 
 // Walks the subtree whose activeInHierarchy changes. Objects whose own flag is off stay
@@ -214,7 +216,8 @@ void World::abandonBuild(const std::vector<GameObject*>& built) {
     // Find the tops of the built trees first: destroying one deletes its children.
     std::vector<Ref<GameObject>> tops;
     for (GameObject* g : built)
-        if (!g->transform()->parent() || std::find(built.begin(), built.end(), g->transform()->parent()->gameObject()) == built.end())
+        if (!g->transform()->parent() ||
+            std::find(built.begin(), built.end(), g->transform()->parent()->gameObject()) == built.end())
             tops.emplace_back(g);
     for (auto& t : tops)
         if (t) destroyObjectNow(t.get());
@@ -241,8 +244,10 @@ void World::Destroy(Object* obj, float delay) {
 
 void World::DestroyImmediate(Object* obj) {
     if (!obj) return;
-    if (auto* g = dynamic_cast<GameObject*>(obj)) destroyObjectNow(g);
-    else if (auto* c = dynamic_cast<Component*>(obj)) destroyComponentNow(c);
+    if (auto* g = dynamic_cast<GameObject*>(obj))
+        destroyObjectNow(g);
+    else if (auto* c = dynamic_cast<Component*>(obj))
+        destroyComponentNow(c);
 }
 
 void World::DontDestroyOnLoad(GameObject* obj) {
@@ -370,8 +375,7 @@ void World::runInvokes() {
             Log::error("core", "Invoke: " + e->method->name + " takes arguments and cannot be invoked by name");
             continue;
         }
-        if (!e->method->invoke(e->owner, noArgs, result, err))
-            Log::error("core", "Invoke " + e->method->name + ": " + err);
+        if (!e->method->invoke(e->owner, noArgs, result, err)) Log::error("core", "Invoke " + e->method->name + ": " + err);
     }
     if (removedAny)
         invokeIndex_.erase(std::remove_if(invokeIndex_.begin(), invokeIndex_.end(), [](auto& e) { return e->cancelled; }),
@@ -438,11 +442,11 @@ void World::runRoutines() {
         const RoutineWait& w = r->handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
-        case RoutineWait::Kind::None: ready = true; break;
-        case RoutineWait::Kind::ScaledTime: ready = time_ + 1e-9 >= w.until; break;
-        case RoutineWait::Kind::RealTime: ready = unscaledTime_ + 1e-9 >= w.until; break;
-        case RoutineWait::Kind::Frame: ready = frame_ >= w.frame; break;
-        case RoutineWait::Kind::Condition: ready = !w.condition || w.condition(); break;
+            case RoutineWait::Kind::None: ready = true; break;
+            case RoutineWait::Kind::ScaledTime: ready = time_ + 1e-9 >= w.until; break;
+            case RoutineWait::Kind::RealTime: ready = unscaledTime_ + 1e-9 >= w.until; break;
+            case RoutineWait::Kind::Frame: ready = frame_ >= w.frame; break;
+            case RoutineWait::Kind::Condition: ready = !w.condition || w.condition(); break;
         }
         if (ready) resumeRoutine(r);
     }
@@ -533,15 +537,19 @@ void World::endOfFrame() {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
         for (auto& d : destroyQueue_) {
-            if (d.at < 0 || d.at <= time_ + 1e-9) due.push_back(d);
-            else later.push_back(d);
+            if (d.at < 0 || d.at <= time_ + 1e-9)
+                due.push_back(d);
+            else
+                later.push_back(d);
         }
         destroyQueue_ = std::move(later);
         for (auto& d : due) {
             Object* o = d.target.get();
             if (!o) continue;
-            if (auto* g = dynamic_cast<GameObject*>(o)) destroyObjectNow(g);
-            else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(c);
+            if (auto* g = dynamic_cast<GameObject*>(o))
+                destroyObjectNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                destroyComponentNow(c);
         }
     }
     if (!endOfFrame_.empty()) {

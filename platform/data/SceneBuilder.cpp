@@ -82,8 +82,10 @@ public:
         std::string name = node.value("name", std::string("GameObject"));
         GameObject* g = GameObject::Create(name);
         inOrder.push_back(g);
-        if (parent) g->transform()->SetParent(parent, false);
-        else roots.push_back(g);
+        if (parent)
+            g->transform()->SetParent(parent, false);
+        else
+            roots.push_back(g);
         const std::string path = g->path();
         auto where = [&](const std::string& what) { return file + ": object '" + path + "'" + what; };
 
@@ -98,7 +100,8 @@ public:
                 g->tag(value.get<std::string>());
             } else if (key == "layer") {
                 int layer = 0;
-                if (!layerIn(value, layer)) throw BuildError(where(", layer: expected an integer 0..31, got " + codec::jsonTypeName(value)));
+                if (!layerIn(value, layer))
+                    throw BuildError(where(", layer: expected an integer 0..31, got " + codec::jsonTypeName(value)));
                 g->layer(layer);
             } else if (key == "active") {
                 if (!value.is_boolean()) throw BuildError(where(", active: expected true or false"));
@@ -161,7 +164,8 @@ public:
                 g->tag(value.get<std::string>());
             } else if (key == "layer") {
                 int layer = 0;
-                if (!layerIn(value, layer)) throw BuildError(label + ", layer: expected an integer 0..31, got " + codec::jsonTypeName(value));
+                if (!layerIn(value, layer))
+                    throw BuildError(label + ", layer: expected an integer 0..31, got " + codec::jsonTypeName(value));
                 g->layer(layer);
             } else if (key == "active") {
                 if (!value.is_boolean()) throw BuildError(label + ", active: expected true or false");
@@ -183,8 +187,7 @@ public:
                 for (auto& [typeName, fields] : comps.items()) {
                     const TypeInfo* type = TypeRegistry::instance().find(typeName);
                     Component* c = type ? t->gameObject()->GetComponent(*type) : nullptr;
-                    if (!c)
-                        throw BuildError(label + ", overrides '" + childPath + "': no component '" + typeName + "' there");
+                    if (!c) throw BuildError(label + ", overrides '" + childPath + "': no component '" + typeName + "' there");
                     pending.push_back({c, &fields, sceneIds, file, t->gameObject()->path(), via_});
                 }
             }
@@ -232,9 +235,12 @@ private:
         float f[3];
         if (!codec::jsonFloats(value, f, 3)) throw BuildError(where + ": expected three finite numbers in float range");
         glm::vec3 v(f[0], f[1], f[2]);
-        if (key == "position") g->transform()->localPosition(v);
-        else if (key == "rotation") g->transform()->localEulerAngles(v);
-        else g->transform()->localScale(v);
+        if (key == "position")
+            g->transform()->localPosition(v);
+        else if (key == "rotation")
+            g->transform()->localEulerAngles(v);
+        else
+            g->transform()->localScale(v);
     }
 
     void addComponents(GameObject* g, const json& list, const std::string& file, const std::string& path,
@@ -248,9 +254,12 @@ private:
             const TypeInfo* type = TypeRegistry::instance().find(typeName);
             if (!type) throw BuildError(where + ": unknown component type '" + typeName + "'");
             Component* comp = nullptr;
-            if (typeName == "Transform") comp = g->transform();
-            else if (!type->factory) throw BuildError(where + ": component type '" + typeName + "' cannot be created");
-            else comp = g->AddComponent(*type);
+            if (typeName == "Transform")
+                comp = g->transform();
+            else if (!type->factory)
+                throw BuildError(where + ": component type '" + typeName + "' cannot be created");
+            else
+                comp = g->AddComponent(*type);
             for (auto& [key, value] : c.items()) {
                 if (key == "type" || key == "fields") continue;
                 if (key == "id") {
@@ -260,7 +269,8 @@ private:
                 } else if (key == "enabled") {
                     auto* b = dynamic_cast<Behaviour*>(comp);
                     if (!b || !value.is_boolean())
-                        throw BuildError(where + ", component '" + typeName + "', enabled: expected true or false on a behaviour");
+                        throw BuildError(where + ", component '" + typeName +
+                                         "', enabled: expected true or false on a behaviour");
                     b->enabled(value.get<bool>());
                 } else {
                     throw BuildError(where + ", component '" + typeName + "': unknown key '" + key + "'");

@@ -14,9 +14,9 @@ namespace gs {
 
 struct BuildResult {
     bool ok = false;
-    std::string error;                  // "file: object 'A/B', component 'T', field 'f': expected int"
-    std::vector<GameObject*> roots;     // top-level objects built
-    std::vector<GameObject*> inOrder;   // every object built, parents before children
+    std::string error;                // "file: object 'A/B', component 'T', field 'f': expected int"
+    std::vector<GameObject*> roots;   // top-level objects built
+    std::vector<GameObject*> inOrder; // every object built, parents before children
 };
 
 class SceneBuilder {

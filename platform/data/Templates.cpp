@@ -90,8 +90,7 @@ void copyTree(GameObject* top, Transform* topParent, std::vector<GameObject*>& o
 
 } // namespace
 
-GameObject* Templates::Clone(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                             Transform* parent) {
+GameObject* Templates::Clone(GameObject* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
     if (!original) return nullptr;
     World& w = World::get();
     w.beginBuild();

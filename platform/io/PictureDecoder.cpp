@@ -188,7 +188,7 @@ std::string jpegStructureProblem(const unsigned char* b, std::size_t size) {
         while (at < size && b[at] == 0xff) ++at; // fill bytes
         if (at >= size) return "truncated JPEG (no end-of-image marker)";
         const unsigned char m = b[at++];
-        if (m == 0xd9) return {};                                          // EOI
+        if (m == 0xd9) return {};                                         // EOI
         if ((m >= 0xd0 && m <= 0xd7) || m == 0x01 || m == 0x00) continue; // no segment
         if (m == 0xd8) return "damaged JPEG (unexpected marker)";
         if (at + 2 > size) return "truncated JPEG (segment header)";
@@ -232,9 +232,7 @@ std::string jpegStructureProblem(const unsigned char* b, std::size_t size) {
         if (m == 0xda) {
             // Entropy-coded data up to the next marker that is neither a stuffed 0xff00 nor a
             // restart marker.
-            while (at + 1 < size &&
-                   !(b[at] == 0xff && b[at + 1] != 0x00 && !(b[at + 1] >= 0xd0 && b[at + 1] <= 0xd7)))
-                ++at;
+            while (at + 1 < size && !(b[at] == 0xff && b[at + 1] != 0x00 && !(b[at + 1] >= 0xd0 && b[at + 1] <= 0xd7))) ++at;
             if (at + 1 >= size) return "truncated JPEG (no end-of-image marker)";
         }
     }
@@ -258,8 +256,8 @@ PictureFormat PictureDecoder::sniff(const void* data, std::size_t size) {
     return PictureFormat::Unknown;
 }
 
-std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t size, std::string_view what,
-                                                std::string* reason, const PictureLimits& limits, bool logRefusal) {
+std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t size, std::string_view what, std::string* reason,
+                                                const PictureLimits& limits, bool logRefusal) {
     struct Quiet {
         bool was;
         explicit Quiet(bool quiet) : was(t_quiet) { t_quiet = quiet; }
@@ -291,8 +289,7 @@ std::optional<RgbaImage> PictureDecoder::decode(const void* data, std::size_t si
         refuse(what, std::string("damaged header (") + stbi_failure_reason() + ")", reason);
         return std::nullopt;
     }
-    if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
-        std::size_t(w) * std::size_t(h) > limits.maxPixels) {
+    if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide || std::size_t(w) * std::size_t(h) > limits.maxPixels) {
         refuse(what, "dimensions " + std::to_string(w) + " x " + std::to_string(h) + " exceed the limit", reason);
         return std::nullopt;
     }

@@ -14,8 +14,8 @@
 namespace gs {
 
 struct PictureLimits {
-    std::size_t maxBytes = 8u << 20;  // encoded size
-    int maxSide = 4096;               // width and height each
+    std::size_t maxBytes = 8u << 20; // encoded size
+    int maxSide = 4096;              // width and height each
     std::size_t maxPixels = 4096u * 4096u;
     // The box the picture is shown in, in pixels (0: no box). A larger picture is scaled down to
     // fit it, keeping its shape, as soon as it is decoded.
@@ -36,9 +36,8 @@ public:
     static std::optional<RgbaImage> decode(const void* data, std::size_t size, std::string_view what,
                                            std::string* reason = nullptr, const PictureLimits& limits = {},
                                            bool logRefusal = true);
-    static std::optional<RgbaImage> decode(std::string_view bytes, std::string_view what,
-                                           std::string* reason = nullptr, const PictureLimits& limits = {},
-                                           bool logRefusal = true) {
+    static std::optional<RgbaImage> decode(std::string_view bytes, std::string_view what, std::string* reason = nullptr,
+                                           const PictureLimits& limits = {}, bool logRefusal = true) {
         return decode(bytes.data(), bytes.size(), what, reason, limits, logRefusal);
     }
 

@@ -17,8 +17,7 @@ namespace gs {
 namespace {
 
 bool nameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
 }
 
 bool checkName(std::string_view name) {
@@ -121,11 +120,11 @@ std::optional<std::string> PrivateFiles::read(std::string_view name, std::size_t
     if (path.empty()) return std::nullopt;
     std::string bytes;
     switch (readWholeFile(path, maxBytes, bytes)) {
-    case FileRead::Ok: return bytes;
-    case FileRead::Missing: return std::nullopt;
-    case FileRead::TooLarge:
-        Log::error("files", path.string() + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
-        return std::nullopt;
+        case FileRead::Ok: return bytes;
+        case FileRead::Missing: return std::nullopt;
+        case FileRead::TooLarge:
+            Log::error("files", path.string() + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
+            return std::nullopt;
     }
     return std::nullopt;
 }

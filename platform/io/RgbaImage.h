@@ -22,7 +22,9 @@ struct RgbaImage {
     bool empty() const { return width <= 0 || height <= 0; }
     std::size_t byteSize() const { return pixels.size(); }
     // Pixel (x, y) counted from the top-left corner; no bounds check.
-    const std::uint8_t* at(int x, int y) const { return pixels.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; }
+    const std::uint8_t* at(int x, int y) const {
+        return pixels.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+    }
 };
 
 } // namespace gs

@@ -162,11 +162,11 @@ XmlDocument XmlDocument::loadFile(const std::filesystem::path& file) {
     XmlDocument result;
     std::string text;
     switch (readWholeFile(file, kMaxBytes, text)) {
-    case FileRead::Ok: break;
-    case FileRead::Missing: result.error_ = "cannot read " + file.string(); return result;
-    case FileRead::TooLarge:
-        result.error_ = file.string() + " is larger than " + std::to_string(kMaxBytes) + " bytes";
-        return result;
+        case FileRead::Ok: break;
+        case FileRead::Missing: result.error_ = "cannot read " + file.string(); return result;
+        case FileRead::TooLarge:
+            result.error_ = file.string() + " is larger than " + std::to_string(kMaxBytes) + " bytes";
+            return result;
     }
     result = parse(text);
     if (!result.ok()) result.error_ = file.filename().string() + ": " + result.error_;

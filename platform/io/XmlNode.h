@@ -34,8 +34,7 @@ public:
 
 private:
     friend class XmlDocument;
-    XmlNode(std::shared_ptr<const pugi::xml_document> doc, pugi::xml_node_struct* node)
-        : doc_(std::move(doc)), node_(node) {}
+    XmlNode(std::shared_ptr<const pugi::xml_document> doc, pugi::xml_node_struct* node) : doc_(std::move(doc)), node_(node) {}
 
     std::shared_ptr<const pugi::xml_document> doc_;
     pugi::xml_node_struct* node_ = nullptr;

@@ -21,9 +21,9 @@ struct NavMeshBuildSettings {
     float agentSlope = 45.0f; // steepest walkable slope, degrees
     float cellSize = 0.25f;   // voxel size across; smaller follows walls closer and bakes slower
     float cellHeight = 0.2f;
-    int tileSize = 64;        // cells per tile side; obstacles and links rebuild one tile at a time
-    int layerMask = -1;       // layers whose colliders are baked
-    int maxObstacles = 256;   // carving obstacles at once
+    int tileSize = 64;      // cells per tile side; obstacles and links rebuild one tile at a time
+    int layerMask = -1;     // layers whose colliders are baked
+    int maxObstacles = 256; // carving obstacles at once
 };
 
 struct NavMeshHit {

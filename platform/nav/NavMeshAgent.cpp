@@ -27,8 +27,7 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
         .property("radius", GetF(&NavMeshAgent::radius), SetF(&NavMeshAgent::radius))
         .property("height", GetF(&NavMeshAgent::height), SetF(&NavMeshAgent::height))
         .field("baseOffset", &NavMeshAgent::baseOffset)
-        .property("obstacleAvoidanceType", GetA(&NavMeshAgent::obstacleAvoidanceType),
-                  SetA(&NavMeshAgent::obstacleAvoidanceType))
+        .property("obstacleAvoidanceType", GetA(&NavMeshAgent::obstacleAvoidanceType), SetA(&NavMeshAgent::obstacleAvoidanceType))
         .field("avoidancePriority", &NavMeshAgent::avoidancePriority)
         .field("updatePosition", &NavMeshAgent::updatePosition)
         .field("updateRotation", &NavMeshAgent::updateRotation)
@@ -175,8 +174,7 @@ float NavMeshAgent::remainingDistance() const {
     if (crowdIndex_ < 0 || !w.crowd()) return glm::length(destination_ - transform()->position());
     const dtCrowdAgent* ag = w.crowd()->getAgent(crowdIndex_);
     glm::vec3 pos = toGlm(ag->npos);
-    if (!moving_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
-        return glm::length(destination_ - pos);
+    if (!moving_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) return glm::length(destination_ - pos);
     float d = 0.0f;
     glm::vec3 prev = pos;
     for (int i = 0; i < ag->ncorners; ++i) {

@@ -86,11 +86,11 @@ private:
     glm::vec3 destination_{0.0f};
     glm::vec3 requested_{0.0f};
     bool hasDestination_ = false;
-    bool moving_ = false;       // the crowd is steering towards the destination
+    bool moving_ = false; // the crowd is steering towards the destination
     bool isStopped_ = false;
     bool registered_ = false;
     int crowdIndex_ = -1;
-    glm::vec3 written_{0.0f};   // transform position last written by the agent
+    glm::vec3 written_{0.0f}; // transform position last written by the agent
     unsigned version_ = 0;
     bool loggedOffMesh_ = false;
     bool farAvoidance_ = false; // steering with the cheapest avoidance while far from the goal or unseen
@@ -107,5 +107,4 @@ private:
 } // namespace gs
 
 GS_ENUM_NAMES(gs::ObstacleAvoidanceType, {"NoObstacleAvoidance", 0}, {"LowQualityObstacleAvoidance", 1},
-              {"MedQualityObstacleAvoidance", 2}, {"GoodQualityObstacleAvoidance", 3},
-              {"HighQualityObstacleAvoidance", 4})
+              {"MedQualityObstacleAvoidance", 2}, {"GoodQualityObstacleAvoidance", 3}, {"HighQualityObstacleAvoidance", 4})

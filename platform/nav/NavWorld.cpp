@@ -44,15 +44,15 @@ int ilog2(int v) {
 // Tiles are small and few; they are kept as they are rather than compressed.
 struct NavWorld::Compressor : dtTileCacheCompressor {
     int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                      const int maxCompressedSize, int* compressedSize) override {
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int maxCompressedSize,
+                      int* compressedSize) override {
         if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(compressed, buffer, std::size_t(bufferSize));
         *compressedSize = bufferSize;
         return DT_SUCCESS;
     }
-    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                        const int maxBufferSize, int* bufferSize) override {
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer, const int maxBufferSize,
+                        int* bufferSize) override {
         if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         std::memcpy(buffer, compressed, std::size_t(compressedSize));
         *bufferSize = compressedSize;
@@ -106,7 +106,8 @@ NavWorld::NavWorld() {
     areaCosts_[NavMesh::JumpArea] = 2.0f;
     filterFor(NavMesh::AllAreas, filter_);
     // After Update and routines, before animation: agents move with what game code asked this frame.
-    World::get().addHook(FramePhase::Animation, [this](float dt) { update(dt); }, -100);
+    World::get().addHook(
+        FramePhase::Animation, [this](float dt) { update(dt); }, -100);
     SceneManager::addSceneLoadedListener([this](const std::string&) {
         if (bakeOnLoad_) bakeScene(settings_);
     });
@@ -187,7 +188,8 @@ bool NavWorld::bakeScene(const NavMeshBuildSettings& settings) {
         verts.push_back(p.z);
     }
     std::string label = SceneManager::activeSceneName();
-    return build(std::move(verts), std::move(idx), std::move(walk), settings, label.empty() ? "the scene" : "scene '" + label + "'");
+    return build(std::move(verts), std::move(idx), std::move(walk), settings,
+                 label.empty() ? "the scene" : "scene '" + label + "'");
 }
 
 bool NavWorld::build(std::vector<float> verts, std::vector<int> tris, std::vector<unsigned char> walkable,
@@ -291,8 +293,7 @@ bool NavWorld::build(std::vector<float> verts, std::vector<int> tris, std::vecto
     np.maxPolys = 1 << polyBits;
     navMesh_.reset(dtAllocNavMesh());
     query_.reset(dtAllocNavMeshQuery());
-    if (!navMesh_ || dtStatusFailed(navMesh_->init(&np)) || !query_ ||
-        dtStatusFailed(query_->init(navMesh_.get(), 2048))) {
+    if (!navMesh_ || dtStatusFailed(navMesh_->init(&np)) || !query_ || dtStatusFailed(query_->init(navMesh_.get(), 2048))) {
         Log::error("nav", "NavMesh: could not set up the mesh");
         clear();
         return false;
@@ -399,8 +400,8 @@ void NavWorld::rasterizeTile(int tx, int ty, std::vector<unsigned char*>&) {
         header.hmax = (unsigned short)layer->hmax;
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(compressor_.get(), &header, layer->heights, layer->areas, layer->cons,
-                                                 &data, &size)))
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(compressor_.get(), &header, layer->heights, layer->areas, layer->cons, &data, &size)))
             continue;
         if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
     }
@@ -551,11 +552,11 @@ void NavWorld::removeAgent(NavMeshAgent* a) {
 
 namespace {
 struct ObstaclePose {
-    glm::vec3 base;   // bottom centre
-    glm::vec3 half;   // box half extents
+    glm::vec3 base; // bottom centre
+    glm::vec3 half; // box half extents
     float radius;
     float height;
-    float yaw;        // radians
+    float yaw; // radians
 };
 ObstaclePose poseOf(const NavMeshObstacle* o) {
     const Transform* t = o->transform();
@@ -734,7 +735,8 @@ void NavWorld::updateLinks() {
         e.bidirectional = l->biDirectional;
         changed = true;
     }
-    bool anyRemoved = linkRad_.size() != std::size_t(std::count_if(links_.begin(), links_.end(), [](const LinkEntry& e) { return e.active; }));
+    bool anyRemoved =
+        linkRad_.size() != std::size_t(std::count_if(links_.begin(), links_.end(), [](const LinkEntry& e) { return e.active; }));
     if (!changed && !anyRemoved) return;
     linkVerts_.clear();
     linkRad_.clear();
@@ -863,9 +865,12 @@ void NavWorld::update(float dt) {
                 turns = true;
             }
         }
-        if (moves && turns) t->SetPositionAndRotation(wp, wq);
-        else if (moves) t->position(wp);
-        else if (turns) t->rotation(wq);
+        if (moves && turns)
+            t->SetPositionAndRotation(wp, wq);
+        else if (moves)
+            t->position(wp);
+        else if (turns)
+            t->rotation(wq);
         a->written_ = t->position();
         a->version_ = t->version();
 

@@ -21,8 +21,10 @@ OffMeshLink::~OffMeshLink() {
 void OffMeshLink::OnActiveChanged(bool active) {
     if (active == registered_) return;
     registered_ = active;
-    if (active) NavWorld::get().addLink(this);
-    else NavWorld::get().removeLink(this);
+    if (active)
+        NavWorld::get().addLink(this);
+    else
+        NavWorld::get().removeLink(this);
 }
 
 void OffMeshLink::OnDestroy() {

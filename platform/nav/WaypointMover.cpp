@@ -107,12 +107,12 @@ void WaypointMover::Update() {
     // What was left of this frame's step carries into the next round.
     float over = backwards_ ? std::max(0.0f, -raw) : std::max(0.0f, raw - total);
     switch (loopType) {
-    case WaypointLoop::None: moving_ = false; break;
-    case WaypointLoop::Loop: travelled_ = std::min(over, total); break;
-    case WaypointLoop::PingPong:
-        backwards_ = !backwards_;
-        travelled_ = backwards_ ? std::max(0.0f, total - over) : std::min(over, total);
-        break;
+        case WaypointLoop::None: moving_ = false; break;
+        case WaypointLoop::Loop: travelled_ = std::min(over, total); break;
+        case WaypointLoop::PingPong:
+            backwards_ = !backwards_;
+            travelled_ = backwards_ ? std::max(0.0f, total - over) : std::min(over, total);
+            break;
     }
     // Last: the receiver may stop, restart or destroy the mover.
     if (!endMessage.empty()) gameObject()->SendMessage(endMessage);

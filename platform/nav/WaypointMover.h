@@ -21,11 +21,11 @@ public:
     Ref<WaypointPath> pathContainer;
     float speed = 5.0f;
     bool timeBased = false;
-    bool onStart = false;     // start moving on the first frame
-    bool moveToPath = false;  // fly from where it is to the first point instead of jumping there
+    bool onStart = false;    // start moving on the first frame
+    bool moveToPath = false; // fly from where it is to the first point instead of jumping there
     bool orientToPath = true;
     WaypointLoop loopType = WaypointLoop::None;
-    std::string endMessage;   // e.g. "DamagetoPlayer"
+    std::string endMessage; // e.g. "DamagetoPlayer"
 
     void SetPath(WaypointPath* path);
     void StartMove();

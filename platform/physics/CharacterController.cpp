@@ -75,8 +75,8 @@ struct CapsuleSweep : btCollisionWorld::ConvexResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         hitObject = r.m_hitCollisionObject;
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -93,8 +93,8 @@ struct Penetrations : btCollisionWorld::ContactResultCallback {
         if (!b || b->trigger) return false;
         return PhysicsWorld::get().layersCollide(layer, b->layer);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
         float d = float(cp.getDistance());
         if (d >= 0.0f) return 0;
         // The normal points from the other body to the capsule when the capsule is body 0.

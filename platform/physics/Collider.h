@@ -91,8 +91,8 @@ private:
     bool registered_ = false;
     bool dirty_ = false;
     Rigidbody* attached_ = nullptr;
-    std::unique_ptr<PhysicsBody> body_;   // own body (scenery, triggers, characters)
-    PhysicsBody* memberOf_ = nullptr;     // a Rigidbody's body this collider shapes
+    std::unique_ptr<PhysicsBody> body_; // own body (scenery, triggers, characters)
+    PhysicsBody* memberOf_ = nullptr;   // a Rigidbody's body this collider shapes
     std::unique_ptr<ColliderShape> shape_;
 };
 

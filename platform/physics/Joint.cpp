@@ -59,8 +59,10 @@ void Joint::enableCollision(bool v) {
 void Joint::OnActiveChanged(bool active) {
     if (active == registered_) return;
     registered_ = active;
-    if (active) PhysicsWorld::get().jointChanged(this);
-    else PhysicsWorld::get().jointGone(this);
+    if (active)
+        PhysicsWorld::get().jointChanged(this);
+    else
+        PhysicsWorld::get().jointGone(this);
 }
 
 void Joint::OnDestroy() {

@@ -72,7 +72,8 @@ bool gs::Codec<gs::LayerMask>::load(LayerMask& out, const nlohmann::json& j, con
         long long n = -1;
         if (e.is_number_integer())
             layer = codec::jsonInt(e, 0, 31, n) ? int(n) : -1;
-        else if (e.is_string()) layer = LayerMask::NameToLayer(e.get<std::string>());
+        else if (e.is_string())
+            layer = LayerMask::NameToLayer(e.get<std::string>());
         if (layer < 0 || layer > 31) return err = "unknown layer " + e.dump(), false;
         mask |= int(1u << unsigned(layer));
     }

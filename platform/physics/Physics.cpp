@@ -38,8 +38,10 @@ bool wantsTriggers(QueryTriggerInteraction q) {
 }
 
 void prepare() {
-    if (autoSync) PhysicsWorld::get().syncTransforms();
-    else PhysicsWorld::get().flush();
+    if (autoSync)
+        PhysicsWorld::get().syncTransforms();
+    else
+        PhysicsWorld::get().flush();
 }
 
 bool containsPoint(const Collider* c, const glm::vec3& p) {
@@ -81,8 +83,8 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
         m_collisionObject = r.m_collisionObject;
         object = r.m_collisionObject;
         child = idx;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -109,8 +111,8 @@ struct AllRays : btCollisionWorld::RayResultCallback {
             if (c && containsPoint(c, origin)) return m_closestHitFraction;
         }
         m_collisionObject = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({r.m_collisionObject, idx, float(r.m_hitFraction), n});
         return m_closestHitFraction;
     }
@@ -132,8 +134,8 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
         object = r.m_hitCollisionObject;
         child = childIndex(r.m_localShapeInfo);
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -200,7 +202,8 @@ float entryBound(const btCollisionShape* shape, const btTransform& at, const btV
         t = ballEntry(o, d, len, static_cast<const btSphereShape*>(shape)->getRadius() + kRaySkin);
     } else if (type == BOX_SHAPE_PROXYTYPE) {
         // The slabs of the grown box: the ray misses when the spans it spends inside them do not meet.
-        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(kRaySkin, kRaySkin, kRaySkin);
+        const btVector3 h =
+            static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(kRaySkin, kRaySkin, kRaySkin);
         float enter = 0.0f, leave = len;
         for (int i = 0; i < 3; ++i) {
             if (std::abs(d[i]) < 1e-9f) {
@@ -271,11 +274,13 @@ struct RayWalk : btBroadphaseRayCallback {
     }
     void finish() {
         // Ties keep the broadphase's order, so a run is the same on every machine.
-        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.entry < b.entry; });
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.entry < b.entry; });
         btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
         for (const Candidate& c : candidates) {
             if (btScalar(c.entry) >= result.m_closestHitFraction) break;
-            btCollisionWorld::rayTestSingle(fromT, toT, c.object, c.object->getCollisionShape(), c.object->getWorldTransform(), result);
+            btCollisionWorld::rayTestSingle(fromT, toT, c.object, c.object->getCollisionShape(), c.object->getWorldTransform(),
+                                            result);
         }
     }
 };
@@ -300,8 +305,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     glm::vec3 dir = unit(direction);
     if (dir == glm::vec3(0.0f) || !(maxDistance > 0.0f)) return false;
     prepare();
@@ -316,8 +321,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     glm::vec3 dir = unit(direction);
     if (dir == glm::vec3(0.0f) || !(maxDistance > 0.0f)) return out;
@@ -325,7 +330,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     float len = std::min(maxDistance, kMaxRay);
     AllRays cb(layerMask, wantsTriggers(triggers), origin);
     rayTest(origin, origin + dir * len, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
     // One hit per collider: the nearest (a mesh reports every triangle it crosses).
     for (const auto& h : cb.hits) {
         Collider* c = PhysicsWorld::get().colliderOf(h.object, h.child);
@@ -347,8 +353,8 @@ bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit&
     return Raycast(start, d, hit, len, layerMask, triggers);
 }
 
-bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggerInteraction triggers) {
     glm::vec3 dir = unit(direction);
     if (dir == glm::vec3(0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
     prepare();

@@ -45,15 +45,14 @@ public:
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = Infinity,
+                                              int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
-                         int layerMask = DefaultRaycastLayers,
+    static bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit, int layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A ball of `radius` swept along the ray; the hit point lies on the collider.
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,

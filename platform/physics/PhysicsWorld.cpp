@@ -80,51 +80,53 @@ std::unique_ptr<ColliderShape> buildShape(const Collider* c, bool dynamicBody) {
     out->scale = s;
     out->offset = g.center * s;
     switch (g.kind) {
-    case ColliderGeometry::Kind::Box: {
-        glm::vec3 h = glm::max(g.halfExtents * s, glm::vec3(1e-4f));
-        auto box = std::make_unique<btBoxShape>(toBt(h));
-        // The margin sits inside the box's extents; keep it small against thin boards.
-        box->setMargin(std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})));
-        out->shape = std::move(box);
-        break;
-    }
-    case ColliderGeometry::Kind::Sphere:
-        out->shape = std::make_unique<btSphereShape>(std::max(1e-4f, g.radius * std::max({s.x, s.y, s.z})));
-        break;
-    case ColliderGeometry::Kind::Capsule: {
-        int ax = std::clamp(g.axis, 0, 2);
-        float across = 0.0f;
-        for (int i = 0; i < 3; ++i)
-            if (i != ax) across = std::max(across, s[i]);
-        float r = std::max(1e-4f, g.radius * across);
-        float h = g.height * s[ax];
-        float cyl = std::max(0.0f, h - 2.0f * r);
-        if (ax == 0) out->shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-        else if (ax == 2) out->shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-        else out->shape = std::make_unique<btCapsuleShape>(r, cyl);
-        break;
-    }
-    case ColliderGeometry::Kind::Mesh: {
-        out->offset = glm::vec3(0.0f);
-        if (!g.mesh || g.mesh->indices.size() < 3 || g.mesh->vertices.empty()) return nullptr;
-        out->vertices.reserve(g.mesh->vertices.size());
-        for (const auto& v : g.mesh->vertices) out->vertices.push_back(toBt(v * s));
-        if (g.convex || dynamicBody) {
-            auto hull = std::make_unique<btConvexHullShape>();
-            for (const auto& v : out->vertices) hull->addPoint(v, false);
-            hull->recalcLocalAabb();
-            out->shape = std::move(hull);
+        case ColliderGeometry::Kind::Box: {
+            glm::vec3 h = glm::max(g.halfExtents * s, glm::vec3(1e-4f));
+            auto box = std::make_unique<btBoxShape>(toBt(h));
+            // The margin sits inside the box's extents; keep it small against thin boards.
+            box->setMargin(std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})));
+            out->shape = std::move(box);
             break;
         }
-        out->indices.reserve(g.mesh->indices.size());
-        for (unsigned i : g.mesh->indices)
-            out->indices.push_back(i < g.mesh->vertices.size() ? int(i) : 0);
-        out->meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-            int(out->indices.size() / 3), out->indices.data(), int(3 * sizeof(int)), int(out->vertices.size()),
-            const_cast<btScalar*>(&out->vertices[0].x()), int(sizeof(btVector3)));
-        out->shape = std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
-        break;
-    }
+        case ColliderGeometry::Kind::Sphere:
+            out->shape = std::make_unique<btSphereShape>(std::max(1e-4f, g.radius * std::max({s.x, s.y, s.z})));
+            break;
+        case ColliderGeometry::Kind::Capsule: {
+            int ax = std::clamp(g.axis, 0, 2);
+            float across = 0.0f;
+            for (int i = 0; i < 3; ++i)
+                if (i != ax) across = std::max(across, s[i]);
+            float r = std::max(1e-4f, g.radius * across);
+            float h = g.height * s[ax];
+            float cyl = std::max(0.0f, h - 2.0f * r);
+            if (ax == 0)
+                out->shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (ax == 2)
+                out->shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            else
+                out->shape = std::make_unique<btCapsuleShape>(r, cyl);
+            break;
+        }
+        case ColliderGeometry::Kind::Mesh: {
+            out->offset = glm::vec3(0.0f);
+            if (!g.mesh || g.mesh->indices.size() < 3 || g.mesh->vertices.empty()) return nullptr;
+            out->vertices.reserve(g.mesh->vertices.size());
+            for (const auto& v : g.mesh->vertices) out->vertices.push_back(toBt(v * s));
+            if (g.convex || dynamicBody) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (const auto& v : out->vertices) hull->addPoint(v, false);
+                hull->recalcLocalAabb();
+                out->shape = std::move(hull);
+                break;
+            }
+            out->indices.reserve(g.mesh->indices.size());
+            for (unsigned i : g.mesh->indices) out->indices.push_back(i < g.mesh->vertices.size() ? int(i) : 0);
+            out->meshInterface = std::make_unique<btTriangleIndexVertexArray>(
+                int(out->indices.size() / 3), out->indices.data(), int(3 * sizeof(int)), int(out->vertices.size()),
+                const_cast<btScalar*>(&out->vertices[0].x()), int(sizeof(btVector3)));
+            out->shape = std::make_unique<btBvhTriangleMeshShape>(out->meshInterface.get(), true);
+            break;
+        }
     }
     out->shape->setUserPointer(const_cast<Collider*>(c));
     return out;
@@ -168,15 +170,13 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     // Kinematic bodies meet scenery only for triggers; the flag silences Bullet's console warning.
-    dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() |
-                                    btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    dispatcher_->setDispatcherFlags(dispatcher_->getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // A moving box's entry is stretched ahead of it by half its size, so a walking body's hit
     // boxes are re-entered every few steps rather than every step.
     broadphase_->setVelocityPrediction(1.0f);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<FollowingWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                              config_.get());
+    world_ = std::make_unique<FollowingWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBt(gravity_));
     // Scenery is rarely moved; its boxes are updated when it is.
     world_->setForceUpdateAllAabbs(false);
@@ -189,8 +189,10 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::installHooks() {
     if (hooksInstalled_) return;
     hooksInstalled_ = true;
-    World::get().addHook(FramePhase::FixedStep, [this](float dt) { step(dt); }, 0);
-    World::get().addHook(FramePhase::AfterFixedStep, [this](float) { dispatchTriggers(); }, 0);
+    World::get().addHook(
+        FramePhase::FixedStep, [this](float dt) { step(dt); }, 0);
+    World::get().addHook(
+        FramePhase::AfterFixedStep, [this](float) { dispatchTriggers(); }, 0);
 }
 
 // ---- settings ----
@@ -369,8 +371,10 @@ void PhysicsWorld::kinematicChanged(Rigidbody* rb) {
         b->kind = PhysicsBody::Kind::Dynamic;
         btVector3 inertia(0, 0, 0);
         float m = std::max(rb->mass(), 1e-4f);
-        if (body->getCollisionShape() != b->empty.get()) body->getCollisionShape()->calculateLocalInertia(m, inertia);
-        else inertia = btVector3(m, m, m) * 0.1f;
+        if (body->getCollisionShape() != b->empty.get())
+            body->getCollisionShape()->calculateLocalInertia(m, inertia);
+        else
+            inertia = btVector3(m, m, m) * 0.1f;
         body->setMassProps(m, inertia);
         body->updateInertiaTensor();
         body->setCollisionFlags(body->getCollisionFlags() & ~kKinematicFlags);
@@ -454,8 +458,10 @@ void PhysicsWorld::rebuildColliderBody(Collider* c) {
     b->object->setUserPointer(b.get());
     int flags = b->object->getCollisionFlags();
     if (b->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (b->kind == PhysicsBody::Kind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    else flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (b->kind == PhysicsBody::Kind::Kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
     b->object->setCollisionFlags(flags);
     b->object->forceActivationState(b->kind == PhysicsBody::Kind::Kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     glm::vec3 p;
@@ -552,8 +558,10 @@ void PhysicsWorld::rebuildRigidbody(Rigidbody* rb) {
     } else {
         float m = std::max(rb->mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (shape != b->empty.get()) shape->calculateLocalInertia(m, inertia);
-        else inertia = btVector3(m, m, m) * 0.1f;
+        if (shape != b->empty.get())
+            shape->calculateLocalInertia(m, inertia);
+        else
+            inertia = btVector3(m, m, m) * 0.1f;
         body->setMassProps(m, inertia);
         body->setCollisionFlags(flags);
         body->forceActivationState(ACTIVE_TAG);
@@ -584,8 +592,10 @@ void PhysicsWorld::rebuildRigidbody(Rigidbody* rb) {
     addBody(b);
     if (!rb->isKinematic()) {
         int f = body->getFlags();
-        if (rb->useGravity()) f &= ~BT_DISABLE_WORLD_GRAVITY;
-        else f |= BT_DISABLE_WORLD_GRAVITY;
+        if (rb->useGravity())
+            f &= ~BT_DISABLE_WORLD_GRAVITY;
+        else
+            f |= BT_DISABLE_WORLD_GRAVITY;
         body->setFlags(f);
         body->setGravity(rb->useGravity() ? toBt(gravity_) : btVector3(0, 0, 0));
         body->setLinearVelocity(toBt(keepVelocity));
@@ -603,8 +613,10 @@ void PhysicsWorld::addBody(PhysicsBody* b) {
     if (b->inWorld) return;
     int group = int(1u << unsigned(std::clamp(b->layer, 0, 31)));
     int mask = int(collideMask_[std::clamp(b->layer, 0, 31)]);
-    if (b->rigidbody) world_->addRigidBody(b->rigid(), group, mask);
-    else world_->addCollisionObject(b->object.get(), group, mask);
+    if (b->rigidbody)
+        world_->addRigidBody(b->rigid(), group, mask);
+    else
+        world_->addCollisionObject(b->object.get(), group, mask);
     b->inWorld = true;
     b->boxValid = false;
     if (b->kind == PhysicsBody::Kind::Dynamic) {
@@ -670,8 +682,10 @@ void PhysicsWorld::forgetDue(PhysicsBody* b) {
 
 void PhysicsWorld::removeBody(PhysicsBody* b) {
     if (!b->inWorld) return;
-    if (b->rigidbody) world_->removeRigidBody(b->rigid());
-    else world_->removeCollisionObject(b->object.get());
+    if (b->rigidbody)
+        world_->removeRigidBody(b->rigid());
+    else
+        world_->removeCollisionObject(b->object.get());
     b->inWorld = false;
     unwatchBody(b);
     forgetDue(b);
@@ -717,8 +731,10 @@ void PhysicsWorld::placeConstraint(Joint* j) {
     auto dynamic = [](const Rigidbody* rb) { return rb && rb->body_ && rb->body_->kind == PhysicsBody::Kind::Dynamic; };
     bool want = dynamic(jc->a) || dynamic(jc->b);
     if (want == jc->inWorld) return;
-    if (want) world_->addConstraint(jc->constraint.get(), jc->noCollision);
-    else world_->removeConstraint(jc->constraint.get());
+    if (want)
+        world_->addConstraint(jc->constraint.get(), jc->noCollision);
+    else
+        world_->removeConstraint(jc->constraint.get());
     jc->inWorld = want;
 }
 
@@ -768,34 +784,40 @@ void PhysicsWorld::rebuildJoint(Joint* j) {
 
     std::unique_ptr<btTypedConstraint> c;
     switch (setup.kind) {
-    case JointSettings::Kind::Fixed:
-        if (b) c = std::make_unique<btFixedConstraint>(*a, *b, fa, fb);
-        else c = std::make_unique<btFixedConstraint>(*a, btTypedConstraint::getFixedBody(), fa, fb);
-        break;
-    case JointSettings::Kind::Hinge: {
-        // Bullet hinges turn about their frame's Z axis; the joint's axis is the frame's X.
-        glm::quat zf = frame * glm::quat_cast(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)));
-        btTransform wz = toBt(pivot, zf);
-        btTransform za = a->getCenterOfMassTransform().inverse() * wz;
-        btTransform zb = b ? b->getCenterOfMassTransform().inverse() * wz : wz;
-        std::unique_ptr<btHingeConstraint> h;
-        if (b) h = std::make_unique<btHingeConstraint>(*a, *b, za, zb);
-        else h = std::make_unique<btHingeConstraint>(*a, za);
-        if (setup.useLimits) h->setLimit(glm::radians(setup.minAngle), glm::radians(setup.maxAngle));
-        c = std::move(h);
-        break;
-    }
-    case JointSettings::Kind::ConeTwist: {
-        std::unique_ptr<btConeTwistConstraint> ct;
-        if (b) ct = std::make_unique<btConeTwistConstraint>(*a, *b, fa, fb);
-        else ct = std::make_unique<btConeTwistConstraint>(*a, fa);
-        float twist = 0.5f * std::abs(setup.highTwist - setup.lowTwist);
-        // Bullet: span 1 about Z (across), span 2 about Y (the swing axis), twist about X.
-        ct->setLimit(glm::radians(std::max(setup.swing2, 1.0f)), glm::radians(std::max(setup.swing1, 1.0f)),
-                     glm::radians(std::max(twist, 1.0f)), 0.9f, 0.3f, 1.0f);
-        c = std::move(ct);
-        break;
-    }
+        case JointSettings::Kind::Fixed:
+            if (b)
+                c = std::make_unique<btFixedConstraint>(*a, *b, fa, fb);
+            else
+                c = std::make_unique<btFixedConstraint>(*a, btTypedConstraint::getFixedBody(), fa, fb);
+            break;
+        case JointSettings::Kind::Hinge: {
+            // Bullet hinges turn about their frame's Z axis; the joint's axis is the frame's X.
+            glm::quat zf = frame * glm::quat_cast(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0)));
+            btTransform wz = toBt(pivot, zf);
+            btTransform za = a->getCenterOfMassTransform().inverse() * wz;
+            btTransform zb = b ? b->getCenterOfMassTransform().inverse() * wz : wz;
+            std::unique_ptr<btHingeConstraint> h;
+            if (b)
+                h = std::make_unique<btHingeConstraint>(*a, *b, za, zb);
+            else
+                h = std::make_unique<btHingeConstraint>(*a, za);
+            if (setup.useLimits) h->setLimit(glm::radians(setup.minAngle), glm::radians(setup.maxAngle));
+            c = std::move(h);
+            break;
+        }
+        case JointSettings::Kind::ConeTwist: {
+            std::unique_ptr<btConeTwistConstraint> ct;
+            if (b)
+                ct = std::make_unique<btConeTwistConstraint>(*a, *b, fa, fb);
+            else
+                ct = std::make_unique<btConeTwistConstraint>(*a, fa);
+            float twist = 0.5f * std::abs(setup.highTwist - setup.lowTwist);
+            // Bullet: span 1 about Z (across), span 2 about Y (the swing axis), twist about X.
+            ct->setLimit(glm::radians(std::max(setup.swing2, 1.0f)), glm::radians(std::max(setup.swing1, 1.0f)),
+                         glm::radians(std::max(twist, 1.0f)), 0.9f, 0.3f, 1.0f);
+            c = std::move(ct);
+            break;
+        }
     }
     a->activate(true);
     if (b) b->activate(true);
@@ -917,8 +939,7 @@ void PhysicsWorld::syncTransforms() {
     for (PhysicsBody* b : touched_) {
         if (!b->inWorld) continue;
         // Hit boxes of a body whose pose is held keep the pose of its last played frame.
-        if (b->kind == PhysicsBody::Kind::Kinematic && !b->trigger && !b->character &&
-            b->transform->followersMayLag()) {
+        if (b->kind == PhysicsBody::Kind::Kinematic && !b->trigger && !b->character && b->transform->followersMayLag()) {
             b->held = true;
             held_.push_back(b);
             continue;
@@ -953,8 +974,10 @@ void PhysicsWorld::syncTransforms() {
                 // out now, unless the step about to run replaces it anyway; the pose the step
                 // left is where the next velocity starts.
                 if (b->velocityPending) {
-                    if (stepping_) b->velocityPending = false;
-                    else settleVelocity(b);
+                    if (stepping_)
+                        b->velocityPending = false;
+                    else
+                        settleVelocity(b);
                 }
                 body->setInterpolationWorldTransform(body->getWorldTransform());
                 b->kinematicDue = true;
@@ -1123,8 +1146,10 @@ void PhysicsWorld::dispatchTriggers() {
             for (auto& ref : comps) {
                 Component* c = ref.get();
                 if (!c || !otherRef) continue;
-                if (enter) c->OnTriggerEnter(otherRef.get());
-                else c->OnTriggerExit(otherRef.get());
+                if (enter)
+                    c->OnTriggerEnter(otherRef.get());
+                else
+                    c->OnTriggerExit(otherRef.get());
             }
         }
     };

@@ -60,9 +60,9 @@ struct PhysicsBody {
     Transform* transform = nullptr;  // whose pose the body follows, or writes when dynamic
     unsigned version = 0;            // transform version last read or written
     std::vector<unsigned> childVersions;
-    glm::vec3 offset{0.0f};          // body origin in the transform's rotated, scaled frame
-    glm::vec3 scale{1.0f};           // transform scale the shapes were built for
-    unsigned scaleVersion = ~0u;     // transform scale version last compared with `scale`
+    glm::vec3 offset{0.0f};                    // body origin in the transform's rotated, scaled frame
+    glm::vec3 scale{1.0f};                     // transform scale the shapes were built for
+    unsigned scaleVersion = ~0u;               // transform scale version last compared with `scale`
     std::unique_ptr<btCollisionObject> object; // a btRigidBody for Rigidbody bodies
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
@@ -71,12 +71,12 @@ struct PhysicsBody {
     // Bookkeeping of the moved-only passes (see PhysicsWorld::syncTransforms).
     std::vector<Transform*> watched; // transforms whose change notices reach this body
     unsigned touchStamp = 0;
-    bool kinematicDue = false;  // a kinematic pose to turn into a velocity at the next step
+    bool kinematicDue = false;    // a kinematic pose to turn into a velocity at the next step
     bool velocityPending = false; // the last step's kinematic velocity is still to be worked out
-    bool boxValid = false;           // boxMin/boxMax hold the follower's broadphase entry
+    bool boxValid = false;        // boxMin/boxMax hold the follower's broadphase entry
     btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     bool kinematicSaved = false; // got a velocity at the last step: must be saved again
-    bool held = false;          // moved while its body's pose was held: synced when released
+    bool held = false;           // moved while its body's pose was held: synced when released
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
     bool hasBody() const { return kind != Kind::Static || attached || character; }
@@ -184,13 +184,13 @@ private:
     // Bodies following each watched transform, at the transform's follower slot.
     std::vector<std::vector<PhysicsBody*>> followersOf_;
     std::vector<int> freeSlots_;
-    std::vector<Transform*> moved_;          // scratch: the taken moved queue
-    std::vector<PhysicsBody*> touched_;      // scratch: bodies on moved transforms
+    std::vector<Transform*> moved_;     // scratch: the taken moved queue
+    std::vector<PhysicsBody*> touched_; // scratch: bodies on moved transforms
     std::vector<PhysicsBody*> kinematicDue_;
     std::vector<PhysicsBody*> kinematicSaved_;
     std::vector<PhysicsBody*> held_;
     unsigned touchStamp_ = 0;
-    bool stepping_ = false; // inside step()'s own sync
+    bool stepping_ = false;   // inside step()'s own sync
     float velocityDt_ = 0.0f; // the last step's length, for the velocities still owed
     unsigned layerStamp_ = ~0u;
 

@@ -55,26 +55,26 @@ Ragdoll* Ragdoll::Build(GameObject* root, const std::vector<RagdollBone>& bones)
         GameObject* g = t->gameObject();
         if (!setup.tag.empty()) g->tag(setup.tag);
         switch (setup.shape) {
-        case ColliderGeometry::Kind::Box: {
-            auto* c = g->AddComponent<BoxCollider>();
-            c->center(setup.center);
-            c->size(setup.size);
-            break;
-        }
-        case ColliderGeometry::Kind::Sphere: {
-            auto* c = g->AddComponent<SphereCollider>();
-            c->center(setup.center);
-            c->radius(setup.radius);
-            break;
-        }
-        default: {
-            auto* c = g->AddComponent<CapsuleCollider>();
-            c->center(setup.center);
-            c->radius(setup.radius);
-            c->height(setup.height);
-            c->direction(setup.axis);
-            break;
-        }
+            case ColliderGeometry::Kind::Box: {
+                auto* c = g->AddComponent<BoxCollider>();
+                c->center(setup.center);
+                c->size(setup.size);
+                break;
+            }
+            case ColliderGeometry::Kind::Sphere: {
+                auto* c = g->AddComponent<SphereCollider>();
+                c->center(setup.center);
+                c->radius(setup.radius);
+                break;
+            }
+            default: {
+                auto* c = g->AddComponent<CapsuleCollider>();
+                c->center(setup.center);
+                c->radius(setup.radius);
+                c->height(setup.height);
+                c->direction(setup.axis);
+                break;
+            }
         }
         auto* rb = g->AddComponent<Rigidbody>();
         rb->mass(setup.mass);

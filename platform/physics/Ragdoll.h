@@ -25,11 +25,11 @@ struct RagdollBone {
     ColliderGeometry::Kind shape = ColliderGeometry::Kind::Capsule;
     glm::vec3 center{0.0f}; // in the bone's space
     float radius = 0.1f;
-    float height = 0.4f;    // capsule, along `axis`
+    float height = 0.4f; // capsule, along `axis`
     int axis = 1;
-    glm::vec3 size{0.2f};   // box
+    glm::vec3 size{0.2f}; // box
     float mass = 5.0f;
-    std::string tag;        // given to the bone's object when not empty ("Zombie_Head")
+    std::string tag; // given to the bone's object when not empty ("Zombie_Head")
     Joint joint = Joint::Cone;
     glm::vec3 jointAxis{1.0f, 0.0f, 0.0f};
     glm::vec3 swingAxis{0.0f, 1.0f, 0.0f};

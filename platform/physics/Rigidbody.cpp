@@ -110,8 +110,10 @@ void Rigidbody::isKinematic(bool v) {
     if (body_)
         for (Collider* c : body_->children)
             if (c->geometry().kind == ColliderGeometry::Kind::Mesh) meshes = true;
-    if (meshes) touchColliders(this);
-    else PhysicsWorld::get().kinematicChanged(this);
+    if (meshes)
+        touchColliders(this);
+    else
+        PhysicsWorld::get().kinematicChanged(this);
 }
 
 void Rigidbody::freezeRotation(bool v) {
@@ -173,27 +175,25 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!b || isKinematic_) return;
     btVector3 f = toBt(force);
     switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f); break;
+        case ForceMode::Force: b->applyCentralForce(f); break;
+        case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
+        case ForceMode::Impulse: b->applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f); break;
     }
     b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
-    AddForce(transform()->rotation() * force, mode);
-}
+void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) { AddForce(transform()->rotation() * force, mode); }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     btRigidBody* b = liveBody(this, body_);
     if (!b || isKinematic_) return;
     btVector3 t = toBt(torque);
     switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t); break;
+        case ForceMode::Force: b->applyTorque(t); break;
+        case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t); break;
+        case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
+        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t); break;
     }
     b->activate(true);
 }
@@ -204,10 +204,10 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
     btVector3 f = toBt(force);
     btVector3 rel = toBt(position) - b->getCenterOfMassPosition();
     switch (mode) {
-    case ForceMode::Force: b->applyForce(f, rel); break;
-    case ForceMode::Acceleration: b->applyForce(f * mass_, rel); break;
-    case ForceMode::Impulse: b->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f * mass_, rel); break;
+        case ForceMode::Force: b->applyForce(f, rel); break;
+        case ForceMode::Acceleration: b->applyForce(f * mass_, rel); break;
+        case ForceMode::Impulse: b->applyImpulse(f, rel); break;
+        case ForceMode::VelocityChange: b->applyImpulse(f * mass_, rel); break;
     }
     b->activate(true);
 }

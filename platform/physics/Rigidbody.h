@@ -82,7 +82,7 @@ private:
     bool registered_ = false;
     bool dirty_ = false;
 
-    glm::vec3 velocity_{0.0f};        // until the body exists
+    glm::vec3 velocity_{0.0f}; // until the body exists
     glm::vec3 angularVelocity_{0.0f};
     std::unique_ptr<PhysicsBody> body_;
 };

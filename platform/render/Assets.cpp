@@ -65,31 +65,33 @@ bool generate(std::string_view kind, std::string_view name) {
 std::shared_ptr<Texture2D> loadTexture(std::string_view name) {
     if (safeName(name)) {
         // Pictures made at build time (the level pictures) first, then the shipped ones.
-        for (const std::filesystem::path& dir : {std::filesystem::path(GS_GENERATED_TEXTURES_DIR), Paths::contentDir() / "textures"})
-        for (const char* ext : {".png", ".jpg", ".jpeg"}) {
-            auto path = dir / (std::string(name) + ext);
-            std::string bytes;
-            if (!readFile(path, bytes)) continue;
-            std::string reason;
-            auto img = PictureDecoder::decode(bytes, path.string(), &reason);
-            if (img) {
-                auto t = Texture2D::FromImage(*img, std::string(name));
-                // The file is still there to decode again: only the GPU keeps the picture, and
-                // nothing keeps it until it is first drawn (a menu names twenty level pictures
-                // and shows them on one page).
-                t->releasePixelsAfterUpload([path] {
-                    std::string again;
-                    if (!readFile(path, again)) return std::vector<std::uint8_t>();
-                    auto re = PictureDecoder::decode(again, path.string(), nullptr);
-                    if (!re) return std::vector<std::uint8_t>();
-                    return std::move(Texture2D::FromImage(*re, {})->mutablePixels());
-                });
-                t->releasePixelsNow();
-                return t;
+        for (const std::filesystem::path& dir :
+             {std::filesystem::path(GS_GENERATED_TEXTURES_DIR), Paths::contentDir() / "textures"})
+            for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+                auto path = dir / (std::string(name) + ext);
+                std::string bytes;
+                if (!readFile(path, bytes)) continue;
+                std::string reason;
+                auto img = PictureDecoder::decode(bytes, path.string(), &reason);
+                if (img) {
+                    auto t = Texture2D::FromImage(*img, std::string(name));
+                    // The file is still there to decode again: only the GPU keeps the picture, and
+                    // nothing keeps it until it is first drawn (a menu names twenty level pictures
+                    // and shows them on one page).
+                    t->releasePixelsAfterUpload([path] {
+                        std::string again;
+                        if (!readFile(path, again)) return std::vector<std::uint8_t>();
+                        auto re = PictureDecoder::decode(again, path.string(), nullptr);
+                        if (!re) return std::vector<std::uint8_t>();
+                        return std::move(Texture2D::FromImage(*re, {})->mutablePixels());
+                    });
+                    t->releasePixelsNow();
+                    return t;
+                }
+                Log::error("render",
+                           "texture " + std::string(name) + " could not be decoded (" + reason + "); drawing a placeholder");
+                return Texture2D::Placeholder(std::string(name));
             }
-            Log::error("render", "texture " + std::string(name) + " could not be decoded (" + reason + "); drawing a placeholder");
-            return Texture2D::Placeholder(std::string(name));
-        }
     }
     Log::error("render", "texture " + std::string(name) + " not found; drawing a placeholder");
     return Texture2D::Placeholder(std::string(name));
@@ -172,12 +174,16 @@ std::shared_ptr<Material> Assets::material(std::string_view name) {
         nlohmann::json j;
         std::string err;
         if (JsonReader::parse(text, path.string(), j, err)) m = Material::FromJson(j, std::string(name), err);
-        if (!m) Log::error("render", "material " + std::string(name) + " (" + path.string() + "): " + err + "; drawing a placeholder");
+        if (!m)
+            Log::error("render",
+                       "material " + std::string(name) + " (" + path.string() + "): " + err + "; drawing a placeholder");
     } else {
         Log::error("render", "material " + std::string(name) + " not found; drawing a placeholder");
     }
-    if (!m) m = Material::Placeholder(std::string(name));
-    else s.remakeable[kMaterials].insert(std::string(name));
+    if (!m)
+        m = Material::Placeholder(std::string(name));
+    else
+        s.remakeable[kMaterials].insert(std::string(name));
     s.materials[std::string(name)] = m;
     return m;
 }
@@ -199,8 +205,10 @@ namespace {
 // What code registers stays for good, unless the generator made it (it makes it again).
 void registered(int kind, const std::string& name) {
     Store& s = store();
-    if (s.generating) s.remakeable[kind].insert(name);
-    else s.remakeable[kind].erase(name);
+    if (s.generating)
+        s.remakeable[kind].insert(name);
+    else
+        s.remakeable[kind].erase(name);
 }
 
 template <class Map>

@@ -149,8 +149,10 @@ void Draw2D::triangles(const Vertex2D* vertices, int vertexCount, const std::uin
     auto base = std::uint32_t(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i)
-        if (indices[i] < std::uint32_t(vertexCount)) idx.push_back(base + indices[i]);
-        else idx.push_back(base);
+        if (indices[i] < std::uint32_t(vertexCount))
+            idx.push_back(base + indices[i]);
+        else
+            idx.push_back(base);
 }
 
 void Draw2D::uploadGlyphPages() {

@@ -34,7 +34,7 @@ public:
         Texture2D* texture = nullptr; // an image batch's texture (white when drawn without one)
         int glyphPage = -1;           // a glyph batch's page; -1 for an image batch
         bool clipped = false;
-        glm::vec4 clip{0.0f};         // x, y, width, height in pixels
+        glm::vec4 clip{0.0f}; // x, y, width, height in pixels
         int firstIndex = 0;
         int indexCount = 0;
     };
@@ -54,8 +54,8 @@ public:
               const glm::vec4& uv = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
     void glyph(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, int page);
     // Any triangles (filled images, discs); every vertex uses the same texture or glyph page.
-    void triangles(const Vertex2D* vertices, int vertexCount, const std::uint32_t* indices, int indexCount,
-                   Texture2D* texture, int glyphPage = -1);
+    void triangles(const Vertex2D* vertices, int vertexCount, const std::uint32_t* indices, int indexCount, Texture2D* texture,
+                   int glyphPage = -1);
 
     // Everything after this call is cut to the rectangle (x, y, width, height in pixels).
     void setClip(const glm::vec4& xywh);

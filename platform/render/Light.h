@@ -16,7 +16,7 @@ enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 class Light : public Behaviour {
     GS_COMPONENT(Light, Behaviour)
 public:
-    static constexpr int kMaxLights = 16;          // per camera
+    static constexpr int kMaxLights = 16; // per camera
     static constexpr int kMaxLightsPerObject = 8;
 
     ~Light() override;

@@ -32,9 +32,12 @@ void Material::color(const glm::vec4& c) { color_ = c; }
 void Material::mainTexture(std::shared_ptr<Texture2D> t) { mainTexture_ = std::move(t); }
 
 void Material::SetColor(std::string_view p, const glm::vec4& c) {
-    if (p == "_Color" || p == "_TintColor" || p == "_BaseColor") color_ = c;
-    else if (p == "_EmissionColor") emission_ = c;
-    else colors_[std::string(p)] = c;
+    if (p == "_Color" || p == "_TintColor" || p == "_BaseColor")
+        color_ = c;
+    else if (p == "_EmissionColor")
+        emission_ = c;
+    else
+        colors_[std::string(p)] = c;
 }
 
 glm::vec4 Material::GetColor(std::string_view p) const {
@@ -45,9 +48,12 @@ glm::vec4 Material::GetColor(std::string_view p) const {
 }
 
 void Material::SetTexture(std::string_view p, std::shared_ptr<Texture2D> t) {
-    if (p == "_MainTex" || p == "_BaseMap") mainTexture_ = std::move(t);
-    else if (p == "_Illum" || p == "_EmissionMap") illum_ = std::move(t);
-    else textures_[std::string(p)] = std::move(t);
+    if (p == "_MainTex" || p == "_BaseMap")
+        mainTexture_ = std::move(t);
+    else if (p == "_Illum" || p == "_EmissionMap")
+        illum_ = std::move(t);
+    else
+        textures_[std::string(p)] = std::move(t);
 }
 
 std::shared_ptr<Texture2D> Material::GetTexture(std::string_view p) const {
@@ -58,9 +64,12 @@ std::shared_ptr<Texture2D> Material::GetTexture(std::string_view p) const {
 }
 
 void Material::SetFloat(std::string_view p, float v) {
-    if (p == "_Glossiness" || p == "_Shininess") glossiness_ = v;
-    else if (p == "_Cutoff") cutoff_ = v;
-    else floats_[std::string(p)] = v;
+    if (p == "_Glossiness" || p == "_Shininess")
+        glossiness_ = v;
+    else if (p == "_Cutoff")
+        cutoff_ = v;
+    else
+        floats_[std::string(p)] = v;
 }
 
 float Material::GetFloat(std::string_view p) const {
@@ -71,8 +80,8 @@ float Material::GetFloat(std::string_view p) const {
 }
 
 bool Material::HasProperty(std::string_view p) const {
-    static const char* known[] = {"_Color", "_TintColor", "_BaseColor", "_EmissionColor", "_MainTex", "_BaseMap",
-                                  "_Illum", "_EmissionMap", "_Glossiness", "_Shininess", "_Cutoff"};
+    static const char* known[] = {"_Color", "_TintColor",   "_BaseColor",  "_EmissionColor", "_MainTex", "_BaseMap",
+                                  "_Illum", "_EmissionMap", "_Glossiness", "_Shininess",     "_Cutoff"};
     for (const char* k : known)
         if (p == k) return true;
     return colors_.count(p) || floats_.count(p) || textures_.count(p);
@@ -93,14 +102,18 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j, std::strin
         if (key == "color" || key == "emission") {
             float f[4] = {1, 1, 1, 1};
             if (!(floats(4, f) || floats(3, f))) return error = key + ": expected [r, g, b] or [r, g, b, a]", nullptr;
-            if (key == "color") m->color_ = {f[0], f[1], f[2], f[3]};
-            else m->emission_ = {f[0], f[1], f[2], 1.0f};
+            if (key == "color")
+                m->color_ = {f[0], f[1], f[2], f[3]};
+            else
+                m->emission_ = {f[0], f[1], f[2], 1.0f};
         } else if (key == "texture" || key == "illum") {
             if (v.is_null()) continue;
             if (!v.is_string()) return error = key + ": expected a texture name", nullptr;
             auto t = Assets::texture(v.get<std::string>());
-            if (key == "texture") m->mainTexture_ = t;
-            else m->illum_ = t;
+            if (key == "texture")
+                m->mainTexture_ = t;
+            else
+                m->illum_ = t;
         } else if (key == "lit" || key == "doubleSided") {
             if (!v.is_boolean()) return error = key + ": expected true or false", nullptr;
             (key == "lit" ? m->lit : m->doubleSided) = v.get<bool>();

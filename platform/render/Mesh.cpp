@@ -150,8 +150,10 @@ void Mesh::Append(const Mesh& other, const glm::mat4& m, bool asNewSubmeshes) {
             tri.push_back(base + (flip ? src[i + 1] : src[i + 2]));
         }
         if (asNewSubmeshes) {
-            if (subMeshes_.size() == 1 && subMeshes_[0].empty()) subMeshes_[0] = std::move(tri);
-            else subMeshes_.push_back(std::move(tri));
+            if (subMeshes_.size() == 1 && subMeshes_[0].empty())
+                subMeshes_[0] = std::move(tri);
+            else
+                subMeshes_.push_back(std::move(tri));
         } else {
             subMeshes_[0].insert(subMeshes_[0].end(), tri.begin(), tri.end());
         }
@@ -357,7 +359,9 @@ void Mesh::submeshRange(int submesh, int& first, int& count) const {
 
 // ---- codec ----
 
-Value Codec<std::shared_ptr<Mesh>>::get(const std::shared_ptr<Mesh>& m) { return m ? Value(m->name()) : Value(std::string("null")); }
+Value Codec<std::shared_ptr<Mesh>>::get(const std::shared_ptr<Mesh>& m) {
+    return m ? Value(m->name()) : Value(std::string("null"));
+}
 
 bool Codec<std::shared_ptr<Mesh>>::set(std::shared_ptr<Mesh>& out, const Value& v, std::string& err) {
     if (v.empty()) return out.reset(), true;
@@ -370,7 +374,8 @@ bool Codec<std::shared_ptr<Mesh>>::set(std::shared_ptr<Mesh>& out, const Value& 
     return true;
 }
 
-bool Codec<std::shared_ptr<Mesh>>::load(std::shared_ptr<Mesh>& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
+bool Codec<std::shared_ptr<Mesh>>::load(std::shared_ptr<Mesh>& out, const nlohmann::json& j, const LoadContext&,
+                                        std::string& err) {
     if (j.is_null()) return out.reset(), true;
     if (!j.is_string()) return err = "expected a mesh name, got " + codec::jsonTypeName(j), false;
     return set(out, Value(j.get<std::string>()), err);

@@ -104,7 +104,7 @@ private:
     struct Gpu {
         unsigned vao = 0, vbo = 0, ibo = 0;
         unsigned version = 0;
-        unsigned context = 0; // generation of the GL context the objects belong to
+        unsigned context = 0;   // generation of the GL context the objects belong to
         std::int64_t bytes = 0; // vertex and index buffers
         std::vector<int> firsts, counts;
     } gpu_;

@@ -24,9 +24,9 @@ public:
     // file order, so a controller's Awake may come before the map's).
     static Minimap* findInScene();
 
-    Ref<Transform> target;        // the player
-    float worldRange = 40.0f;     // metres from the centre to the edge
-    float size = 180.0f;          // diameter at 720 pixels of screen height
+    Ref<Transform> target;    // the player
+    float worldRange = 40.0f; // metres from the centre to the edge
+    float size = 180.0f;      // diameter at 720 pixels of screen height
     float margin = 16.0f;
     MinimapCorner corner = MinimapCorner::TopRight;
     bool rotateWithTarget = true; // the player's heading points up

@@ -108,31 +108,31 @@ void ParticleSystem::spawn(int n) {
     for (int i = 0; i < n; ++i) {
         glm::vec3 pos(0.0f), dir(0.0f, 0.0f, 1.0f);
         switch (shapeType) {
-        case ParticleSystemShapeType::Cone: {
-            float a = rand01() * glm::two_pi<float>();
-            float r = std::sqrt(rand01()) * shapeRadius;
-            pos = {std::cos(a) * r, std::sin(a) * r, 0.0f};
-            float spread = std::tan(glm::radians(std::clamp(shapeAngle, 0.0f, 89.0f)));
-            float k = shapeRadius > 1e-6f ? r / shapeRadius : std::sqrt(rand01());
-            glm::vec2 out = glm::vec2(std::cos(a), std::sin(a)) * spread * k;
-            dir = glm::normalize(glm::vec3(out, 1.0f));
-            break;
-        }
-        case ParticleSystemShapeType::Sphere:
-        case ParticleSystemShapeType::Hemisphere: {
-            float z = rand01() * 2.0f - 1.0f;
-            if (shapeType == ParticleSystemShapeType::Hemisphere) z = std::abs(z);
-            float a = rand01() * glm::two_pi<float>();
-            float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
-            dir = {s * std::cos(a), s * std::sin(a), z};
-            pos = dir * (std::cbrt(rand01()) * shapeRadius);
-            break;
-        }
-        case ParticleSystemShapeType::Box:
-            pos = (glm::vec3(rand01(), rand01(), rand01()) - 0.5f) * shapeBox;
-            dir = {0.0f, 0.0f, 1.0f};
-            break;
-        case ParticleSystemShapeType::Point: break;
+            case ParticleSystemShapeType::Cone: {
+                float a = rand01() * glm::two_pi<float>();
+                float r = std::sqrt(rand01()) * shapeRadius;
+                pos = {std::cos(a) * r, std::sin(a) * r, 0.0f};
+                float spread = std::tan(glm::radians(std::clamp(shapeAngle, 0.0f, 89.0f)));
+                float k = shapeRadius > 1e-6f ? r / shapeRadius : std::sqrt(rand01());
+                glm::vec2 out = glm::vec2(std::cos(a), std::sin(a)) * spread * k;
+                dir = glm::normalize(glm::vec3(out, 1.0f));
+                break;
+            }
+            case ParticleSystemShapeType::Sphere:
+            case ParticleSystemShapeType::Hemisphere: {
+                float z = rand01() * 2.0f - 1.0f;
+                if (shapeType == ParticleSystemShapeType::Hemisphere) z = std::abs(z);
+                float a = rand01() * glm::two_pi<float>();
+                float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
+                dir = {s * std::cos(a), s * std::sin(a), z};
+                pos = dir * (std::cbrt(rand01()) * shapeRadius);
+                break;
+            }
+            case ParticleSystemShapeType::Box:
+                pos = (glm::vec3(rand01(), rand01(), rand01()) - 0.5f) * shapeBox;
+                dir = {0.0f, 0.0f, 1.0f};
+                break;
+            case ParticleSystemShapeType::Point: break;
         }
         Particle p;
         p.lifetime = std::max(0.01f, range(startLifetime));

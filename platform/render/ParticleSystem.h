@@ -63,7 +63,7 @@ public:
     float emissionRate = 10.0f; // per second
     // Shape
     ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-    float shapeAngle = 25.0f;  // cone half angle, degrees
+    float shapeAngle = 25.0f; // cone half angle, degrees
     float shapeRadius = 1.0f;
     glm::vec3 shapeBox{1.0f, 1.0f, 1.0f};
     // Over lifetime
@@ -73,10 +73,10 @@ public:
     // Rendering
     ParticleBlendMode blendMode = ParticleBlendMode::Additive;
     std::shared_ptr<Texture2D> texture; // null: a soft round spot
-    float lengthScale = 0.0f; // > 0: stretched along the velocity (sparks)
+    float lengthScale = 0.0f;           // > 0: stretched along the velocity (sparks)
 
     void Play();
-    void Stop();  // stops emitting; live particles finish their lives
+    void Stop(); // stops emitting; live particles finish their lives
     void Clear();
     void Emit(int count);
     bool isPlaying() const { return playing_; }

@@ -192,12 +192,12 @@ std::shared_ptr<Mesh> Primitives::Quad() {
 
 std::shared_ptr<Mesh> Primitives::Get(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Sphere: return Sphere();
-    case PrimitiveType::Capsule: return Capsule();
-    case PrimitiveType::Cylinder: return Cylinder();
-    case PrimitiveType::Cube: return Cube();
-    case PrimitiveType::Plane: return Plane();
-    case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Sphere: return Sphere();
+        case PrimitiveType::Capsule: return Capsule();
+        case PrimitiveType::Cylinder: return Cylinder();
+        case PrimitiveType::Cube: return Cube();
+        case PrimitiveType::Plane: return Plane();
+        case PrimitiveType::Quad: return Quad();
     }
     return Cube();
 }

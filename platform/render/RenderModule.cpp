@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "platform/app/Input.h"
-#include "platform/render/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/Module.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Window.h"
 
 namespace gs {
 namespace {
@@ -22,7 +22,8 @@ public:
         Screen::setSize(config.width, config.height);
         Input::Install();
         RenderSystem::install();
-        World::get().addHook(FramePhase::Input, [](float) { Window::pumpEvents(); }, -200);
+        World::get().addHook(
+            FramePhase::Input, [](float) { Window::pumpEvents(); }, -200);
         if (config.headless) return true;
         std::string error;
         if (!RenderSystem::createContext(config, &error)) {

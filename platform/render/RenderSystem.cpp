@@ -15,9 +15,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/render/Window.h"
-#include "platform/core/Commands.h"
 #include "platform/core/Codec.h"
+#include "platform/core/Commands.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -41,6 +40,7 @@
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
 
 namespace gs {
 namespace {
@@ -246,7 +246,8 @@ MeshVariant variantFor(const Material& m, bool skinned, bool baked, int lights, 
 
 std::vector<std::string> meshDefines(const MeshVariant& v) {
     std::vector<std::string> defines = {"MAX_LIGHTS " + std::to_string(kMaxLights), "MAX_BONES " + std::to_string(kMaxBones),
-                                        "LIGHTS " + std::to_string(v.lit ? v.lights : 0), "FOG_MODE " + std::to_string(v.fogMode)};
+                                        "LIGHTS " + std::to_string(v.lit ? v.lights : 0),
+                                        "FOG_MODE " + std::to_string(v.fogMode)};
     if (v.skinned) defines.push_back("SKINNED 1");
     if (v.lit) defines.push_back("LIT 1");
     if (v.cutout) defines.push_back("CUTOUT 1");
@@ -271,8 +272,10 @@ ShaderProgram* meshProgram(Device& d, const MeshVariant& v, std::string* error =
     auto p = std::make_unique<ShaderProgram>();
     std::string why;
     if (!p->build("mesh.vert", "mesh.frag", {"common.glsl"}, defines, why)) {
-        if (error) *error = why; // the caller reports it
-        else Log::error("render", why);
+        if (error)
+            *error = why; // the caller reports it
+        else
+            Log::error("render", why);
         d.meshVariants[key] = nullptr;
         return nullptr;
     }
@@ -423,7 +426,8 @@ int lightMaskFor(const CameraLights& cl, const Bounds& bounds, const std::string
         if (d <= cl.range[i]) hits[n++] = {i, d};
     }
     if (n > Light::kMaxLightsPerObject) {
-        std::partial_sort(hits, hits + Light::kMaxLightsPerObject, hits + n, [](const Hit& a, const Hit& b) { return a.d < b.d; });
+        std::partial_sort(hits, hits + Light::kMaxLightsPerObject, hits + n,
+                          [](const Hit& a, const Hit& b) { return a.d < b.d; });
         n = Light::kMaxLightsPerObject;
     }
     int mask = 0;
@@ -450,7 +454,8 @@ GLintptr boneOffset(const Device& d, Renderer* r) {
 }
 
 void setObject(Device& d, ShaderProgram& p, Renderer* r, GLintptr bones) {
-    if (bones >= 0) glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, bones, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
+    if (bones >= 0)
+        glBindBufferRange(GL_UNIFORM_BUFFER, kBoneBinding, d.boneUbo, bones, GLsizeiptr(kMaxBones * sizeof(glm::mat4)));
     glm::mat4 model = r->transform()->localToWorldMatrix();
     glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, glm::value_ptr(model));
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(model));
@@ -475,8 +480,8 @@ ShaderProgram* prepareObject(Device& d, Renderer* r, bool outline, ShaderProgram
 
 void uploadBones(Device& d, const std::vector<Renderer*>& renderers) {
     d.boneOffsets.clear();
-    const std::size_t stride =
-        (std::size_t(kMaxBones) * sizeof(glm::mat4) + std::size_t(d.uboAlign) - 1) / std::size_t(d.uboAlign) * std::size_t(d.uboAlign);
+    const std::size_t stride = (std::size_t(kMaxBones) * sizeof(glm::mat4) + std::size_t(d.uboAlign) - 1) /
+                               std::size_t(d.uboAlign) * std::size_t(d.uboAlign);
     std::vector<std::uint8_t> data;
     for (Renderer* r : renderers) {
         if (!r->skinned() || !r->shouldDraw()) continue;
@@ -556,13 +561,17 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
             lastMaterial = it.material;
             int cull = it.material->doubleSided ? 0 : 1;
             if (cull != lastCull) {
-                if (cull) glEnable(GL_CULL_FACE);
-                else glDisable(GL_CULL_FACE);
+                if (cull)
+                    glEnable(GL_CULL_FACE);
+                else
+                    glDisable(GL_CULL_FACE);
                 lastCull = cull;
             }
             if (transparent) {
-                if (it.material->isAdditive()) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                if (it.material->isAdditive())
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
         int first = 0, count = 0;
@@ -605,8 +614,10 @@ void depthPrepass(Device& d, const std::vector<DrawItem>& items, RenderStats& st
         if (!bound) continue;
         int cull = it.material->doubleSided ? 0 : 1;
         if (cull != lastCull) {
-            if (cull) glEnable(GL_CULL_FACE);
-            else glDisable(GL_CULL_FACE);
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             lastCull = cull;
         }
         int first = 0, count = 0;
@@ -633,7 +644,8 @@ void drawOutlines(Device& d, const Camera& cam, const Frustum& fr, RenderStats& 
             ShaderProgram* p = prepareObject(d, r, true, current);
             if (!p) continue;
             current = p;
-            glUniform4f(current->loc("u_outlineColor"), o->outlineColor.r, o->outlineColor.g, o->outlineColor.b, o->outlineColor.a);
+            glUniform4f(current->loc("u_outlineColor"), o->outlineColor.r, o->outlineColor.g, o->outlineColor.b,
+                        o->outlineColor.a);
             glUniform1f(current->loc("u_outlineWidth"), o->outlineWidth);
             if (!mesh->bindForDraw()) continue;
             for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -755,8 +767,10 @@ void drawParticles(Device& d, const Camera& cam, RenderStats& stats) {
     glDepthMask(GL_FALSE);
     for (auto& r : ranges) {
         bool add = r.ps->blendMode == ParticleBlendMode::Additive;
-        if (add) glBlendFunc(GL_ONE, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (add)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUniform1i(program->loc("u_additive"), add ? 1 : 0);
         (r.ps->texture ? r.ps->texture : d.particleTex)->bind(0);
         glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT, (void*)(std::size_t(r.first) * sizeof(std::uint32_t)));
@@ -776,19 +790,19 @@ void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
     glScissor(vx, vy, vw, vh);
     const RenderSettingsData& rs = RenderSettings::current();
     switch (cam.clearFlags) {
-    case CameraClearFlags::Skybox:
-    case CameraClearFlags::SolidColor: {
-        glm::vec4 c = cam.clearFlags == CameraClearFlags::Skybox && rs.fog ? rs.fogColor : cam.backgroundColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-    }
-    case CameraClearFlags::Depth:
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            glm::vec4 c = cam.clearFlags == CameraClearFlags::Skybox && rs.fog ? rs.fogColor : cam.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -832,7 +846,8 @@ void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
         if (a.renderer != b.renderer) return a.distance < b.distance || (a.distance == b.distance && a.renderer < b.renderer);
         return a.submesh < b.submesh;
     });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -873,8 +888,10 @@ Bounds boundsOf(GameObject* g, bool& any) {
     any = false;
     for (Renderer* r : g->GetComponentsInChildren<Renderer>()) {
         if (!r->enabled() || !r->drawMesh()) continue;
-        if (!any) b = r->bounds();
-        else b.Encapsulate(r->bounds());
+        if (!any)
+            b = r->bounds();
+        else
+            b.Encapsulate(r->bounds());
         any = true;
     }
     return b;
@@ -918,8 +935,10 @@ void RenderSystem::install() {
     registerCommands();
     if (s.installed) return;
     s.installed = true;
-    World::get().addHook(FramePhase::Tween, [](float dt) { RenderSystem::simulateParticles(dt); }, 1000);
-    World::get().addHook(FramePhase::Render, [](float) { RenderSystem::renderFrame(true); }, 0);
+    World::get().addHook(
+        FramePhase::Tween, [](float dt) { RenderSystem::simulateParticles(dt); }, 1000);
+    World::get().addHook(
+        FramePhase::Render, [](float) { RenderSystem::renderFrame(true); }, 0);
     addOverlay(-100, [](Draw2D& d) {
         if (Minimap* m = Minimap::instance(); m && m->gameObject()->activeInHierarchy()) m->draw(d);
     });

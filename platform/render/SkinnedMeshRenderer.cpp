@@ -8,7 +8,8 @@ namespace gs {
 GS_REGISTER_COMPONENT(SkinnedMeshRenderer)
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
-    t.property("mesh", static_cast<const std::shared_ptr<Mesh>& (SkinnedMeshRenderer::*)() const>(&SkinnedMeshRenderer::sharedMesh),
+    t.property("mesh",
+               static_cast<const std::shared_ptr<Mesh>& (SkinnedMeshRenderer::*)() const>(&SkinnedMeshRenderer::sharedMesh),
                static_cast<void (SkinnedMeshRenderer::*)(std::shared_ptr<Mesh>)>(&SkinnedMeshRenderer::sharedMesh))
         .field("bones", &SkinnedMeshRenderer::bones)
         .field("rootBone", &SkinnedMeshRenderer::rootBone);

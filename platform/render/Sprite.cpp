@@ -34,7 +34,9 @@ glm::vec4 Sprite::uv() const {
 
 bool Sprite::isPlaceholder() const { return texture_ && texture_->isPlaceholder(); }
 
-Value Codec<std::shared_ptr<Sprite>>::get(const std::shared_ptr<Sprite>& s) { return s ? Value(s->name()) : Value(std::string("null")); }
+Value Codec<std::shared_ptr<Sprite>>::get(const std::shared_ptr<Sprite>& s) {
+    return s ? Value(s->name()) : Value(std::string("null"));
+}
 bool Codec<std::shared_ptr<Sprite>>::set(std::shared_ptr<Sprite>& out, const Value& v, std::string& err) {
     if (v.empty()) return out.reset(), true;
     if (!v.is<std::string>()) return err = "expected a sprite name", false;
@@ -43,7 +45,8 @@ bool Codec<std::shared_ptr<Sprite>>::set(std::shared_ptr<Sprite>& out, const Val
     out = Assets::sprite(n);
     return true;
 }
-bool Codec<std::shared_ptr<Sprite>>::load(std::shared_ptr<Sprite>& out, const nlohmann::json& j, const LoadContext&, std::string& err) {
+bool Codec<std::shared_ptr<Sprite>>::load(std::shared_ptr<Sprite>& out, const nlohmann::json& j, const LoadContext&,
+                                          std::string& err) {
     if (j.is_null()) return out.reset(), true;
     if (!j.is_string()) return err = "expected a sprite name, got " + codec::jsonTypeName(j), false;
     return set(out, Value(j.get<std::string>()), err);

@@ -33,29 +33,29 @@ KeyCode keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Escape; // the Android back button
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    default: return KeyCode::None;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape; // the Android back button
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_INSERT: return KeyCode::Insert;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        default: return KeyCode::None;
     }
 }
 
@@ -84,11 +84,14 @@ bool tryContext(bool gles, int major, int minor) {
 bool Window::open(const WindowOptions& o, std::string* error) {
     WindowState& s = ws();
     if (s.window) return true;
-    if (o.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (o.offscreen)
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     else if (!std::getenv("SDL_VIDEODRIVER")) {
         // Left unset, SDL tries Wayland first and logs an error on X11 desktops.
-        if (std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);
-        else if (std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "wayland", 0);
+        if (std::getenv("DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "x11", 0);
+        else if (std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "wayland", 0);
     }
     // GS_GL=es asks for the phones' API first, to check the shaders as GLSL ES on a desktop;
     // GS_GL=es3 takes OpenGL ES 3.0 or nothing, so a run meant to stay within what every phone
@@ -114,8 +117,10 @@ bool Window::open(const WindowOptions& o, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, o.offscreen ? 0 : 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.offscreen ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.offscreen) flags |= SDL_WINDOW_HIDDEN;
-    else flags |= SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (o.offscreen)
+        flags |= SDL_WINDOW_HIDDEN;
+    else
+        flags |= SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const int ww = o.offscreen ? 16 : o.width, wh = o.offscreen ? 16 : o.height;
     s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (!s.window) {
@@ -183,69 +188,76 @@ void Window::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: AppState::requestQuit(); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::get().broadcastFocus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                Input::CancelAll();
-                World::get().broadcastFocus(false);
-            }
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !s.offscreen) {
-                glm::ivec2 d = drawableSize();
-                Screen::setSize(d.x, d.y);
-            }
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            Input::CancelAll();
-            World::get().broadcastPause(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND: World::get().broadcastPause(false); break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) Input::QueueKey(keyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (SDL_GetRelativeMouseMode()) Input::QueueMouseMotion({float(e.motion.xrel), -float(e.motion.yrel)});
-            else Input::QueueMouseMove(toPixels(float(e.motion.x), float(e.motion.y)));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-            if (b < 0) break;
-            Input::QueueMouseMove(toPixels(float(e.button.x), float(e.button.y)));
-            Input::QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            glm::vec2 p{e.tfinger.x * float(Screen::width()), (1.0f - e.tfinger.y) * float(Screen::height())};
-            int id;
-            auto it = s.fingers.find(e.tfinger.fingerId);
-            if (it == s.fingers.end()) {
-                if (e.type != SDL_FINGERDOWN) break;
-                // The smallest free id; on desktop finger 0 stays the mouse's.
-                id = Input::GetMouseButton(0) ? 1 : 0;
-                for (bool taken = true; taken;) {
-                    taken = false;
-                    for (auto& [k, v] : s.fingers)
-                        if (v == id) {
-                            ++id;
-                            taken = true;
-                        }
+            case SDL_QUIT: AppState::requestQuit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    World::get().broadcastFocus(true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Input::CancelAll();
+                    World::get().broadcastFocus(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !s.offscreen) {
+                    glm::ivec2 d = drawableSize();
+                    Screen::setSize(d.x, d.y);
                 }
-                s.fingers[e.tfinger.fingerId] = id;
-            } else {
-                id = it->second;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Input::CancelAll();
+                World::get().broadcastPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: World::get().broadcastPause(false); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!e.key.repeat) Input::QueueKey(keyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (SDL_GetRelativeMouseMode())
+                    Input::QueueMouseMotion({float(e.motion.xrel), -float(e.motion.yrel)});
+                else
+                    Input::QueueMouseMove(toPixels(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                        : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                               : -1;
+                if (b < 0) break;
+                Input::QueueMouseMove(toPixels(float(e.button.x), float(e.button.y)));
+                Input::QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
             }
-            TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
-            Input::QueueTouch(id, ph, p);
-            if (e.type == SDL_FINGERUP) s.fingers.erase(e.tfinger.fingerId);
-            break;
-        }
-        default: break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                glm::vec2 p{e.tfinger.x * float(Screen::width()), (1.0f - e.tfinger.y) * float(Screen::height())};
+                int id;
+                auto it = s.fingers.find(e.tfinger.fingerId);
+                if (it == s.fingers.end()) {
+                    if (e.type != SDL_FINGERDOWN) break;
+                    // The smallest free id; on desktop finger 0 stays the mouse's.
+                    id = Input::GetMouseButton(0) ? 1 : 0;
+                    for (bool taken = true; taken;) {
+                        taken = false;
+                        for (auto& [k, v] : s.fingers)
+                            if (v == id) {
+                                ++id;
+                                taken = true;
+                            }
+                    }
+                    s.fingers[e.tfinger.fingerId] = id;
+                } else {
+                    id = it->second;
+                }
+                TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                         : TouchPhase::Moved;
+                Input::QueueTouch(id, ph, p);
+                if (e.type == SDL_FINGERUP) s.fingers.erase(e.tfinger.fingerId);
+                break;
+            }
+            default: break;
         }
     }
 }

@@ -63,8 +63,8 @@ struct Reader {
     void network(const json& j, AdNetworkSettings& n, const std::string& where) {
         if (!j.is_object()) return note(where, "not an object");
         number(j, "initDelay", n.initDelay, where, 0.0, 3600.0);
-        for (auto [key, f] : {std::pair{"banner", &n.banner}, std::pair{"interstitial", &n.interstitial},
-                              std::pair{"rewarded", &n.rewarded}})
+        for (auto [key, f] :
+             {std::pair{"banner", &n.banner}, std::pair{"interstitial", &n.interstitial}, std::pair{"rewarded", &n.rewarded}})
             if (auto it = j.find(key); it != j.end()) format(*it, *f, where + "." + key);
         unknownKeys(j, {"initDelay", "banner", "interstitial", "rewarded"}, where);
     }
@@ -91,8 +91,9 @@ AdTestSettings AdTestSettings::fromJson(std::string_view text, std::string* prob
         r.number(j, "rewardedAutoClose", s.rewardedAutoClose, "ads_test", -1.0, 3600.0);
         if (auto it = j.find("admob"); it != j.end()) r.network(*it, s.admob, "admob");
         if (auto it = j.find("ironsource"); it != j.end()) r.network(*it, s.ironsource, "ironsource");
-        r.unknownKeys(j, {"seed", "interstitialCloseDelay", "rewardedDuration", "interstitialAutoClose", "rewardedAutoClose",
-                          "admob", "ironsource"},
+        r.unknownKeys(j,
+                      {"seed", "interstitialCloseDelay", "rewardedDuration", "interstitialAutoClose", "rewardedAutoClose",
+                       "admob", "ironsource"},
                       "ads_test");
     }
     if (problems) *problems = r.problems;

@@ -17,10 +17,10 @@
 namespace gs {
 
 struct AdFormatSettings {
-    double fillRate = 1.0;   // chance that a load finds an ad, 0 to 1
-    double loadDelay = 1.0;  // seconds from a load to its answer
-    bool failLoad = false;   // every load fails (an SDK error, not "no fill")
-    bool failShow = false;   // every show fails
+    double fillRate = 1.0;  // chance that a load finds an ad, 0 to 1
+    double loadDelay = 1.0; // seconds from a load to its answer
+    bool failLoad = false;  // every load fails (an SDK error, not "no fill")
+    bool failShow = false;  // every show fails
     std::string rewardName = "coins";
     int rewardAmount = 1;
 };

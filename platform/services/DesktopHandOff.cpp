@@ -80,8 +80,7 @@ bool DesktopHandOff::launch(const std::vector<std::string>& argv) {
     // Collect the child when it ends, so that no zombie process is left behind.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -87,7 +87,8 @@ void IronSourceSdk::showRewardedVideo() {
     if (!initialised_) return fail({IronSourceError::kNotInitialised, "init not called"});
     if (!rewardedAvailable_) return fail({IronSourceError::kNoFill, "No ads to show"});
     if (showing_ || stage_->fullScreen()) return fail({IronSourceError::kAnotherAdShowing, "Another ad is on screen"});
-    if (settings_.ironsource.rewarded.failShow) return fail({IronSourceError::kForced, "Show failed (forced by the ad test settings)"});
+    if (settings_.ironsource.rewarded.failShow)
+        return fail({IronSourceError::kForced, "Show failed (forced by the ad test settings)"});
     const AdFormatSettings& f = settings_.ironsource.rewarded;
     IronSourcePlacement placement;
     placement.rewardName = f.rewardName;
@@ -178,9 +179,9 @@ void IronSourceSdk::loadBanner(IronSourceBannerSize size, IronSourceBannerPositi
     TestAdBanner b;
     b.network = "ironSource";
     switch (size) {
-    case IronSourceBannerSize::Banner: b.width = 320, b.height = 50; break;
-    case IronSourceBannerSize::Large: b.width = 320, b.height = 90; break;
-    case IronSourceBannerSize::Rectangle: b.width = 300, b.height = 250; break;
+        case IronSourceBannerSize::Banner: b.width = 320, b.height = 50; break;
+        case IronSourceBannerSize::Large: b.width = 320, b.height = 90; break;
+        case IronSourceBannerSize::Rectangle: b.width = 300, b.height = 250; break;
     }
     b.position = position == IronSourceBannerPosition::Top ? AdPosition::Top : AdPosition::Bottom;
     b.label = "Test ad: ironSource banner " + std::to_string(b.width) + "x" + std::to_string(b.height);

@@ -100,8 +100,8 @@ void LocalNotifications::cancelAll() {
     dirty_ = true;
 }
 
-int LocalNotifications::send(std::string_view title, std::string_view text, double delaySeconds,
-                             std::string_view smallIcon, std::string_view largeIcon, std::string_view data) {
+int LocalNotifications::send(std::string_view title, std::string_view text, double delaySeconds, std::string_view smallIcon,
+                             std::string_view largeIcon, std::string_view data) {
     if (pending_.size() >= kMaxPending) {
         Log::warning("notifications", "too many pending notifications; \"" + printableForLog(title) + "\" not scheduled");
         return 0;

@@ -217,7 +217,8 @@ std::string Localisation::text(int wordId) {
             if (!logged[std::size_t(wordId)]) {
                 logged[std::size_t(wordId)] = true;
                 const auto file = folder_ / (std::string(kLanguages[std::size_t(lang)].code) + ".json");
-                Log::warning("localisation", file.string() + ": no text for word identifier " + std::to_string(wordId) + ", English shown");
+                Log::warning("localisation",
+                             file.string() + ": no text for word identifier " + std::to_string(wordId) + ", English shown");
             }
         }
         const Table& english = table(kEnglish);

@@ -86,7 +86,7 @@ private:
     std::map<int, Table> tables_;
     std::map<int, std::function<void()>> listeners_;
     int nextListener_ = 1;
-    std::vector<bool> warned_;      // English lacking a word, per word
+    std::vector<bool> warned_;                  // English lacking a word, per word
     std::map<int, std::vector<bool>> fellBack_; // per language, per word: logged once
     std::set<int> broken_;                      // languages whose file could not be used
 };

@@ -11,7 +11,9 @@ namespace gs {
 GS_REGISTER_COMPONENT(LocalisedLabel)
 
 void LocalisedLabel::Reflect(TypeBuilder<LocalisedLabel>& t) {
-    t.field("wordId", &LocalisedLabel::wordId).field("fitToBox", &LocalisedLabel::fitToBox).method("Refresh", &LocalisedLabel::Refresh);
+    t.field("wordId", &LocalisedLabel::wordId)
+        .field("fitToBox", &LocalisedLabel::fitToBox)
+        .method("Refresh", &LocalisedLabel::Refresh);
 }
 
 LocalisedLabel::~LocalisedLabel() {

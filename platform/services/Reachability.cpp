@@ -72,9 +72,9 @@ NetworkReachability Reachability::status() {
 
 const char* Reachability::describe(NetworkReachability r) {
     switch (r) {
-    case NetworkReachability::NotReachable: return "not reachable";
-    case NetworkReachability::ViaCarrierData: return "via carrier data";
-    case NetworkReachability::ViaLocalNetwork: return "via local network";
+        case NetworkReachability::NotReachable: return "not reachable";
+        case NetworkReachability::ViaCarrierData: return "via carrier data";
+        case NetworkReachability::ViaLocalNetwork: return "via local network";
     }
     return "not reachable";
 }

@@ -26,7 +26,7 @@ public:
     // What one interface of the host looks like, for classify().
     struct Interface {
         std::string name;
-        bool up = false;       // up and running
+        bool up = false; // up and running
         bool loopback = false;
         bool hasAddress = false; // an IPv4 or a routable IPv6 address
     };

@@ -69,9 +69,12 @@ void ensureLoaded() {
 // Length of "scheme://authority" at the start of an http(s) address; 0 when it is none.
 std::size_t originLength(std::string_view url) {
     std::size_t schemeEnd = 0;
-    if (url.rfind("http://", 0) == 0) schemeEnd = 7;
-    else if (url.rfind("https://", 0) == 0) schemeEnd = 8;
-    else return 0;
+    if (url.rfind("http://", 0) == 0)
+        schemeEnd = 7;
+    else if (url.rfind("https://", 0) == 0)
+        schemeEnd = 8;
+    else
+        return 0;
     std::size_t end = url.find_first_of("/?#", schemeEnd);
     if (end == std::string_view::npos) end = url.size();
     return end > schemeEnd ? end : 0;

@@ -32,10 +32,14 @@ std::string joinList(const std::vector<std::string>& items) {
 CommandReply cmdNet(const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "status") return CommandReply::Ok(Reachability::describe(Reachability::status()));
     if (args.size() == 2 && args[0] == "reachable") {
-        if (args[1] == "true") Reachability::setOverride(true);
-        else if (args[1] == "false") Reachability::setOverride(false);
-        else if (args[1] == "auto") Reachability::setOverride(std::nullopt);
-        else return CommandReply::Err("net reachable takes true, false or auto");
+        if (args[1] == "true")
+            Reachability::setOverride(true);
+        else if (args[1] == "false")
+            Reachability::setOverride(false);
+        else if (args[1] == "auto")
+            Reachability::setOverride(std::nullopt);
+        else
+            return CommandReply::Err("net reachable takes true, false or auto");
         return CommandReply::Ok(Reachability::describe(Reachability::status()));
     }
     return CommandReply::Err("usage: net reachable true|false|auto, net status");
@@ -47,8 +51,7 @@ CommandReply cmdNotifications(const std::vector<std::string>& args) {
     if (what == "count") return CommandReply::Ok(std::to_string(n.pending().size()));
     if (what == "list") {
         std::vector<std::string> items;
-        for (const LocalNotification& p : n.pending())
-            items.push_back(std::to_string(p.due) + " " + p.title + ": " + p.text);
+        for (const LocalNotification& p : n.pending()) items.push_back(std::to_string(p.due) + " " + p.title + ": " + p.text);
         return CommandReply::Ok(joinList(items));
     }
     if (what == "opened") return CommandReply::Ok(n.openingData());
@@ -62,11 +65,16 @@ CommandReply cmdNotifications(const std::vector<std::string>& args) {
 // Which formats of which network a console `ads load` reaches.
 bool applyLoadOutcome(AdNetworkSettings& n, const std::string& format, bool fail) {
     std::vector<AdFormatSettings*> formats;
-    if (format.empty() || format == "all") formats = {&n.banner, &n.interstitial, &n.rewarded};
-    else if (format == "banner") formats = {&n.banner};
-    else if (format == "interstitial") formats = {&n.interstitial};
-    else if (format == "rewarded") formats = {&n.rewarded};
-    else return false;
+    if (format.empty() || format == "all")
+        formats = {&n.banner, &n.interstitial, &n.rewarded};
+    else if (format == "banner")
+        formats = {&n.banner};
+    else if (format == "interstitial")
+        formats = {&n.interstitial};
+    else if (format == "rewarded")
+        formats = {&n.rewarded};
+    else
+        return false;
     for (AdFormatSettings* f : formats) {
         f->failLoad = fail;
         if (!fail) f->fillRate = 1.0; // "fill": every load from now on finds an ad
@@ -76,7 +84,8 @@ bool applyLoadOutcome(AdNetworkSettings& n, const std::string& format, bool fail
 
 CommandReply cmdAdsLoad(const std::vector<std::string>& args) {
     // ads load admob|ironsource [banner|interstitial|rewarded|all] fail|fill
-    if (args.size() != 3 && args.size() != 4) return CommandReply::Err("usage: ads load admob|ironsource [banner|interstitial|rewarded|all] fail|fill");
+    if (args.size() != 3 && args.size() != 4)
+        return CommandReply::Err("usage: ads load admob|ironsource [banner|interstitial|rewarded|all] fail|fill");
     const std::string& network = args[1];
     const std::string format = args.size() == 4 ? args[2] : "all";
     const std::string& outcome = args.back();
@@ -125,8 +134,7 @@ CommandReply cmdAds(const std::vector<std::string>& args) {
     }
     if (what == "close" && args.size() == 1)
         return stage.pressClose() ? CommandReply::Ok() : CommandReply::Err("no ad can be closed now");
-    if (what == "click" && args.size() == 1)
-        return stage.pressAd() ? CommandReply::Ok() : CommandReply::Err("no full-screen ad");
+    if (what == "click" && args.size() == 1) return stage.pressAd() ? CommandReply::Ok() : CommandReply::Err("no full-screen ad");
     if (what == "video" && args.size() == 2) {
         if (args[1] == "watched")
             return stage.finishVideo() ? CommandReply::Ok() : CommandReply::Err("no rewarded video is counting down");
@@ -147,7 +155,8 @@ public:
         DesktopHandOff::setEnabled(!config.headless && !config.offscreen && !std::getenv("GRAVESHIFT_NO_HANDOFF"));
         for (std::size_t i = 0; i + 1 < config.extra.size(); ++i)
             if (config.extra[i] == "--notification-data") LocalNotifications::instance().setOpeningData(config.extra[i + 1]);
-        hook_ = World::get().addHook(FramePhase::Input, [](float dt) { Services::pump(dt); }, -100);
+        hook_ = World::get().addHook(
+            FramePhase::Input, [](float dt) { Services::pump(dt); }, -100);
         Commands::add("net", cmdNet);
         Commands::add("notifications", cmdNotifications);
         Commands::add("ads", cmdAds);

@@ -17,8 +17,8 @@ void ShareSheet::shareText(std::string_view subject, std::string_view text) {
         std::lock_guard lock(g_mutex);
         g_last = {std::string(subject), std::string(text)};
     }
-    Log::info("share", "share text/plain: subject \"" + printableForLog(subject) + "\" text \"" +
-                           printableForLog(text, 1024) + "\"");
+    Log::info("share",
+              "share text/plain: subject \"" + printableForLog(subject) + "\" text \"" + printableForLog(text, 1024) + "\"");
     DesktopHandOff::launch({"xdg-email", "--utf8", "--subject", std::string(subject), "--body", std::string(text)});
 }
 

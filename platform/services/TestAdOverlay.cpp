@@ -24,13 +24,13 @@ struct Place {
 
 glm::vec2 anchorFor(AdPosition p) {
     switch (p) {
-    case AdPosition::Top: return {0.5f, 1.0f};
-    case AdPosition::Bottom: return {0.5f, 0.0f};
-    case AdPosition::TopLeft: return {0.0f, 1.0f};
-    case AdPosition::TopRight: return {1.0f, 1.0f};
-    case AdPosition::BottomLeft: return {0.0f, 0.0f};
-    case AdPosition::BottomRight: return {1.0f, 0.0f};
-    case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top: return {0.5f, 1.0f};
+        case AdPosition::Bottom: return {0.5f, 0.0f};
+        case AdPosition::TopLeft: return {0.0f, 1.0f};
+        case AdPosition::TopRight: return {1.0f, 1.0f};
+        case AdPosition::BottomLeft: return {0.0f, 0.0f};
+        case AdPosition::BottomRight: return {1.0f, 0.0f};
+        case AdPosition::Center: return {0.5f, 0.5f};
     }
     return {0.5f, 1.0f};
 }
@@ -75,8 +75,8 @@ Text* label(GameObject* parent, const std::string& name, const std::string& text
     return t;
 }
 
-GameObject* button(GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-                   glm::vec2 size, glm::vec2 offset, std::function<void()> onClick) {
+GameObject* button(GameObject* parent, const std::string& name, const std::string& text, glm::vec2 anchor, glm::vec2 size,
+                   glm::vec2 offset, std::function<void()> onClick) {
     GameObject* g = child(parent, name);
     placeAt(g, anchor, size, offset);
     g->AddComponent<Image>()->color({0.9f, 0.9f, 0.9f, 0.25f});
@@ -183,7 +183,8 @@ void TestAdOverlay::fullScreenShown(const TestAdFullScreen& ad) {
     label(badge, "TestAdBadgeLabel", "Test ad", 24)->color({0.1f, 0.1f, 0.1f, 1});
 
     TestAdStage* stage = &stage_;
-    GameObject* learn = button(panel, "TestAdLearnMore", "Learn more", {0.5f, 0.0f}, {360, 90}, {0, 60}, [stage] { stage->pressAd(); });
+    GameObject* learn =
+        button(panel, "TestAdLearnMore", "Learn more", {0.5f, 0.0f}, {360, 90}, {0, 60}, [stage] { stage->pressAd(); });
     learn->GetComponent<Image>()->color({0.20f, 0.65f, 0.30f, 1.0f});
     GameObject* close = button(panel, "TestAdClose", "X", {1.0f, 1.0f}, {96, 96}, {-24, -24}, [stage] { stage->pressClose(); });
     close->SetActive(ad.closeAvailable);
@@ -193,7 +194,8 @@ void TestAdOverlay::fullScreenShown(const TestAdFullScreen& ad) {
         placeAt(t->gameObject(), {0.0f, 1.0f}, {420, 80}, {24, -24});
         t->alignment = TextAnchor::MiddleLeft;
         countdown_.reset(t->gameObject());
-        GameObject* skip = button(panel, "TestAdSkip", "Skip", {1.0f, 1.0f}, {200, 80}, {-24, -32}, [stage] { stage->pressSkip(); });
+        GameObject* skip =
+            button(panel, "TestAdSkip", "Skip", {1.0f, 1.0f}, {200, 80}, {-24, -32}, [stage] { stage->pressSkip(); });
         skip_.reset(skip);
         GameObject* bar = child(panel, "TestAdProgress");
         placeAt(bar, {0.5f, 0.0f}, {900, 14}, {0, 170});

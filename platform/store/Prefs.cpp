@@ -61,8 +61,8 @@ int waitAtStart(void* arg, int) {
         // Written at once rather than after the store's mutex is released: the player is to
         // see why the start pauses while it pauses. No log sink uses the store.
         Log::warning(kLogSource, "settings store " + wait->file.string() + " is in use by another process; waiting up to " +
-                                     std::to_string(kStartWaitMs / 1000) + "." +
-                                     std::to_string(kStartWaitMs % 1000 / 100) + " s for it");
+                                     std::to_string(kStartWaitMs / 1000) + "." + std::to_string(kStartWaitMs % 1000 / 100) +
+                                     " s for it");
     }
     const auto now = std::chrono::steady_clock::now();
     if (now >= wait->deadline) return 0;
@@ -118,16 +118,16 @@ thread_local std::string tLastWriteError;
 
 std::optional<Value> decode(sqlite3_stmt* s, int typeCol, int valueCol) {
     switch (sqlite3_column_int(s, typeCol)) {
-    case kTypeInt: return Value{sqlite3_column_int(s, valueCol)};
-    case kTypeFloat:
-        if (sqlite3_column_type(s, valueCol) == SQLITE_NULL) return Value{std::numeric_limits<float>::quiet_NaN()};
-        return Value{float(sqlite3_column_double(s, valueCol))};
-    case kTypeString: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
-        const int bytes = sqlite3_column_bytes(s, valueCol);
-        return Value{text ? std::string(text, std::size_t(bytes)) : std::string()};
-    }
-    default: return std::nullopt; // written by something else: not ours to interpret
+        case kTypeInt: return Value{sqlite3_column_int(s, valueCol)};
+        case kTypeFloat:
+            if (sqlite3_column_type(s, valueCol) == SQLITE_NULL) return Value{std::numeric_limits<float>::quiet_NaN()};
+            return Value{float(sqlite3_column_double(s, valueCol))};
+        case kTypeString: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueCol));
+            const int bytes = sqlite3_column_bytes(s, valueCol);
+            return Value{text ? std::string(text, std::size_t(bytes)) : std::string()};
+        }
+        default: return std::nullopt; // written by something else: not ours to interpret
     }
 }
 
@@ -596,8 +596,10 @@ private:
             clearAll_ = true;
             return;
         }
-        if (value) memory_->insert_or_assign(std::string(key), *value);
-        else if (auto it = memory_->find(key); it != memory_->end()) memory_->erase(it);
+        if (value)
+            memory_->insert_or_assign(std::string(key), *value);
+        else if (auto it = memory_->find(key); it != memory_->end())
+            memory_->erase(it);
         unsaved_.insert_or_assign(std::string(key), value);
     }
 
@@ -655,31 +657,31 @@ private:
         StartWait wait{std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs), file_};
         OpenOutcome out = tryOpen(&wait);
         switch (out.result) {
-        case OpenResult::Ok: logInfo("settings store opened at " + file_.string()); return;
-        case OpenResult::Trouble: {
-            closeDb();
-            Rows rows = readFileReadOnly(file_, &wait);
-            std::string reason = out.reason;
-            if (rows.rc != SQLITE_OK) reason += "; reading it: " + rows.reason;
-            if (wait.hitLock) {
-                readAtStart_ = rows.values;
-                reason = "another process holds it (" + out.reason +
-                         "), so its newest values could not be read and are not written over";
-                trouble_ = reason;
-                troubleLogged_ = true;
-                memory_ = std::move(rows.values);
-                logError("settings store " + file_.string() + " cannot be read in full: " + reason +
-                         "; this session refuses every write until the file can be read again");
+            case OpenResult::Ok: logInfo("settings store opened at " + file_.string()); return;
+            case OpenResult::Trouble: {
+                closeDb();
+                Rows rows = readFileReadOnly(file_, &wait);
+                std::string reason = out.reason;
+                if (rows.rc != SQLITE_OK) reason += "; reading it: " + rows.reason;
+                if (wait.hitLock) {
+                    readAtStart_ = rows.values;
+                    reason = "another process holds it (" + out.reason +
+                             "), so its newest values could not be read and are not written over";
+                    trouble_ = reason;
+                    troubleLogged_ = true;
+                    memory_ = std::move(rows.values);
+                    logError("settings store " + file_.string() + " cannot be read in full: " + reason +
+                             "; this session refuses every write until the file can be read again");
+                    return;
+                }
+                heldElsewhere_ = isBusy(out.code);
+                startKeepingInMemory(std::move(rows.values), reason);
                 return;
             }
-            heldElsewhere_ = isBusy(out.code);
-            startKeepingInMemory(std::move(rows.values), reason);
-            return;
-        }
-        case OpenResult::Damaged:
-            closeDb();
-            replaceDamaged(out.reason, readFileReadOnly(file_).values);
-            return;
+            case OpenResult::Damaged:
+                closeDb();
+                replaceDamaged(out.reason, readFileReadOnly(file_).values);
+                return;
         }
     }
 
@@ -743,8 +745,8 @@ private:
                 trouble_.clear();
                 troubleLogged_ = false;
                 heldElsewhere_ = false;
-                logInfo("settings store " + file_.string() + " can be written again; saved the " +
-                        std::to_string(count) + " change(s) kept in memory");
+                logInfo("settings store " + file_.string() + " can be written again; saved the " + std::to_string(count) +
+                        " change(s) kept in memory");
                 return true;
             }
             out.reason = reason;
@@ -872,8 +874,8 @@ private:
             to += side;
             if (fs::exists(fs::symlink_status(from, ec))) fs::rename(from, to, ec);
         }
-        logError("settings store " + file_.string() + " could not be used (" + reason + "); moved it to " +
-                 target.string() + " and started a fresh store");
+        logError("settings store " + file_.string() + " could not be used (" + reason + "); moved it to " + target.string() +
+                 " and started a fresh store");
         return true;
     }
 
@@ -936,12 +938,8 @@ bool Prefs::SetInt(std::string_view key, int value) { return Locked()->change(ke
 float Prefs::GetFloat(std::string_view key, float def) { return getAs<float>(key, def); }
 bool Prefs::SetFloat(std::string_view key, float value) { return Locked()->change(key, Value{value}); }
 
-std::string Prefs::GetString(std::string_view key, std::string_view def) {
-    return getAs<std::string>(key, std::string(def));
-}
-bool Prefs::SetString(std::string_view key, std::string_view value) {
-    return Locked()->change(key, Value{std::string(value)});
-}
+std::string Prefs::GetString(std::string_view key, std::string_view def) { return getAs<std::string>(key, std::string(def)); }
+bool Prefs::SetString(std::string_view key, std::string_view value) { return Locked()->change(key, Value{std::string(value)}); }
 
 bool Prefs::HasKey(std::string_view key) { return Locked()->read(key).has_value(); }
 bool Prefs::DeleteKey(std::string_view key) { return Locked()->change(key, std::nullopt); }

@@ -11,8 +11,7 @@
 
 namespace gs {
 
-std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, hb_blob_t* file, unsigned index,
-                                         FontId id, std::string name) {
+std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, hb_blob_t* file, unsigned index, FontId id, std::string name) {
     std::unique_ptr<FontFace> face(new FontFace());
     face->id_ = id;
     face->name_ = std::move(name);
@@ -71,11 +70,9 @@ bool FontFace::rasterize(std::uint32_t glyph, int pixelSize, GlyphBitmap& out) {
         if (FT_Set_Pixel_Sizes(ftFace_, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
         ftPixelSize_ = pixelSize;
     }
-    if (FT_Load_Glyph(ftFace_, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0)
-        return false;
+    if (FT_Load_Glyph(ftFace_, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return false;
     FT_GlyphSlot slot = ftFace_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0)
-        return false;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return false;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return false;
     out.width = static_cast<int>(bitmap.width);

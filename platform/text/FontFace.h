@@ -23,16 +23,15 @@ namespace gs {
 
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0; // pixels from the pen origin to the bitmap's left column
-    int top = 0;  // pixels from the baseline up to the bitmap's upper row
+    int left = 0;                    // pixels from the pen origin to the bitmap's left column
+    int top = 0;                     // pixels from the baseline up to the bitmap's upper row
     std::vector<std::uint8_t> alpha; // width * height coverage values, rows top to bottom
 };
 
 class FontFace {
 public:
     // Null (and a logged error) when FreeType or HarfBuzz cannot read the face.
-    static std::unique_ptr<FontFace> open(FT_LibraryRec_* library, hb_blob_t* file, unsigned index,
-                                          FontId id, std::string name);
+    static std::unique_ptr<FontFace> open(FT_LibraryRec_* library, hb_blob_t* file, unsigned index, FontId id, std::string name);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

@@ -20,8 +20,6 @@ enum class FontId : std::uint8_t {
 
 inline constexpr int kFontIdCount = 8;
 
-inline constexpr bool isCjk(FontId id) {
-    return id >= FontId::CjkJapanese && id <= FontId::CjkHongKong;
-}
+inline constexpr bool isCjk(FontId id) { return id >= FontId::CjkJapanese && id <= FontId::CjkHongKong; }
 
 } // namespace gs

@@ -37,14 +37,12 @@ struct NamedLanguage {
 
 // The thirty languages of the language screen.
 constexpr NamedLanguage kLanguages[] = {
-    {"afrikaans", "af"},  {"arabic", "ar"},     {"bulgarian", "bg"},  {"chinese", "zh-Hans"},
-    {"danish", "da"},     {"dutch", "nl"},      {"english", "en"},    {"french", "fr"},
-    {"german", "de"},     {"greek", "el"},      {"hungarian", "hu"},  {"icelandic", "is"},
-    {"indonesian", "id"}, {"italian", "it"},    {"japanese", "ja"},   {"korean", "ko"},
-    {"latvian", "lv"},    {"lithuanian", "lt"}, {"norwegian", "nb"},  {"portuguese", "pt"},
-    {"romanian", "ro"},   {"russian", "ru"},    {"slovak", "sk"},     {"slovenian", "sl"},
-    {"spanish", "es"},    {"swedish", "sv"},    {"thai", "th"},       {"turkish", "tr"},
-    {"ukrainian", "uk"},  {"vietnamese", "vi"},
+    {"afrikaans", "af"}, {"arabic", "ar"},    {"bulgarian", "bg"},  {"chinese", "zh-Hans"}, {"danish", "da"},
+    {"dutch", "nl"},     {"english", "en"},   {"french", "fr"},     {"german", "de"},       {"greek", "el"},
+    {"hungarian", "hu"}, {"icelandic", "is"}, {"indonesian", "id"}, {"italian", "it"},      {"japanese", "ja"},
+    {"korean", "ko"},    {"latvian", "lv"},   {"lithuanian", "lt"}, {"norwegian", "nb"},    {"portuguese", "pt"},
+    {"romanian", "ro"},  {"russian", "ru"},   {"slovak", "sk"},     {"slovenian", "sl"},    {"spanish", "es"},
+    {"swedish", "sv"},   {"thai", "th"},      {"turkish", "tr"},    {"ukrainian", "uk"},    {"vietnamese", "vi"},
 };
 
 } // namespace
@@ -76,15 +74,15 @@ std::vector<std::filesystem::path> FontLibrary::defaultFontDirs() {
 
 const char* FontLibrary::fileName(FontId id) {
     switch (id) {
-    case FontId::Latin: return "NotoSans-Regular.ttf";
-    case FontId::Arabic: return "NotoSansArabicUI-Regular.ttf";
-    case FontId::Thai: return "NotoSansThaiUI-Regular.ttf";
-    case FontId::CjkJapanese: return "NotoSansCJKjp-Regular.otf";
-    case FontId::CjkKorean: return "NotoSansCJKkr-Regular.otf";
-    case FontId::CjkSimplifiedChinese: return "NotoSansCJKsc-Regular.otf";
-    case FontId::CjkTraditionalChinese: return "NotoSansCJKtc-Regular.otf";
-    case FontId::CjkHongKong: return "NotoSansCJKhk-Regular.otf";
-    case FontId::Placeholder: break;
+        case FontId::Latin: return "NotoSans-Regular.ttf";
+        case FontId::Arabic: return "NotoSansArabicUI-Regular.ttf";
+        case FontId::Thai: return "NotoSansThaiUI-Regular.ttf";
+        case FontId::CjkJapanese: return "NotoSansCJKjp-Regular.otf";
+        case FontId::CjkKorean: return "NotoSansCJKkr-Regular.otf";
+        case FontId::CjkSimplifiedChinese: return "NotoSansCJKsc-Regular.otf";
+        case FontId::CjkTraditionalChinese: return "NotoSansCJKtc-Regular.otf";
+        case FontId::CjkHongKong: return "NotoSansCJKhk-Regular.otf";
+        case FontId::Placeholder: break;
     }
     return "";
 }
@@ -96,9 +94,8 @@ std::string FontLibrary::languageTag(std::string_view nameOrTag) {
     for (const auto& lang : kLanguages)
         if (key == lang.name) return lang.tag;
     const bool tagLike = !key.empty() && (key.size() <= 3 || key.find_first_of("-_") != std::string::npos) &&
-                         std::all_of(key.begin(), key.end(), [](char c) {
-                             return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-                         });
+                         std::all_of(key.begin(), key.end(),
+                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; });
     if (!tagLike) return "";
     std::string tag(nameOrTag);
     std::replace(tag.begin(), tag.end(), '_', '-');

@@ -26,8 +26,7 @@ std::size_t GlyphAtlas::KeyHash::operator()(const GlyphKey& k) const noexcept {
     return std::hash<std::uint64_t>{}(v);
 }
 
-GlyphAtlas::GlyphAtlas(int pageWidth, int pageHeight)
-    : width_(std::max(pageWidth, 8)), height_(std::max(pageHeight, 8)) {}
+GlyphAtlas::GlyphAtlas(int pageWidth, int pageHeight) : width_(std::max(pageWidth, 8)), height_(std::max(pageHeight, 8)) {}
 
 const std::uint8_t* GlyphAtlas::pixels(int page) const {
     return page >= 0 && page < pageCount() ? pages_[static_cast<std::size_t>(page)].pixels.data() : nullptr;

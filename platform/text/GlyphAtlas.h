@@ -34,9 +34,9 @@ struct AtlasRect {
 
 struct AtlasGlyph {
     int page = 0;
-    AtlasRect rect;   // empty for blank glyphs (spaces)
-    int left = 0;     // bitmap offset from the pen origin, pixels right
-    int top = 0;      // bitmap offset from the baseline, pixels up
+    AtlasRect rect; // empty for blank glyphs (spaces)
+    int left = 0;   // bitmap offset from the pen origin, pixels right
+    int top = 0;    // bitmap offset from the baseline, pixels up
 };
 
 class GlyphAtlas {

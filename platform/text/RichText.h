@@ -25,9 +25,9 @@ public:
     static std::optional<TextColor> parseColor(std::string_view value);
 
     std::u32string text;
-    std::vector<TextColor> colors;           // one per character of text
-    std::vector<std::uint32_t> sourceBegin;  // byte offset of each character in the input
-    std::vector<std::uint32_t> sourceEnd;    // one past its last byte
+    std::vector<TextColor> colors;          // one per character of text
+    std::vector<std::uint32_t> sourceBegin; // byte offset of each character in the input
+    std::vector<std::uint32_t> sourceEnd;   // one past its last byte
 };
 
 } // namespace gs

@@ -29,7 +29,8 @@ TextBitmap::TextBitmap(int width, int height, TextColor background)
 
 TextColor TextBitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    const std::uint8_t* p =
+        &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -57,12 +58,12 @@ void TextBitmap::draw(const TextLayout& layout, const GlyphAtlas& atlas, int x, 
             for (int col = 0; col < w; ++col) {
                 const int tx = dx + col;
                 if (tx < 0 || tx >= width_) continue;
-                const unsigned coverage = page[static_cast<std::size_t>(ay + row) * static_cast<std::size_t>(pw) +
-                                               static_cast<std::size_t>(ax + col)];
+                const unsigned coverage =
+                    page[static_cast<std::size_t>(ay + row) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(ax + col)];
                 const unsigned sa = (coverage * q.color.a + 127) / 255;
                 if (sa == 0) continue;
-                std::uint8_t* d = &rgba_[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(width_) +
-                                          static_cast<std::size_t>(tx)) * 4];
+                std::uint8_t* d =
+                    &rgba_[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(tx)) * 4];
                 // Source over, straight alpha.
                 const unsigned da = d[3];
                 const unsigned outA = sa + (da * (255 - sa) + 127) / 255;

@@ -25,14 +25,11 @@ using Fixed = std::int64_t; // 1/64 pixel
 int toPixels(Fixed v) { return static_cast<int>((v + 32) >> 6); }
 Fixed toFixed(float pixels) { return static_cast<Fixed>(std::lround(static_cast<double>(pixels) * 64.0)); }
 
-bool isParagraphSeparator(char32_t c) {
-    return c == U'\n' || c == U'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+bool isParagraphSeparator(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 // Spaces a line may end at.
 bool isBreakingSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x1680 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F ||
-           c == 0x3000;
+    return c == U' ' || c == U'\t' || c == 0x1680 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F || c == 0x3000;
 }
 
 bool isSpace(char32_t c) { return isBreakingSpace(c) || c == 0xA0 || c == 0x2007 || c == 0x202F; }
@@ -40,8 +37,7 @@ bool isSpace(char32_t c) { return isBreakingSpace(c) || c == 0xA0 || c == 0x2007
 bool isDefaultIgnorable(char32_t c) {
     return c == 0xAD || c == 0x034F || c == 0x061C || (c >= 0x115F && c <= 0x1160) || (c >= 0x17B4 && c <= 0x17B5) ||
            (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
-           (c >= 0xE0000 && c <= 0xE0FFF);
+           (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 bool isCjkScript(hb_script_t s) {
@@ -52,8 +48,7 @@ bool isCjkScript(hb_script_t s) {
 // Characters between which a line may break without a space (ideographs and kana, their
 // punctuation and full-width forms). Korean is written with spaces and breaks at them.
 bool isIdeographicBreak(char32_t c, hb_script_t script) {
-    if (script == HB_SCRIPT_HAN || script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA ||
-        script == HB_SCRIPT_BOPOMOFO)
+    if (script == HB_SCRIPT_HAN || script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA || script == HB_SCRIPT_BOPOMOFO)
         return true;
     return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x31F0 && c <= 0x31FF);
 }
@@ -187,14 +182,13 @@ struct TextShaper::Paragraph {
     std::vector<int> levels;
     std::vector<hb_script_t> scripts;
     std::vector<Run> runs;
-    std::vector<Fixed> advance;       // per character: advances of the glyphs of its cluster
-    std::vector<bool> clusterStart;   // a line may only break before these
-    std::vector<bool> wordStart;      // Thai words (no spaces between them), from a dictionary
+    std::vector<Fixed> advance;     // per character: advances of the glyphs of its cluster
+    std::vector<bool> clusterStart; // a line may only break before these
+    std::vector<bool> wordStart;    // Thai words (no spaces between them), from a dictionary
     bool rightToLeft = false;
 };
 
-TextShaper::TextShaper(FontLibrary& fonts, GlyphAtlas& atlas)
-    : fonts_(fonts), atlas_(atlas), buffer_(hb_buffer_create()) {}
+TextShaper::TextShaper(FontLibrary& fonts, GlyphAtlas& atlas) : fonts_(fonts), atlas_(atlas), buffer_(hb_buffer_create()) {}
 
 TextShaper::~TextShaper() { hb_buffer_destroy(buffer_); }
 
@@ -221,8 +215,7 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
     if (languageTag.empty()) languageTag = fonts_.language();
     if (cjk == FontId::Placeholder) cjk = FontLibrary::cjkFaceFor(fonts_.language());
     if (cjk == FontId::Placeholder) cjk = detectCjkFace(rich.text);
-    const hb_language_t hbLanguage =
-        languageTag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(languageTag.c_str(), -1);
+    const hb_language_t hbLanguage = languageTag.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(languageTag.c_str(), -1);
 
     // Line metrics come from the Latin face so that a label keeps its height in every language.
     Fixed ascender = pixelSize * 64 * 8 / 10, descender = -(pixelSize * 64 * 2 / 10);
@@ -235,8 +228,8 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
             break;
         }
     }
-    const Fixed lineAdvance = static_cast<Fixed>(
-        std::llround(static_cast<double>(ascender - descender) * static_cast<double>(style.lineSpacing)));
+    const Fixed lineAdvance =
+        static_cast<Fixed>(std::llround(static_cast<double>(ascender - descender) * static_cast<double>(style.lineSpacing)));
 
     const bool wrap = style.wrap && style.boxWidth > 0.0f;
     const Fixed boxWidth = wrap ? toFixed(style.boxWidth) : 0;
@@ -346,12 +339,12 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
             FontFace* face = fonts_.face(run.face);
             if (face) {
                 hb_buffer_clear_contents(buffer_);
-                hb_buffer_set_flags(buffer_, static_cast<hb_buffer_flags_t>(
-                                                 HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES |
-                                                 (i == 0 ? HB_BUFFER_FLAG_BOT : 0) | (j == n ? HB_BUFFER_FLAG_EOT : 0)));
+                hb_buffer_set_flags(buffer_, static_cast<hb_buffer_flags_t>(HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES |
+                                                                            (i == 0 ? HB_BUFFER_FLAG_BOT : 0) |
+                                                                            (j == n ? HB_BUFFER_FLAG_EOT : 0)));
                 hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
-                hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(p.text.data()),
-                                         static_cast<int>(n), static_cast<unsigned>(i), static_cast<int>(j - i));
+                hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(p.text.data()), static_cast<int>(n),
+                                         static_cast<unsigned>(i), static_cast<int>(j - i));
                 hb_buffer_set_direction(buffer_, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
                 hb_buffer_set_script(buffer_, run.script);
                 hb_buffer_set_language(buffer_, hbLanguage);
@@ -368,8 +361,8 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
                 for (std::size_t k = i; k < j; ++k) {
                     if (isDefaultIgnorable(p.text[k])) continue;
                     const std::uint32_t g = isSpace(p.text[k]) ? kPlaceholderBlank : kPlaceholderBox;
-                    run.glyphs.push_back({g, FontId::Placeholder, placeholderAdvance(pixelSize), 0, 0,
-                                          static_cast<std::uint32_t>(k)});
+                    run.glyphs.push_back(
+                        {g, FontId::Placeholder, placeholderAdvance(pixelSize), 0, 0, static_cast<std::uint32_t>(k)});
                 }
                 if (rtl) std::reverse(run.glyphs.begin(), run.glyphs.end());
             }
@@ -413,9 +406,7 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
                 line.byteBegin = rich.sourceBegin[pBegin + a];
                 line.byteEnd = rich.sourceEnd[pBegin + e - 1];
             } else {
-                const std::uint32_t at = pBegin < total                 ? rich.sourceBegin[pBegin]
-                                         : total > 0                    ? rich.sourceEnd[total - 1]
-                                                                        : 0;
+                const std::uint32_t at = pBegin < total ? rich.sourceBegin[pBegin] : total > 0 ? rich.sourceEnd[total - 1] : 0;
                 line.byteBegin = line.byteEnd = at;
             }
             std::vector<const Run*> pieces;
@@ -465,8 +456,7 @@ TextLayout TextShaper::layout(std::string_view utf8, const TextStyle& style) {
     // Place the block in the box, then the lines in the block.
     Fixed widest = 0;
     for (const LaidLine& l : lines) widest = std::max(widest, l.width);
-    const Fixed blockHeight =
-        lines.empty() ? 0 : (ascender - descender) + static_cast<Fixed>(lines.size() - 1) * lineAdvance;
+    const Fixed blockHeight = lines.empty() ? 0 : (ascender - descender) + static_cast<Fixed>(lines.size() - 1) * lineAdvance;
     const Fixed boxW = style.boxWidth > 0.0f ? toFixed(style.boxWidth) : widest;
     const Fixed boxH = style.boxHeight > 0.0f ? toFixed(style.boxHeight) : blockHeight;
     const Fixed top = style.vAlign == TextVAlign::Upper    ? 0

@@ -16,7 +16,7 @@ enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Upper, Middle, Lower };
 
 enum class TextDirection {
-    Auto,        // from the first strong character of each paragraph (left to right if none)
+    Auto, // from the first strong character of each paragraph (left to right if none)
     LeftToRight,
     RightToLeft,
 };
@@ -35,8 +35,8 @@ struct TextStyle {
 
     float lineSpacing = 1.0f; // multiplies the distance between baselines
 
-    TextColor color;       // colour of the text outside colour tags
-    bool richText = true;  // interpret <color=...>...</color>
+    TextColor color;      // colour of the text outside colour tags
+    bool richText = true; // interpret <color=...>...</color>
 
     TextDirection direction = TextDirection::Auto;
 

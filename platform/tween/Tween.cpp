@@ -28,7 +28,7 @@ struct Record {
     TweenKind kind = TweenKind::Value;
     Method method = Method::To;
     TweenArgs args;
-    glm::vec3 amount{0};         // as given (target, offset, start, shake size)
+    glm::vec3 amount{0}; // as given (target, offset, start, shake size)
     bool axis[3] = {true, true, true};
     ValueType valueType = ValueType::Float;
     glm::vec2 valueFrom{0}, valueTo{0};
@@ -71,18 +71,18 @@ void ensureHook() {
 
 const char* methodName(Method m) {
     switch (m) {
-    case Method::To: return "to";
-    case Method::From: return "from";
-    case Method::By: return "by";
-    case Method::Shake: return "shake";
-    case Method::Value: return "value";
+        case Method::To: return "to";
+        case Method::From: return "from";
+        case Method::By: return "by";
+        case Method::Shake: return "shake";
+        case Method::Value: return "value";
     }
     return "";
 }
 
 bool sameRequest(const Record& a, const Record& b) {
-    return a.kind == b.kind && a.method == b.method && a.amount == b.amount && a.axis[0] == b.axis[0] &&
-           a.axis[1] == b.axis[1] && a.axis[2] == b.axis[2] && a.args == b.args;
+    return a.kind == b.kind && a.method == b.method && a.amount == b.amount && a.axis[0] == b.axis[0] && a.axis[1] == b.axis[1] &&
+           a.axis[2] == b.axis[2] && a.args == b.args;
 }
 
 // Named axes replace the matching coordinates of `base`.
@@ -103,13 +103,17 @@ void axesFromArgs(Record& r) {
 
 glm::vec3 readPosition(Transform* t, bool local) { return local ? t->localPosition() : t->position(); }
 void writePosition(Transform* t, bool local, const glm::vec3& p) {
-    if (local) t->localPosition(p);
-    else t->position(p);
+    if (local)
+        t->localPosition(p);
+    else
+        t->position(p);
 }
 glm::quat readRotation(Transform* t, bool local) { return local ? t->localRotation() : t->rotation(); }
 void writeRotation(Transform* t, bool local, const glm::quat& q) {
-    if (local) t->localRotation(q);
-    else t->rotation(q);
+    if (local)
+        t->localRotation(q);
+    else
+        t->rotation(q);
 }
 
 GameObject* receiver(const Ref<GameObject>& given, GameObject* obj) { return given ? given.get() : obj; }
@@ -120,9 +124,7 @@ void deliver(GameObject* target, const std::string& method, const Value& arg) {
     target->SendMessage(method, arg, true);
 }
 
-double clockOf(const Record& r) {
-    return r.args.ignoretimescale ? World::get().unscaledTime() : World::get().time();
-}
+double clockOf(const Record& r) { return r.args.ignoretimescale ? World::get().unscaledTime() : World::get().time(); }
 
 bool sameOperation(const Record& a, const Record& b) {
     return a.kind == b.kind && a.method == b.method && a.obj.get() == b.obj.get();
@@ -179,26 +181,26 @@ TweenId issue(std::shared_ptr<Record> r) {
     }
     if (r->method == Method::From) {
         switch (r->kind) {
-        case TweenKind::Move:
-            if (!inheritedHome) r->home = readPosition(t, r->args.islocal);
-            r->start = withAxes(r->home, *r);
-            writePosition(t, r->args.islocal, r->start);
-            break;
-        case TweenKind::Scale:
-            if (!inheritedHome) r->home = t->localScale();
-            r->start = withAxes(r->home, *r);
-            t->localScale(r->start);
-            break;
-        case TweenKind::Rotate: {
-            if (!inheritedHome) {
-                r->homeRotation = readRotation(t, r->args.islocal);
-                r->home = Quaternion::ToEuler(r->homeRotation);
+            case TweenKind::Move:
+                if (!inheritedHome) r->home = readPosition(t, r->args.islocal);
+                r->start = withAxes(r->home, *r);
+                writePosition(t, r->args.islocal, r->start);
+                break;
+            case TweenKind::Scale:
+                if (!inheritedHome) r->home = t->localScale();
+                r->start = withAxes(r->home, *r);
+                t->localScale(r->start);
+                break;
+            case TweenKind::Rotate: {
+                if (!inheritedHome) {
+                    r->homeRotation = readRotation(t, r->args.islocal);
+                    r->home = Quaternion::ToEuler(r->homeRotation);
+                }
+                r->start = withAxes(r->home, *r);
+                writeRotation(t, r->args.islocal, Quaternion::Euler(r->start));
+                break;
             }
-            r->start = withAxes(r->home, *r);
-            writeRotation(t, r->args.islocal, Quaternion::Euler(r->start));
-            break;
-        }
-        default: break;
+            default: break;
         }
     }
     TweenId id = r->id;
@@ -220,32 +222,29 @@ void begin(Record& r) {
     r.started = true;
     Transform* t = r.obj->transform();
     switch (r.kind) {
-    case TweenKind::Move:
-        if (r.method == Method::From) {
+        case TweenKind::Move:
+            if (r.method == Method::From) {
+                r.end = r.home;
+            } else {
+                r.start = readPosition(t, r.args.islocal);
+                r.end = r.method == Method::By ? r.start + r.amount : withAxes(r.start, r);
+            }
+            break;
+        case TweenKind::Scale:
+            if (r.method == Method::From) {
+                r.end = r.home;
+            } else {
+                r.start = t->localScale();
+                r.end = withAxes(r.start, r);
+            }
+            break;
+        case TweenKind::Rotate:
+            // The short way round on every axis.
             r.end = r.home;
-        } else {
-            r.start = readPosition(t, r.args.islocal);
-            r.end = r.method == Method::By ? r.start + r.amount : withAxes(r.start, r);
-        }
-        break;
-    case TweenKind::Scale:
-        if (r.method == Method::From) {
-            r.end = r.home;
-        } else {
-            r.start = t->localScale();
-            r.end = withAxes(r.start, r);
-        }
-        break;
-    case TweenKind::Rotate:
-        // The short way round on every axis.
-        r.end = r.home;
-        for (int i = 0; i < 3; ++i) r.end[i] = r.start[i] + Mathf::DeltaAngle(r.start[i], r.home[i]);
-        break;
-    case TweenKind::Shake:
-        r.base = readRotation(t, r.args.islocal);
-        break;
-    case TweenKind::Value:
-        break;
+            for (int i = 0; i < 3; ++i) r.end[i] = r.start[i] + Mathf::DeltaAngle(r.start[i], r.home[i]);
+            break;
+        case TweenKind::Shake: r.base = readRotation(t, r.args.islocal); break;
+        case TweenKind::Value: break;
     }
     r.duration = r.args.time;
     if (r.args.speed > 0.0f && r.kind != TweenKind::Shake) r.duration = distanceOf(r) / r.args.speed;
@@ -261,32 +260,34 @@ void apply(Record& r, float p, bool atEnd) {
     auto lerp3 = [&](const glm::vec3& a, const glm::vec3& b) { return a + (b - a) * f; };
     Value updateArg;
     switch (r.kind) {
-    case TweenKind::Move: writePosition(t, r.args.islocal, lerp3(r.start, r.end)); break;
-    case TweenKind::Scale: t->localScale(lerp3(r.start, r.end)); break;
-    case TweenKind::Rotate:
-        if (atEnd && f == 1.0f) writeRotation(t, r.args.islocal, r.homeRotation);
-        else writeRotation(t, r.args.islocal, Quaternion::Euler(lerp3(r.start, r.end)));
-        break;
-    case TweenKind::Shake: {
-        if (atEnd) {
-            writeRotation(t, r.args.islocal, r.base);
+        case TweenKind::Move: writePosition(t, r.args.islocal, lerp3(r.start, r.end)); break;
+        case TweenKind::Scale: t->localScale(lerp3(r.start, r.end)); break;
+        case TweenKind::Rotate:
+            if (atEnd && f == 1.0f)
+                writeRotation(t, r.args.islocal, r.homeRotation);
+            else
+                writeRotation(t, r.args.islocal, Quaternion::Euler(lerp3(r.start, r.end)));
+            break;
+        case TweenKind::Shake: {
+            if (atEnd) {
+                writeRotation(t, r.args.islocal, r.base);
+                break;
+            }
+            float left = 1.0f - p;
+            glm::vec3 offset;
+            for (int i = 0; i < 3; ++i) offset[i] = r.amount[i] * left * Random::Range(-1.0f, 1.0f);
+            writeRotation(t, r.args.islocal, r.base * Quaternion::Euler(offset));
             break;
         }
-        float left = 1.0f - p;
-        glm::vec3 offset;
-        for (int i = 0; i < 3; ++i) offset[i] = r.amount[i] * left * Random::Range(-1.0f, 1.0f);
-        writeRotation(t, r.args.islocal, r.base * Quaternion::Euler(offset));
-        break;
-    }
-    case TweenKind::Value: {
-        glm::vec2 v = r.valueFrom + (r.valueTo - r.valueFrom) * f;
-        switch (r.valueType) {
-        case ValueType::Float: updateArg = v.x; break;
-        case ValueType::Int: updateArg = Mathf::RoundToInt(v.x); break;
-        case ValueType::Vec2: updateArg = v; break;
+        case TweenKind::Value: {
+            glm::vec2 v = r.valueFrom + (r.valueTo - r.valueFrom) * f;
+            switch (r.valueType) {
+                case ValueType::Float: updateArg = v.x; break;
+                case ValueType::Int: updateArg = Mathf::RoundToInt(v.x); break;
+                case ValueType::Vec2: updateArg = v; break;
+            }
+            break;
         }
-        break;
-    }
     }
     deliver(receiver(r.args.onupdatetarget, obj), r.args.onupdate, updateArg);
 }
@@ -337,8 +338,7 @@ std::shared_ptr<Record> make(GameObject* obj, TweenKind kind, Method method, con
     return r;
 }
 
-std::shared_ptr<Record> withVector(GameObject* obj, TweenKind kind, Method method, const glm::vec3& v,
-                                   const TweenArgs& args) {
+std::shared_ptr<Record> withVector(GameObject* obj, TweenKind kind, Method method, const glm::vec3& v, const TweenArgs& args) {
     auto r = make(obj, kind, method, args);
     r->amount = v;
     return r;

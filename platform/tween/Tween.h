@@ -40,7 +40,7 @@ using TweenId = std::uint64_t;
 struct TweenInfo {
     TweenId id = 0;
     TweenKind kind = TweenKind::Value;
-    std::string method;   // "to", "from", "by", "shake", "value"
+    std::string method; // "to", "from", "by", "shake", "value"
     TweenArgs args;
     bool started = false; // past its delay
     float duration = 0;   // resolved from the speed once started; until then args.time

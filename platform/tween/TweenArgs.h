@@ -14,12 +14,12 @@
 namespace gs {
 
 struct TweenArgs {
-    float time = 1.0f;        // duration in seconds
-    float speed = 0.0f;       // when > 0 it replaces time: units (degrees for rotations) per second
-    float delay = 0.0f;       // seconds of game time before the tween starts
+    float time = 1.0f;  // duration in seconds
+    float speed = 0.0f; // when > 0 it replaces time: units (degrees for rotations) per second
+    float delay = 0.0f; // seconds of game time before the tween starts
     EaseType easetype = EaseType::easeOutExpo;
     LoopType looptype = LoopType::none;
-    bool islocal = false;     // local (parent) space instead of world space
+    bool islocal = false; // local (parent) space instead of world space
 
     // Single axes for moves, scales and rotations: only the axes given are animated, the others
     // keep their value. For "from" tweens they are absolute coordinates.
@@ -34,11 +34,10 @@ struct TweenArgs {
     bool ignoretimescale = false;
 
     bool operator==(const TweenArgs& o) const {
-        return time == o.time && speed == o.speed && delay == o.delay && easetype == o.easetype &&
-               looptype == o.looptype && islocal == o.islocal && x == o.x && y == o.y && z == o.z &&
-               oncomplete == o.oncomplete && oncompletetarget.get() == o.oncompletetarget.get() &&
-               onupdate == o.onupdate && onupdatetarget.get() == o.onupdatetarget.get() &&
-               ignoretimescale == o.ignoretimescale;
+        return time == o.time && speed == o.speed && delay == o.delay && easetype == o.easetype && looptype == o.looptype &&
+               islocal == o.islocal && x == o.x && y == o.y && z == o.z && oncomplete == o.oncomplete &&
+               oncompletetarget.get() == o.oncompletetarget.get() && onupdate == o.onupdate &&
+               onupdatetarget.get() == o.onupdatetarget.get() && ignoretimescale == o.ignoretimescale;
     }
 };
 

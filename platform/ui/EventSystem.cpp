@@ -66,10 +66,12 @@ void release(PointerEventData& p, bool click, GameObject* under) {
     if (press) send(press, PointerHandler::Up, [&](PointerHandler& h) { h.OnPointerUp(p); });
     if (click && press && p.eligibleForClick) {
         GameObject* clickHere = findHandler(under, PointerHandler::Click);
-        if (clickHere && clickHere == press) send(clickHere, PointerHandler::Click, [&](PointerHandler& h) { h.OnPointerClick(p); });
+        if (clickHere && clickHere == press)
+            send(clickHere, PointerHandler::Click, [&](PointerHandler& h) { h.OnPointerClick(p); });
     }
     if (p.dragging)
-        if (GameObject* drag = p.pointerDrag.get()) send(drag, PointerHandler::EndDrag, [&](PointerHandler& h) { h.OnEndDrag(p); });
+        if (GameObject* drag = p.pointerDrag.get())
+            send(drag, PointerHandler::EndDrag, [&](PointerHandler& h) { h.OnEndDrag(p); });
     p.pointerPress.reset();
     p.pointerDrag.reset();
     p.dragging = false;
@@ -78,8 +80,7 @@ void release(PointerEventData& p, bool click, GameObject* under) {
 } // namespace
 
 void EventSystem::Reflect(TypeBuilder<EventSystem>& t) {
-    t.field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
-        .method("SetSelectedGameObject", &EventSystem::selectRef);
+    t.field("pixelDragThreshold", &EventSystem::pixelDragThreshold).method("SetSelectedGameObject", &EventSystem::selectRef);
 }
 
 EventSystem::~EventSystem() {
@@ -166,7 +167,8 @@ void EventSystem::Process() {
             if (press) send(press, PointerHandler::Down, [&](PointerHandler& h) { h.OnPointerDown(p); });
             GameObject* drag = findHandler(under, PointerHandler::Drag);
             p.pointerDrag.reset(drag);
-            if (drag) send(drag, PointerHandler::InitializePotentialDrag, [&](PointerHandler& h) { h.OnInitializePotentialDrag(p); });
+            if (drag)
+                send(drag, PointerHandler::InitializePotentialDrag, [&](PointerHandler& h) { h.OnInitializePotentialDrag(p); });
             s.pointers[t.fingerId] = p;
             continue;
         }

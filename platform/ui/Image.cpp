@@ -16,7 +16,8 @@ GS_REGISTER_COMPONENT(Image)
 
 void Image::Reflect(TypeBuilder<Image>& t) {
     using S = std::shared_ptr<Sprite>;
-    t.property("sprite", static_cast<const S& (Image::*)() const>(&Image::sprite), static_cast<void (Image::*)(S)>(&Image::sprite))
+    t.property("sprite", static_cast<const S& (Image::*)() const>(&Image::sprite),
+               static_cast<void (Image::*)(S)>(&Image::sprite))
         .field("type", &Image::imageType)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
@@ -68,8 +69,10 @@ glm::vec2 exitPoint(const glm::vec2& c, float a, const glm::vec2& lo, const glm:
     glm::vec2 dir(std::cos(a), std::sin(a));
     float t = 1e30f;
     for (int k = 0; k < 2; ++k) {
-        if (dir[k] > 1e-6f) t = std::min(t, (hi[k] - c[k]) / dir[k]);
-        else if (dir[k] < -1e-6f) t = std::min(t, (lo[k] - c[k]) / dir[k]);
+        if (dir[k] > 1e-6f)
+            t = std::min(t, (hi[k] - c[k]) / dir[k]);
+        else if (dir[k] < -1e-6f)
+            t = std::min(t, (lo[k] - c[k]) / dir[k]);
     }
     if (t > 1e29f || t < 0.0f) t = 0.0f;
     return c + dir * t;

@@ -14,7 +14,7 @@ namespace gs {
 class RawImage : public Graphic {
     GS_COMPONENT(RawImage, Graphic)
 public:
-    std::shared_ptr<Texture2D> texture; // null: a plain colour
+    std::shared_ptr<Texture2D> texture;       // null: a plain colour
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f}; // x, y, width, height
 
     void populate(Draw2D& d, const glm::mat4& toScreen, float scale, float groupAlpha) override;

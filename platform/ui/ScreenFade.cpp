@@ -69,21 +69,21 @@ void ScreenFade::Update() {
         if (t_ < len) return;
         t_ -= len;
         switch (phase_) {
-        case Phase::Delay: phase_ = in_ > 0 || stayAtEnd_ ? Phase::In : (hold_ > 0 ? Phase::Hold : Phase::Out); break;
-        case Phase::In:
-            level_ = 1.0f;
-            if (stayAtEnd_) {
+            case Phase::Delay: phase_ = in_ > 0 || stayAtEnd_ ? Phase::In : (hold_ > 0 ? Phase::Hold : Phase::Out); break;
+            case Phase::In:
+                level_ = 1.0f;
+                if (stayAtEnd_) {
+                    phase_ = Phase::Idle;
+                    return;
+                }
+                phase_ = Phase::Hold;
+                break;
+            case Phase::Hold: phase_ = Phase::Out; break;
+            case Phase::Out:
+                level_ = 0.0f;
                 phase_ = Phase::Idle;
                 return;
-            }
-            phase_ = Phase::Hold;
-            break;
-        case Phase::Hold: phase_ = Phase::Out; break;
-        case Phase::Out:
-            level_ = 0.0f;
-            phase_ = Phase::Idle;
-            return;
-        case Phase::Idle: return;
+            case Phase::Idle: return;
         }
     }
 }

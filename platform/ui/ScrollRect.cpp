@@ -25,9 +25,11 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect>& t) {
         .field("decelerationRate", &ScrollRect::decelerationRate)
         .field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
         .field("verticalScrollbar", &ScrollRect::verticalScrollbar)
-        .property("horizontalNormalizedPosition", static_cast<float (ScrollRect::*)() const>(&ScrollRect::horizontalNormalizedPosition),
+        .property("horizontalNormalizedPosition",
+                  static_cast<float (ScrollRect::*)() const>(&ScrollRect::horizontalNormalizedPosition),
                   static_cast<void (ScrollRect::*)(float)>(&ScrollRect::horizontalNormalizedPosition))
-        .property("verticalNormalizedPosition", static_cast<float (ScrollRect::*)() const>(&ScrollRect::verticalNormalizedPosition),
+        .property("verticalNormalizedPosition",
+                  static_cast<float (ScrollRect::*)() const>(&ScrollRect::verticalNormalizedPosition),
                   static_cast<void (ScrollRect::*)(float)>(&ScrollRect::verticalNormalizedPosition));
 }
 
@@ -69,8 +71,10 @@ glm::vec2 ScrollRect::outOfBounds(const glm::vec2& delta) const {
         if (k == 0 ? !horizontal : !vertical) continue;
         float lo = cmin[k] + delta[k], hi = cmax[k] + delta[k];
         float minOff = vmin[k] - lo, maxOff = vmax[k] - hi;
-        if (minOff < -0.001f) off[k] = minOff;
-        else if (maxOff > 0.001f) off[k] = maxOff;
+        if (minOff < -0.001f)
+            off[k] = minOff;
+        else if (maxOff > 0.001f)
+            off[k] = maxOff;
     }
     return off;
 }

@@ -17,8 +17,10 @@ void Scrollbar::Reflect(TypeBuilder<Scrollbar>& t) {
         .field("direction", &Scrollbar::direction)
         .field("numberOfSteps", &Scrollbar::numberOfSteps)
         .field("onValueChanged", &Scrollbar::onValueChanged)
-        .property("value", static_cast<float (Scrollbar::*)() const>(&Scrollbar::value), static_cast<void (Scrollbar::*)(float)>(&Scrollbar::value))
-        .property("size", static_cast<float (Scrollbar::*)() const>(&Scrollbar::size), static_cast<void (Scrollbar::*)(float)>(&Scrollbar::size));
+        .property("value", static_cast<float (Scrollbar::*)() const>(&Scrollbar::value),
+                  static_cast<void (Scrollbar::*)(float)>(&Scrollbar::value))
+        .property("size", static_cast<float (Scrollbar::*)() const>(&Scrollbar::size),
+                  static_cast<void (Scrollbar::*)(float)>(&Scrollbar::size));
 }
 
 float Scrollbar::stepped(float v) const {

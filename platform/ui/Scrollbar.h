@@ -41,7 +41,9 @@ public:
     void OnDisable() override;
 
 private:
-    bool horizontal() const { return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft; }
+    bool horizontal() const {
+        return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft;
+    }
     bool reversed() const { return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom; }
     float stepped(float v) const;
     void dragTo(const glm::vec2& screen);

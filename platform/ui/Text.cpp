@@ -14,7 +14,8 @@ namespace gs {
 GS_REGISTER_COMPONENT(Text)
 
 void Text::Reflect(TypeBuilder<Text>& t) {
-    t.property("text", static_cast<const std::string& (Text::*)() const>(&Text::text), static_cast<void (Text::*)(std::string)>(&Text::text))
+    t.property("text", static_cast<const std::string& (Text::*)() const>(&Text::text),
+               static_cast<void (Text::*)(std::string)>(&Text::text))
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
         .field("lineSpacing", &Text::lineSpacing)
@@ -125,7 +126,8 @@ void Text::populate(Draw2D& d, const glm::mat4& m, float scale, float groupAlpha
         for (int q = line.firstQuad; q < line.firstQuad + line.quadCount; ++q) {
             const TextQuad& g = lay.quads[std::size_t(q)];
             glm::vec4 c;
-            if (g.color == TextColor{255, 255, 255, 255}) c = base;
+            if (g.color == TextColor{255, 255, 255, 255})
+                c = base;
             else {
                 glm::vec4 tinted = tint() * fadeColor();
                 c = {g.color.r / 255.0f * tinted.r, g.color.g / 255.0f * tinted.g, g.color.b / 255.0f * tinted.b,

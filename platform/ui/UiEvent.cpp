@@ -25,13 +25,13 @@ namespace {
 Value argumentFor(const PersistentCall& c, ValueKind kind, const Value& dynamicArgument) {
     if (c.dynamic && !dynamicArgument.empty()) return dynamicArgument;
     switch (kind) {
-    case ValueKind::String: return c.stringArgument;
-    case ValueKind::Int:
-    case ValueKind::Enum: return c.intArgument;
-    case ValueKind::Float: return c.floatArgument;
-    case ValueKind::Bool: return c.boolArgument;
-    case ValueKind::Object: return ObjectValue{Ref<Object>(static_cast<Object*>(c.objectArgument.get()))};
-    default: return {};
+        case ValueKind::String: return c.stringArgument;
+        case ValueKind::Int:
+        case ValueKind::Enum: return c.intArgument;
+        case ValueKind::Float: return c.floatArgument;
+        case ValueKind::Bool: return c.boolArgument;
+        case ValueKind::Object: return ObjectValue{Ref<Object>(static_cast<Object*>(c.objectArgument.get()))};
+        default: return {};
     }
 }
 
@@ -42,8 +42,10 @@ void call(const PersistentCall& c, const std::string& source, const Value& dynam
         return;
     }
     if (c.component == "GameObject") {
-        if (c.method == "SetActive") target->SetActive(c.dynamic && dynamicArgument.is<bool>() ? dynamicArgument.as<bool>() : c.boolArgument);
-        else Log::error("ui", source + ": GameObject has no bindable method " + c.method);
+        if (c.method == "SetActive")
+            target->SetActive(c.dynamic && dynamicArgument.is<bool>() ? dynamicArgument.as<bool>() : c.boolArgument);
+        else
+            Log::error("ui", source + ": GameObject has no bindable method " + c.method);
         return;
     }
     Component* comp = target->GetComponent(c.component);

@@ -56,7 +56,9 @@ struct Codec<UiEvent> {
     static constexpr ValueKind kind = ValueKind::List;
     static std::string typeName() { return "UiEvent"; }
     static Value get(const UiEvent& e) { return Codec<std::vector<PersistentCall>>::get(e.calls); }
-    static bool set(UiEvent& out, const Value& v, std::string& err) { return Codec<std::vector<PersistentCall>>::set(out.calls, v, err); }
+    static bool set(UiEvent& out, const Value& v, std::string& err) {
+        return Codec<std::vector<PersistentCall>>::set(out.calls, v, err);
+    }
     static bool load(UiEvent& out, const nlohmann::json& j, const LoadContext& ctx, std::string& err) {
         return Codec<std::vector<PersistentCall>>::load(out.calls, j, ctx, err);
     }

@@ -43,7 +43,9 @@ Clip intersect(const Clip& a, const glm::vec4& b) {
     return glm::vec4(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
-bool inside(const Clip& c, const glm::vec2& p) { return !c || (p.x >= c->x && p.y >= c->y && p.x <= c->x + c->z && p.y <= c->y + c->w); }
+bool inside(const Clip& c, const glm::vec2& p) {
+    return !c || (p.x >= c->x && p.y >= c->y && p.x <= c->x + c->z && p.y <= c->y + c->w);
+}
 
 void syncTree(Transform* t) {
     if (auto* r = RectTransform::of(t->gameObject())) r->sync();
@@ -61,7 +63,8 @@ void forGraphics(Transform* t, F&& f) {
 void drawTree(Transform* t, Draw2D& d, float scale, float alpha, Clip clip) {
     GameObject* g = t->gameObject();
     if (!g->activeInHierarchy()) return;
-    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled())
+        alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
     if (alpha <= 0.0f) return;
     if (auto* m = g->GetComponent<RectMask2D>(); m && m->enabled())
         if (auto* r = RectTransform::of(g)) clip = intersect(clip, r->screenRect());
@@ -81,7 +84,8 @@ void raycastTree(Transform* t, const glm::vec2& p, Clip clip, bool blocks, int s
                  std::vector<RaycastResult>& hits) {
     GameObject* g = t->gameObject();
     if (!g->activeInHierarchy()) return;
-    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled()) blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
+    if (auto* cg = g->GetComponent<CanvasGroup>(); cg && cg->enabled())
+        blocks = cg->ignoreParentGroups ? cg->blocksRaycasts : blocks && cg->blocksRaycasts;
     if (auto* m = g->GetComponent<RectMask2D>(); m && m->enabled())
         if (auto* r = RectTransform::of(g)) clip = intersect(clip, r->screenRect());
     for (Graphic* gr : g->GetComponents<Graphic>()) {
@@ -147,8 +151,10 @@ void UiSystem::install() {
     if (s.installed) return;
     s.installed = true;
     // Fingers reach the UI right after input is read, before any Update.
-    World::get().addHook(FramePhase::Input, [](float) { EventSystem::Process(); }, 100);
-    World::get().addHook(FramePhase::Tween, [](float dt) { UiSystem::update(dt, World::get().unscaledDeltaTime()); }, 500);
+    World::get().addHook(
+        FramePhase::Input, [](float) { EventSystem::Process(); }, 100);
+    World::get().addHook(
+        FramePhase::Tween, [](float dt) { UiSystem::update(dt, World::get().unscaledDeltaTime()); }, 500);
     RenderSystem::addOverlay(0, [](Draw2D& d) { UiSystem::draw(d); });
 }
 

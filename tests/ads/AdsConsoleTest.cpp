@@ -82,9 +82,9 @@ ads shown
 ads state
 ads close
 )"),
-              (std::vector<std::string>{"ok none", "ok admob interstitial fail", "ok", "ok", "ok 1", "ok admob all fill",
-                                        "ok", "ok", "ok", "ok", "ok", "ok AdMob interstitial",
-                                        "ok Test ad: AdMob interstitial", "err no ad can be closed now"}));
+              (std::vector<std::string>{"ok none", "ok admob interstitial fail", "ok", "ok", "ok 1", "ok admob all fill", "ok",
+                                        "ok", "ok", "ok", "ok", "ok AdMob interstitial", "ok Test ad: AdMob interstitial",
+                                        "err no ad can be closed now"}));
     // Behind the ad the game stands still and is silent.
     EXPECT_EQ(gs::World::get().timeScale(), 0.0f);
     EXPECT_EQ(gs::AudioListener::volume(), 0.0f);
@@ -98,12 +98,12 @@ ads video watched
 ads video skipped
 )"),
               (std::vector<std::string>{"ok", "ok Test ad: AdMob interstitial (close button)", "ok", "ok", "ok none",
-                                        "err no rewarded video is counting down",
-                                        "err no rewarded video is counting down"}));
+                                        "err no rewarded video is counting down", "err no rewarded video is counting down"}));
     EXPECT_EQ(gs::World::get().timeScale(), 1.0f);
     EXPECT_EQ(gs::AudioListener::volume(), 1.0f);
 
-    EXPECT_EQ(run(R"(call AdsController RequestAdmobRewardedAd
+    EXPECT_EQ(
+        run(R"(call AdsController RequestAdmobRewardedAd
 wait 1.5
 call AdsController ShowAdmobRewardedAd
 frames 2
@@ -121,13 +121,12 @@ ads load unity fail
 ads load admob banner sometimes
 ads video
 )"),
-              (std::vector<std::string>{
-                  "ok", "ok", "ok", "ok", "ok AdMob rewarded", "ok Test ad: AdMob rewarded video (5 s)", "ok", "ok",
-                  "ok 1", "ok Test ad: AdMob rewarded video (reward earned, close button)", "ok", "ok", "ok none",
-                  "ok ironsource rewarded fail", "err unknown ad network: unity (admob or ironsource)",
-                  "err ads load ends with fail or fill",
-                  "err usage: ads state|shown|banners|close|click, ads video watched|skipped, ads load "
-                  "admob|ironsource [banner|interstitial|rewarded|all] fail|fill"}));
+        (std::vector<std::string>{"ok", "ok", "ok", "ok", "ok AdMob rewarded", "ok Test ad: AdMob rewarded video (5 s)", "ok",
+                                  "ok", "ok 1", "ok Test ad: AdMob rewarded video (reward earned, close button)", "ok", "ok",
+                                  "ok none", "ok ironsource rewarded fail", "err unknown ad network: unity (admob or ironsource)",
+                                  "err ads load ends with fail or fill",
+                                  "err usage: ads state|shown|banners|close|click, ads video watched|skipped, ads load "
+                                  "admob|ironsource [banner|interstitial|rewarded|all] fail|fill"}));
 }
 
 } // namespace

@@ -348,14 +348,29 @@ TEST_F(AdsControllerTest, BrokenAdOrdersAreReadUpToTheirFirstFault) {
         {"no rewarded list", attrs("interstitialPriority=\"1_3\" interstitialAdInterval=\"2\""), true, {1, 3}, {}, 0, 0},
         {"a word in the list", attrs("interstitialPriority=\"3_x_1\" rewardedPriority=\"1\""), true, {3}, {}, 0, 0},
         {"an empty piece", attrs("interstitialPriority=\"1__3\" rewardedPriority=\"1\""), true, {1}, {}, 0, 0},
-        {"interval -1", attrs("interstitialPriority=\"1\" rewardedPriority=\"3\" interstitialAdInterval=\"-1\" "
-                              "rewardedAdInterval=\"4\""),
-         true, {1}, {3}, -1, 4},
-        {"interval 2^31", attrs("interstitialPriority=\"1\" rewardedPriority=\"3\" interstitialAdInterval=\"2147483648\" "
-                                "rewardedAdInterval=\"4\""),
-         true, {1}, {3}, 0, 0},
-        {"interval 1.5", attrs("interstitialPriority=\"1\" rewardedPriority=\"3\" interstitialAdInterval=\"1.5\""),
-         true, {1}, {3}, 0, 0},
+        {"interval -1",
+         attrs("interstitialPriority=\"1\" rewardedPriority=\"3\" interstitialAdInterval=\"-1\" "
+               "rewardedAdInterval=\"4\""),
+         true,
+         {1},
+         {3},
+         -1,
+         4},
+        {"interval 2^31",
+         attrs("interstitialPriority=\"1\" rewardedPriority=\"3\" interstitialAdInterval=\"2147483648\" "
+               "rewardedAdInterval=\"4\""),
+         true,
+         {1},
+         {3},
+         0,
+         0},
+        {"interval 1.5",
+         attrs("interstitialPriority=\"1\" rewardedPriority=\"3\" interstitialAdInterval=\"1.5\""),
+         true,
+         {1},
+         {3},
+         0,
+         0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -462,7 +477,7 @@ TEST_F(AdsControllerTest, TheControllerOutlivesSceneLoadsAndStaysAlone) {
     run(0.1);
     EXPECT_EQ(AdsController::instance.get(), c);
     EXPECT_FALSE(second);
-    run(1.0); // the banners of the one controller
+    run(1.0);                                    // the banners of the one controller
     EXPECT_TRUE(stage.visibleBanners().empty()); // loaded and hidden
     c->ShowAdmobBannerAd(GoogleAdMobController::BannerTypes::banner);
     run(0.1);

@@ -71,7 +71,7 @@ protected:
 TEST_F(RewardedAdsTest, EachRewardTypeGrantsWhatItSays) {
     struct Case {
         int type;
-        int coins;       // videoRewardCoins on the button
+        int coins; // videoRewardCoins on the button
         int coinsAdded;
         const char* toast; // "" when none
     };
@@ -144,7 +144,7 @@ TEST_F(RewardedAdsTest, WatchToUnlockCountsDownOneUpgrade) {
         {nullptr, 0, "0", "0", "0234343434"},
         {"0234x43434", 4, "-1", "-1", "0234x43434"}, // not a digit: nothing counted, nothing stored
         {"0234343434", 1, "2", "1", "0134343434"},
-        {"0234343434", 12, "", "", "0234343434"},    // outside the text: shows and counts nothing
+        {"0234343434", 12, "", "", "0234343434"}, // outside the text: shows and counts nothing
         {"02", 9, "", "", "02"},
     };
     for (const Case& k : cases) {

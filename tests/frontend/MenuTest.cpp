@@ -332,8 +332,8 @@ TEST_F(MenuTest, EachModeAndCareerLevelLoadsItsPlayScene) {
         const char* scene;
     };
     for (Case c : {Case{M::Career, 1, "Theme_1"}, Case{M::Career, 15, "Theme_2"}, Case{M::Career, 17, "Theme_3"},
-                   Case{M::Career, 19, "Theme_1"}, Case{M::Career, 0, ""}, Case{M::Career, 21, ""}, Case{M::Survival, 7, "Theme_1"},
-                   Case{M::Bounty, 0, "BountySet_2"}})
+                   Case{M::Career, 19, "Theme_1"}, Case{M::Career, 0, ""}, Case{M::Career, 21, ""},
+                   Case{M::Survival, 7, "Theme_1"}, Case{M::Bounty, 0, "BountySet_2"}})
         EXPECT_EQ(UpgradeManager::SceneFor(int(c.mode), c.level), c.scene) << int(c.mode) << " " << c.level;
     // Career level 0 stores the weapon and loads nothing.
     StaticVariables::m_iUnlockedLevels(3);
@@ -607,9 +607,10 @@ TEST_F(MenuTest, EachSocialRewardIsPaidOnce) {
     };
     int coins = 0;
     int i = 0;
-    for (Row row : {Row{"FbLike", &RewardPopup::fbLikeBtn, "isFBLiked"}, Row{"Subscribe", &RewardPopup::subscribeBtn, "isSubscribed"},
-                    Row{"Instagram", &RewardPopup::instagramBtn, "isInstagram"},
-                    Row{"Twitter", &RewardPopup::twitterBtn, "isTwitterFollowed"}}) {
+    for (Row row :
+         {Row{"FbLike", &RewardPopup::fbLikeBtn, "isFBLiked"}, Row{"Subscribe", &RewardPopup::subscribeBtn, "isSubscribed"},
+          Row{"Instagram", &RewardPopup::instagramBtn, "isInstagram"},
+          Row{"Twitter", &RewardPopup::twitterBtn, "isTwitterFollowed"}}) {
         SCOPED_TRACE(row.name);
         r->OnButtonClicked(row.name);
         coins += r->SocialAmounts[std::size_t(i++)];

@@ -1,10 +1,10 @@
 // The weapon catalogue in the play scene: every id taken into "Theme_1" fires as its kind with
 // the catalogue's stats; the settings page's keys reach the play scene.
 
+#include "game/state/WeaponCatalogue.h"
 #include "game/play/GameManager.h"
 #include "game/player/CameraControllesAssaults.h"
 #include "game/player/weaponselector.h"
-#include "game/state/WeaponCatalogue.h"
 #include "game/weapons/ShooterStats.h"
 #include "platform/core/Reflection.h"
 #include "platform/data/DataFile.h"
@@ -26,8 +26,8 @@ TEST_F(WeaponCatalogueTest, TheFileIsSoundAndGoldIdsArePricedInGold) {
     // Gold prices are small numbers (head shots pay 25 gold), coin prices grow with the id.
     int lastCoins = -1;
     for (const WeaponEntry& w : data.weapons) {
-        const bool gold = std::find(StaticVariables::_iGoldUnlockUpgrades.begin(), StaticVariables::_iGoldUnlockUpgrades.end(), w.id) !=
-                          StaticVariables::_iGoldUnlockUpgrades.end();
+        const bool gold = std::find(StaticVariables::_iGoldUnlockUpgrades.begin(), StaticVariables::_iGoldUnlockUpgrades.end(),
+                                    w.id) != StaticVariables::_iGoldUnlockUpgrades.end();
         if (gold) {
             EXPECT_LE(w.price, 1000) << w.id;
         } else {
@@ -40,10 +40,11 @@ TEST_F(WeaponCatalogueTest, TheFileIsSoundAndGoldIdsArePricedInGold) {
         void (*spoil)(WeaponCatalogueData&);
         const char* fault;
     };
-    for (Case c : {Case{[](WeaponCatalogueData& d) { d.weapons[3].id = 9; }, "weapon 4: id 9 out of order"},
-                   Case{[](WeaponCatalogueData& d) { d.weapons[0].kind = "Laser"; }, "weapon 1: kind 'Laser' is not a shooter kind"},
-                   Case{[](WeaponCatalogueData& d) { d.weapons[5].magazine = 0; }, "weapon 6: stats must be positive"},
-                   Case{[](WeaponCatalogueData& d) { d.weapons.push_back(d.weapons[0]); }, "more than 20 weapons"}}) {
+    for (Case c :
+         {Case{[](WeaponCatalogueData& d) { d.weapons[3].id = 9; }, "weapon 4: id 9 out of order"},
+          Case{[](WeaponCatalogueData& d) { d.weapons[0].kind = "Laser"; }, "weapon 1: kind 'Laser' is not a shooter kind"},
+          Case{[](WeaponCatalogueData& d) { d.weapons[5].magazine = 0; }, "weapon 6: stats must be positive"},
+          Case{[](WeaponCatalogueData& d) { d.weapons.push_back(d.weapons[0]); }, "more than 20 weapons"}}) {
         WeaponCatalogueData bad = data;
         c.spoil(bad);
         EXPECT_EQ(WeaponCatalogue::validate(bad).rfind(c.fault, 0), 0u) << WeaponCatalogue::validate(bad);

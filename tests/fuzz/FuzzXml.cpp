@@ -17,12 +17,18 @@ struct Section {
 };
 
 constexpr Section kSections[] = {
-    {"ZarVix/ShowAds", "showMenuAd"},         {"ZarVix/ShowAds", "AdsActive"},
-    {"ZarVix/AdsInPages", "pagetype"},        {"ZarVix/RateUs", "RateLevelNum"},
-    {"ZarVix/ShareUs", "ShareLevelNum"},      {"ZarVix/LCAd", "showlcad"},
-    {"ZarVix/NativeAds", "TotalNativeAds"},   {"ZarVix/NativeAds", "AdImgUrl_1"},
-    {"GameCategory/commongame", "MenuAdImageurl"}, {"GameCategory/ExitAd4", "ExitAdImageLink4"},
-    {"Zarvix/AdNetworkPriority ", "interstitialPriority"}, {"Zarvix/AdNetworkPriority ", "rewardedAdInterval"},
+    {"ZarVix/ShowAds", "showMenuAd"},
+    {"ZarVix/ShowAds", "AdsActive"},
+    {"ZarVix/AdsInPages", "pagetype"},
+    {"ZarVix/RateUs", "RateLevelNum"},
+    {"ZarVix/ShareUs", "ShareLevelNum"},
+    {"ZarVix/LCAd", "showlcad"},
+    {"ZarVix/NativeAds", "TotalNativeAds"},
+    {"ZarVix/NativeAds", "AdImgUrl_1"},
+    {"GameCategory/commongame", "MenuAdImageurl"},
+    {"GameCategory/ExitAd4", "ExitAdImageLink4"},
+    {"Zarvix/AdNetworkPriority ", "interstitialPriority"},
+    {"Zarvix/AdNetworkPriority ", "rewardedAdInterval"},
 };
 
 } // namespace

@@ -56,8 +56,7 @@ struct Case {
 };
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    return (info.param.mode == StaticVariables::e_GameMode::Bounty ? "Bounty_" : "Level_") +
-           std::to_string(info.param.level);
+    return (info.param.mode == StaticVariables::e_GameMode::Bounty ? "Bounty_" : "Level_") + std::to_string(info.param.level);
 }
 
 std::vector<Case> scenarioCases() {
@@ -125,7 +124,7 @@ protected:
         bool brute = z->mf_MaxHealth > 150.0f;
         bool atCivilian = civilian && z->m_ZombieBehavior == ZombieBehavior::e_ZombieBehavior::AttackOthers &&
                           glm::length(z->transform()->position() - *civilian) < 7.0f;
-        return brute && d < 8.0f               ? d - 400.0f
+        return brute && d < 8.0f                ? d - 400.0f
                : d < 3.0f && !brute             ? d - 300.0f
                : atCivilian                     ? d - 250.0f
                : brute && d < 20.0f             ? d - 200.0f
@@ -143,9 +142,8 @@ protected:
         std::optional<glm::vec3> civilian;
         if (LevelData* wave = level->CurrentWave())
             if (wave->mt_AttackObj) civilian = wave->mt_AttackObj->position();
-        std::sort(zs.begin(), zs.end(), [&](ZombieBehavior* a, ZombieBehavior* b) {
-            return urgency(a, me, civilian) < urgency(b, me, civilian);
-        });
+        std::sort(zs.begin(), zs.end(),
+                  [&](ZombieBehavior* a, ZombieBehavior* b) { return urgency(a, me, civilian) < urgency(b, me, civilian); });
         for (ZombieBehavior* z : zs) {
             std::vector<gs::GameObject*> aims;
             glm::vec3 zp = z->transform()->position();
@@ -224,12 +222,12 @@ protected:
         std::ostringstream o;
         for (ZombieBehavior* z : liveZombies(level)) {
             glm::vec3 p = z->transform()->position();
-            o << " " << z->gameObject()->path() << " health " << z->mf_Currenthealth << " at (" << p.x << ", " << p.y
-              << ", " << p.z << ")";
+            o << " " << z->gameObject()->path() << " health " << z->mf_Currenthealth << " at (" << p.x << ", " << p.y << ", "
+              << p.z << ")";
             if (auto* a = z->GetComponent<gs::NavMeshAgent>()) {
                 glm::vec3 d = a->destination();
-                o << " agent on mesh " << a->isOnNavMesh() << " path " << a->hasPath() << " enabled " << a->enabled()
-                  << " to (" << d.x << ", " << d.z << ") state " << int(z->m_Animstate);
+                o << " agent on mesh " << a->isOnNavMesh() << " path " << a->hasPath() << " enabled " << a->enabled() << " to ("
+                  << d.x << ", " << d.z << ") state " << int(z->m_Animstate);
             }
         }
         return o.str();
@@ -275,10 +273,11 @@ TEST_P(LevelScenario, PlaysToLevelCompleteAndPays) {
                      rounds0 - rounds(), rounds0, took, gs::Time::frameCount(), level->mi_DoneCount, int(state()),
                      pc ? pc->mf_PlayerCurrentHealth : -1.0f);
     ASSERT_EQ(state(), GameManager::e_GameState::LC)
-        << "civilian lost: " << q("logged Save Others") << ", player died: " << q("logged Player Died")
-        << ", after " << took << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size()
-        << ", " << level->mi_DoneCount << " of " << level->mi_Totaltargets << " killed, player health "
-        << (pc ? pc->mf_PlayerCurrentHealth : -1.0f) << ", ammunition " << q("get genericShooter currentammo") << " + " << q("get genericShooter ammo") << "; alive:" << alive(level);
+        << "civilian lost: " << q("logged Save Others") << ", player died: " << q("logged Player Died") << ", after " << took
+        << " s in wave " << level->mi_CurrentWave + 1 << " of " << level->m_LevelTargets.size() << ", " << level->mi_DoneCount
+        << " of " << level->mi_Totaltargets << " killed, player health " << (pc ? pc->mf_PlayerCurrentHealth : -1.0f)
+        << ", ammunition " << q("get genericShooter currentammo") << " + " << q("get genericShooter ammo")
+        << "; alive:" << alive(level);
     EXPECT_EQ(level->mi_DoneCount, level->mi_Totaltargets);
     q("wait 2.2");
     InGameUIHandler* hud = InGameUIHandler::_instance.get();

@@ -43,8 +43,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
-constexpr float kReaction = 0.3f;   // seconds from a new target to the first shot
-constexpr float kAimError = 3.0f;   // degrees, each way, around the body's middle
+constexpr float kReaction = 0.3f;    // seconds from a new target to the first shot
+constexpr float kAimError = 3.0f;    // degrees, each way, around the body's middle
 constexpr float kJitterEvery = 0.3f; // the hand settles on a new error this often
 
 using Mode = StaticVariables::e_GameMode;
@@ -123,8 +123,7 @@ protected:
         gs::RaycastHit hit;
         for (raycastfire* rf : gm->mg_PlayerIns->GetComponentsInChildren<raycastfire>(false))
             if (rf->gameObject()->activeInHierarchy()) {
-                if (!gs::Physics::Raycast(from, glm::normalize(d), hit, rf->range, rf->mask,
-                                          gs::QueryTriggerInteraction::Ignore))
+                if (!gs::Physics::Raycast(from, glm::normalize(d), hit, rf->range, rf->mask, gs::QueryTriggerInteraction::Ignore))
                     return false;
                 for (gs::Transform* t = hit.gameObject() ? hit.gameObject()->transform() : nullptr; t; t = t->parent())
                     if (t->gameObject() == z->gameObject()) return true;
@@ -236,7 +235,8 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         std::fprintf(stderr, "player (%.1f %.1f %.1f) health %.1f\n", p.x, p.y, p.z, pc->mf_PlayerCurrentHealth);
         for (ZombieBehavior* z : live()) {
             glm::vec3 a = z->transform()->position();
-            std::fprintf(stderr, "  zombie %s (%.1f %.1f %.1f) sight %d\n", z->gameObject()->name().c_str(), a.x, a.y, a.z, int(inSight(z)));
+            std::fprintf(stderr, "  zombie %s (%.1f %.1f %.1f) sight %d\n", z->gameObject()->name().c_str(), a.x, a.y, a.z,
+                         int(inSight(z)));
         }
     }
     if (c.mode == Mode::Survival) {
@@ -249,7 +249,8 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
             q("wait 2.5");
             EXPECT_EQ(shown.substr(shown.rfind(' ') + 1), HudWidgets::GetText(hud->Text_SurvivalKilledCount)) << shown;
             if (std::getenv("GS_LEVELS_REPORT"))
-                std::fprintf(stderr, "hud '%s', results '%s'\n", shown.c_str(), HudWidgets::GetText(hud->Text_SurvivalKilledCount).c_str());
+                std::fprintf(stderr, "hud '%s', results '%s'\n", shown.c_str(),
+                             HudWidgets::GetText(hud->Text_SurvivalKilledCount).c_str());
         }
         ASSERT_NE(SurvivalMode::_instance.get(), nullptr);
         LevelInfo* level = LevelInfo::Active();
@@ -271,8 +272,8 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         LevelInfo* level = LevelInfo::Active();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(state(), GameManager::e_GameState::LC)
-            << "level " << c.level << " lost: " << level->mi_DoneCount << " of " << level->mi_Totaltargets
-            << " killed, health " << pc->mf_PlayerCurrentHealth;
+            << "level " << c.level << " lost: " << level->mi_DoneCount << " of " << level->mi_Totaltargets << " killed, health "
+            << pc->mf_PlayerCurrentHealth;
         // the first level teaches by a quick first kill
         if (c.level == 1) {
             EXPECT_GE(firstKill_, 0.0f);
@@ -283,8 +284,8 @@ TEST_P(NewPlayer, WinsTheFirstLevelsAndOutlivesTheFirstSurvivalMinute) {
         LevelInfo* level = LevelInfo::Active();
         std::fprintf(stderr, "new player, level %d mode %d seed %llu: %d kills, health %.1f, %.1f s, state %d\n",
                      c.mode == Mode::Bounty ? StaticVariables::_iCurrentLevel() : c.level, int(c.mode),
-                     (unsigned long long)c.seed, level ? level->mi_DoneCount : -1,
-                     pc->mf_PlayerCurrentHealth, gs::Time::time(), int(state()));
+                     (unsigned long long)c.seed, level ? level->mi_DoneCount : -1, pc->mf_PlayerCurrentHealth, gs::Time::time(),
+                     int(state()));
     }
 }
 

@@ -45,8 +45,8 @@ protected:
 struct PageCase {
     P page;
     int showAds;
-    Names requested;  // asked of the ad controller at once, in order
-    Names scheduled;  // own methods due later
+    Names requested; // asked of the ad controller at once, in order
+    Names scheduled; // own methods due later
 };
 
 TEST_F(PageActionsTest, EveryPageTypeDoesItsRow) {

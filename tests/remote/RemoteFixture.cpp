@@ -61,10 +61,17 @@ int RemoteServer::hits(const std::string& path) {
 
 std::string ConfigDoc::text() const {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ZarVix>\n"
-           "  <ShowAds showMenuAd=\"" + showMenuAd + "\" AdsActive=\"" + adsActive + "\" />\n"
-           "  <AdsInPages pagetype=\"" + pagetype + "\" />\n"
-           "  <RateUs RateLevelNum=\"" + rate + "\" />\n"
-           "  <ShareUs ShareLevelNum=\"" + share + "\" />\n</ZarVix>\n";
+           "  <ShowAds showMenuAd=\"" +
+           showMenuAd + "\" AdsActive=\"" + adsActive +
+           "\" />\n"
+           "  <AdsInPages pagetype=\"" +
+           pagetype +
+           "\" />\n"
+           "  <RateUs RateLevelNum=\"" +
+           rate +
+           "\" />\n"
+           "  <ShareUs ShareLevelNum=\"" +
+           share + "\" />\n</ZarVix>\n";
 }
 
 std::string menuAdDoc(const std::string& origin) {
@@ -124,8 +131,8 @@ ZAROConfigs* RemoteTest::makeController() {
         return g;
     };
     add("LoadingPage", true);
-    for (const char* n : {"UserAgreementPage", "WelcomeBonusPopup", "MenuAdPopup", "RatePopup", "SharePopup",
-                          "RewardsPopup", "ExitNoInternet", "ExitWithInternet", "LanguagesPopup"})
+    for (const char* n : {"UserAgreementPage", "WelcomeBonusPopup", "MenuAdPopup", "RatePopup", "SharePopup", "RewardsPopup",
+                          "ExitNoInternet", "ExitWithInternet", "LanguagesPopup"})
         add(n);
     GameObject* toast = add("ToastBox");
     GameObject* toastText = GameObject::Create("Text");

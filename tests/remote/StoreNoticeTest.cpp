@@ -14,9 +14,7 @@ namespace {
 
 class StoreNoticeTest : public RemoteTest {
 protected:
-    std::string noticeText() const {
-        return page("StoreNotice")->childObjects().front()->GetComponent<Text>()->text();
-    }
+    std::string noticeText() const { return page("StoreNotice")->childObjects().front()->GetComponent<Text>()->text(); }
     // The notice speaks of the game, never of the store's files, locks or library.
     void expectPlainWords() const {
         const std::string text = noticeText();

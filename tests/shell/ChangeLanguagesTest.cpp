@@ -33,8 +33,8 @@ protected:
         gs::Log::setEcho(false);
         gs::Log::clearHistory();
         gs::Paths::setContentDir(GS_CONTENT_DIR);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("gs-changelang-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() / ("gs-changelang-" + std::to_string(::getpid()) + "-" +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         Prefs::open(dir_);

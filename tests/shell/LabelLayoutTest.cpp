@@ -65,8 +65,9 @@ std::vector<Source> sourcesWithLabels() {
             std::ifstream in(f);
             std::stringstream ss;
             ss << in.rdbuf();
-            const bool codeSet = std::any_of(std::begin(kCodeSet), std::end(kCodeSet),
-                                             [&](const CodeSetWords& c) { return std::string(kind) == "scenes" && f.stem() == c.scene; });
+            const bool codeSet = std::any_of(std::begin(kCodeSet), std::end(kCodeSet), [&](const CodeSetWords& c) {
+                return std::string(kind) == "scenes" && f.stem() == c.scene;
+            });
             if (codeSet || ss.str().find("\"LocalisedLabel\"") != std::string::npos) out.push_back({kind, f.stem().string()});
         }
     }
@@ -124,7 +125,8 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
         auto* label = g->GetComponent<gs::LocalisedLabel>();
         auto* text = g->GetComponent<gs::Text>();
         // The language pop-up's own names are no word of the table but must fit all the same.
-        const bool ownName = text && g->transform()->parent() && g->transform()->parent()->gameObject()->GetComponent<LangButtonCount>();
+        const bool ownName =
+            text && g->transform()->parent() && g->transform()->parent()->gameObject()->GetComponent<LangButtonCount>();
         if ((label || ownName) && text && text->canvas()) sites.push_back({text, label, pathOf(g), {}});
     }
     for (const CodeSetWords& c : kCodeSet)
@@ -153,8 +155,10 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
                 std::vector<int> words = s.codeSet;
                 if (words.empty()) words.push_back(s.label ? s.label->wordId : -1);
                 for (int word : words) {
-                    if (s.label) s.label->Refresh();
-                    else if (word >= 0) s.text->text(Localisation::instance().text(word));
+                    if (s.label)
+                        s.label->Refresh();
+                    else if (word >= 0)
+                        s.text->text(Localisation::instance().text(word));
                     const float scale = s.text->canvas()->rootCanvas()->scaleFactor();
                     const glm::vec2 size = s.text->rectTransform()->size() * scale;
                     const gs::TextLayout& lay = s.text->layoutFor(scale);

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/services/Localisation.h"
 #include "platform/text/FontLibrary.h"
@@ -24,7 +24,8 @@ std::u32string decode(const std::string& s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && i + std::size_t(k) < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
+        for (int k = 1; k < n && i + std::size_t(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
         out.push_back(cp);
         i += std::size_t(n);
     }
@@ -138,8 +139,10 @@ TEST_P(LanguageFiles, HoldEveryWordInTheLanguagesOwnScript) {
         for (char32_t c : decode(text)) {
             const Script s = scriptOf(c);
             if (s == Script::Other) continue;
-            if (std::find(scripts.begin(), scripts.end(), s) != scripts.end()) own = true;
-            else if (s != Script::Latin || latin) other = true;
+            if (std::find(scripts.begin(), scripts.end(), s) != scripts.end())
+                own = true;
+            else if (s != Script::Latin || latin)
+                other = true;
         }
         if (other && latin) {
             ADD_FAILURE() << code() << ".json: word identifier " << id << " mixes in another script: " << text;
@@ -158,8 +161,10 @@ std::multiset<std::string> numbersIn(const std::string& text) {
     std::multiset<std::string> out;
     std::string run;
     for (char c : text + " ") {
-        if (c >= '0' && c <= '9') run += c;
-        else if (!run.empty()) out.insert(std::exchange(run, std::string()));
+        if (c >= '0' && c <= '9')
+            run += c;
+        else if (!run.empty())
+            out.insert(std::exchange(run, std::string()));
     }
     return out;
 }
@@ -196,10 +201,10 @@ TEST_P(LanguageFiles, EveryCharacterHasAGlyphInTheFaceTheRendererPicks) {
     for (const auto& [id, text] : t.texts) {
         const gs::TextLayout layout = shaper.layout(text, style);
         for (const gs::TextQuad& q : layout.quads) {
-            ASSERT_NE(q.face, gs::FontId::Placeholder)
-                << code() << ".json: word identifier " << id << " has a character no face covers at byte " << q.cluster << ": " << text;
-            EXPECT_NE(q.glyph, 0u) << code() << ".json: word identifier " << id << " draws a missing-glyph box at byte " << q.cluster
-                                   << ": " << text;
+            ASSERT_NE(q.face, gs::FontId::Placeholder) << code() << ".json: word identifier " << id
+                                                       << " has a character no face covers at byte " << q.cluster << ": " << text;
+            EXPECT_NE(q.glyph, 0u) << code() << ".json: word identifier " << id << " draws a missing-glyph box at byte "
+                                   << q.cluster << ": " << text;
         }
     }
     // The pop-up's own names are drawn in their own language's style.
@@ -212,6 +217,8 @@ TEST_P(LanguageFiles, EveryCharacterHasAGlyphInTheFaceTheRendererPicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, LanguageFiles, ::testing::Range(0, Localisation::kLanguageCount),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::string(Localisation::languages()[std::size_t(i.param)].name); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(Localisation::languages()[std::size_t(i.param)].name);
+                         });
 
 } // namespace

@@ -57,8 +57,7 @@ protected:
         for (int i = 0; i < n; ++i) gs::World::get().step(1.0 / 60.0);
     }
     static std::vector<AudioSource*> singles(SoundManager& m) {
-        return {m.Sound_Menu, m.Sound_Button, m.Sound_LC, m.Sound_Popup, m.Sound_UPG, m.Sound_ZombieBodyFall,
-                m.Sound_Flammer};
+        return {m.Sound_Menu, m.Sound_Button, m.Sound_LC, m.Sound_Popup, m.Sound_UPG, m.Sound_ZombieBodyFall, m.Sound_Flammer};
     }
     static std::vector<const Sources*> lists(SoundManager& m) {
         return {&m.Sound_ZombieAttack, &m.Sound_Hurt, &m.Sound_Idle, &m.Sound_PlayareaAmbience};
@@ -72,9 +71,9 @@ TEST_F(SoundManagerTest, TemplateGivesEverySourceItsClipAndLoopsOnlyMusicAndAmbi
         AudioSource* source;
         const char* clip;
         bool loop;
-    } cases[] = {{m->Sound_Menu, "music_menu", true},      {m->Sound_Button, "button", false},
-                 {m->Sound_LC, "level_complete", false},   {m->Sound_Popup, "popup", false},
-                 {m->Sound_UPG, "music_upgrade", true},    {m->Sound_ZombieBodyFall, "body_fall", false},
+    } cases[] = {{m->Sound_Menu, "music_menu", true},     {m->Sound_Button, "button", false},
+                 {m->Sound_LC, "level_complete", false},  {m->Sound_Popup, "popup", false},
+                 {m->Sound_UPG, "music_upgrade", true},   {m->Sound_ZombieBodyFall, "body_fall", false},
                  {m->Sound_Flammer, "flamethrower", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -232,12 +231,12 @@ TEST_F(SoundManagerTest, PlaySceneSoundsReachThePublishedManager) {
         const char* name;
         void (SoundManager::*play)();
         std::vector<AudioSource*> heard;
-    } cases[] = {{"pop-up", &SoundManager::PlayPopupSound, {m->Sound_Popup}},
-                 {"idle", &SoundManager::PlayRandomZombieIdleSound, {m->Sound_Idle.begin(), m->Sound_Idle.end()}},
-                 {"hurt", &SoundManager::PlayRandomZombieHurtSound, {m->Sound_Hurt.begin(), m->Sound_Hurt.end()}},
-                 {"body fall", &SoundManager::PlayZombieBodyFallSound, {m->Sound_ZombieBodyFall}},
-                 {"attack", &SoundManager::PlayRandomZombieAttackSound,
-                  {m->Sound_ZombieAttack.begin(), m->Sound_ZombieAttack.end()}}};
+    } cases[] = {
+        {"pop-up", &SoundManager::PlayPopupSound, {m->Sound_Popup}},
+        {"idle", &SoundManager::PlayRandomZombieIdleSound, {m->Sound_Idle.begin(), m->Sound_Idle.end()}},
+        {"hurt", &SoundManager::PlayRandomZombieHurtSound, {m->Sound_Hurt.begin(), m->Sound_Hurt.end()}},
+        {"body fall", &SoundManager::PlayZombieBodyFallSound, {m->Sound_ZombieBodyFall}},
+        {"attack", &SoundManager::PlayRandomZombieAttackSound, {m->Sound_ZombieAttack.begin(), m->Sound_ZombieAttack.end()}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         (SoundManager::instance.get()->*c.play)();

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/Texture2D.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/art/HumanoidClips.h"
 #include "platform/art/UiArt.h"
+#include "platform/render/Texture2D.h"
 
 using namespace gs::art;
 

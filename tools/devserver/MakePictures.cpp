@@ -84,10 +84,12 @@ int main(int argc, char** argv) {
     const Rgb red{0.55f, 0.05f, 0.05f}, dark{0.08f, 0.08f, 0.1f}, green{0.1f, 0.4f, 0.15f}, blue{0.1f, 0.2f, 0.5f},
         amber{0.6f, 0.4f, 0.05f};
     draw(dir / "menuad.png", 512, 512, red, dark, "MENU AD");
-    for (int i = 1; i <= 4; ++i) draw(dir / ("exitad" + std::to_string(i) + ".png"), 256, 256, blue, dark, "EXIT " + std::to_string(i));
+    for (int i = 1; i <= 4; ++i)
+        draw(dir / ("exitad" + std::to_string(i) + ".png"), 256, 256, blue, dark, "EXIT " + std::to_string(i));
     for (int i = 1; i <= 4; ++i)
         draw(dir / ("moregames" + std::to_string(i) + ".png"), 512, 256, green, dark, "GAME " + std::to_string(i));
-    for (int i = 1; i <= 4; ++i) draw(dir / ("icon" + std::to_string(i) + ".png"), 128, 128, amber, dark, "ICON" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i)
+        draw(dir / ("icon" + std::to_string(i) + ".png"), 128, 128, amber, dark, "ICON" + std::to_string(i));
     for (int i = 1; i <= 3; ++i)
         draw(dir / ("native" + std::to_string(i) + ".png"), 256, 128, blue, red, "TILE " + std::to_string(i));
     draw(dir / "lcad.png", 512, 256, red, amber, "LEVEL AD");

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Paths.h"
 #include "platform/art/ArtLibrary.h"
+#include "platform/core/Paths.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
         for (const auto& node : model->nodes)
             for (const auto& c : node.colliders) {
                 if (c.kind != gs::art::PartCollider::Kind::Box || c.trigger) continue;
-                std::printf("%s\n    [%.3f, %.3f, %.3f, %.3f, %.3f, %.3f]", first ? "" : ",", c.center.x, c.center.y,
-                            c.center.z, c.size.x, c.size.y, c.size.z);
+                std::printf("%s\n    [%.3f, %.3f, %.3f, %.3f, %.3f, %.3f]", first ? "" : ",", c.center.x, c.center.y, c.center.z,
+                            c.size.x, c.size.y, c.size.z);
                 first = false;
             }
         std::printf("\n  ]%s\n", i + 1 < argc ? "," : "");

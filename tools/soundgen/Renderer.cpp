@@ -41,39 +41,39 @@ double envAttackDecay(const Envelope& e, double t) {
 
 double envValue(const Envelope& e, double t, double dur) {
     switch (e.type) {
-    case Envelope::Type::Adsr: {
-        if (t < dur) return envAttackDecay(e, t);
-        if (e.r <= 0) return 0;
-        return envAttackDecay(e, dur) * fall((t - dur) / e.r, 5);
-    }
-    case Envelope::Type::Perc:
-        if (t < e.a) return t / e.a;
-        return fall((t - e.a) / e.d, 6.9);
-    case Envelope::Type::Exp:
-        if (t < e.a) return t / e.a;
-        return std::exp(-(t - e.a) / e.d);
-    case Envelope::Type::Points: {
-        const auto& p = e.points;
-        if (t <= p.front().first) return p.front().second;
-        for (std::size_t i = 1; i < p.size(); ++i) {
-            if (t <= p[i].first) {
-                double span = p[i].first - p[i - 1].first;
-                double x = span > 0 ? (t - p[i - 1].first) / span : 1;
-                return p[i - 1].second + (p[i].second - p[i - 1].second) * x;
-            }
+        case Envelope::Type::Adsr: {
+            if (t < dur) return envAttackDecay(e, t);
+            if (e.r <= 0) return 0;
+            return envAttackDecay(e, dur) * fall((t - dur) / e.r, 5);
         }
-        return p.back().second;
-    }
+        case Envelope::Type::Perc:
+            if (t < e.a) return t / e.a;
+            return fall((t - e.a) / e.d, 6.9);
+        case Envelope::Type::Exp:
+            if (t < e.a) return t / e.a;
+            return std::exp(-(t - e.a) / e.d);
+        case Envelope::Type::Points: {
+            const auto& p = e.points;
+            if (t <= p.front().first) return p.front().second;
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                if (t <= p[i].first) {
+                    double span = p[i].first - p[i - 1].first;
+                    double x = span > 0 ? (t - p[i - 1].first) / span : 1;
+                    return p[i - 1].second + (p[i].second - p[i - 1].second) * x;
+                }
+            }
+            return p.back().second;
+        }
     }
     return 1;
 }
 
 double envEnd(const Envelope& e, double dur) {
     switch (e.type) {
-    case Envelope::Type::Adsr: return dur + e.r;
-    case Envelope::Type::Perc: return e.a + e.d;
-    case Envelope::Type::Exp: return e.a + 9.2 * e.d;
-    case Envelope::Type::Points: return e.points.back().second == 0 ? e.points.back().first : kInf;
+        case Envelope::Type::Adsr: return dur + e.r;
+        case Envelope::Type::Perc: return e.a + e.d;
+        case Envelope::Type::Exp: return e.a + 9.2 * e.d;
+        case Envelope::Type::Points: return e.points.back().second == 0 ? e.points.back().first : kInf;
     }
     return kInf;
 }
@@ -99,22 +99,22 @@ public:
         std::size_t j = 0;
         for (const PitchMod& m : mods_) {
             switch (m.type) {
-            case PitchMod::Type::Sweep: {
-                double x = t <= m.delay ? 0 : m.time <= 0 ? 1 : std::min(1.0, (t - m.delay) / m.time);
-                ratio *= m.linear ? 1 + (m.amount - 1) * x : std::pow(m.amount, x);
-                break;
-            }
-            case PitchMod::Type::Vibrato:
-                if (t > m.delay) {
-                    double fadeIn = std::min(1.0, (t - m.delay) / 0.2);
-                    cents += m.amount * fadeIn * std::sin(2 * kPi * m.time * (t - m.delay));
+                case PitchMod::Type::Sweep: {
+                    double x = t <= m.delay ? 0 : m.time <= 0 ? 1 : std::min(1.0, (t - m.delay) / m.time);
+                    ratio *= m.linear ? 1 + (m.amount - 1) * x : std::pow(m.amount, x);
+                    break;
                 }
-                break;
-            case PitchMod::Type::Jitter: {
-                double v = jitter_[j++].next();
-                if (t >= m.delay) cents += m.amount * v;
-                break;
-            }
+                case PitchMod::Type::Vibrato:
+                    if (t > m.delay) {
+                        double fadeIn = std::min(1.0, (t - m.delay) / 0.2);
+                        cents += m.amount * fadeIn * std::sin(2 * kPi * m.time * (t - m.delay));
+                    }
+                    break;
+                case PitchMod::Type::Jitter: {
+                    double v = jitter_[j++].next();
+                    if (t >= m.delay) cents += m.amount * v;
+                    break;
+                }
             }
         }
         factor_ = cents != 0 ? ratio * std::pow(2.0, cents / 1200.0) : ratio;
@@ -130,30 +130,33 @@ private:
 
 double oscSample(Wave w, double p, double dt, double width) {
     switch (w) {
-    case Wave::Sine: return sinCycle(p);
-    case Wave::Triangle: return 4 * std::abs(p - 0.5) - 1;
-    case Wave::Saw: return 2 * p - 1 - polyBlep(p, dt);
-    case Wave::Square: {
-        double v = p < 0.5 ? 1 : -1;
-        return v + polyBlep(p, dt) - polyBlep(std::fmod(p + 0.5, 1.0), dt);
-    }
-    case Wave::Pulse: {
-        double v = p < width ? 1 : -1;
-        return v + polyBlep(p, dt) - polyBlep(std::fmod(p + 1 - width, 1.0), dt);
-    }
-    case Wave::Voice: {
-        // Derivative of a Rosenberg glottal pulse: a gentle rise, then the sharp closure that
-        // gives voices their buzz; closed for the last part of each period.
-        const double rise = 0.4, close = 0.16;
-        double v;
-        if (p < rise) v = 0.5 * kPi / rise * sinCycle(0.5 * p / rise);
-        else if (p < rise + close) v = -kPi / (2 * close) * sinCycle(0.25 * (p - rise) / close);
-        else v = 0;
-        v /= kPi / (2 * close);
-        double q = p - (rise + close);
-        if (q < 0) q += 1;
-        return v + polyBlep(q, dt); // the closure is a step from -1 back to 0
-    }
+        case Wave::Sine: return sinCycle(p);
+        case Wave::Triangle: return 4 * std::abs(p - 0.5) - 1;
+        case Wave::Saw: return 2 * p - 1 - polyBlep(p, dt);
+        case Wave::Square: {
+            double v = p < 0.5 ? 1 : -1;
+            return v + polyBlep(p, dt) - polyBlep(std::fmod(p + 0.5, 1.0), dt);
+        }
+        case Wave::Pulse: {
+            double v = p < width ? 1 : -1;
+            return v + polyBlep(p, dt) - polyBlep(std::fmod(p + 1 - width, 1.0), dt);
+        }
+        case Wave::Voice: {
+            // Derivative of a Rosenberg glottal pulse: a gentle rise, then the sharp closure that
+            // gives voices their buzz; closed for the last part of each period.
+            const double rise = 0.4, close = 0.16;
+            double v;
+            if (p < rise)
+                v = 0.5 * kPi / rise * sinCycle(0.5 * p / rise);
+            else if (p < rise + close)
+                v = -kPi / (2 * close) * sinCycle(0.25 * (p - rise) / close);
+            else
+                v = 0;
+            v /= kPi / (2 * close);
+            double q = p - (rise + close);
+            if (q < 0) q += 1;
+            return v + polyBlep(q, dt); // the closure is a step from -1 back to 0
+        }
     }
     return 0;
 }
@@ -163,97 +166,97 @@ void generate(const Layer& layer, double freq, Rng& rng, Buffer& out, double sr)
     const std::size_t n = out.size();
     PitchTrack pitch(layer.pitchMods, sr, rng);
     switch (s.kind) {
-    case Source::Kind::None: break;
-    case Source::Kind::Osc: {
-        const int voices = s.unison;
-        std::vector<double> phase(static_cast<std::size_t>(voices)), factor(static_cast<std::size_t>(voices));
-        for (int v = 0; v < voices; ++v) {
-            double c = s.detune + (voices > 1 ? s.spread * (double(v) / (voices - 1) - 0.5) : 0);
-            factor[std::size_t(v)] = std::pow(2.0, c / 1200.0);
-            phase[std::size_t(v)] = voices > 1 ? rng.uniform() : 0;
-        }
-        const double norm = 1.0 / std::sqrt(double(voices));
-        for (std::size_t i = 0; i < n; ++i) {
-            double f = freq * pitch.next(i);
-            double sum = 0;
-            for (std::size_t v = 0; v < phase.size(); ++v) {
-                double dt = std::min(0.49, f * factor[v] / sr);
-                sum += oscSample(s.wave, phase[v], dt, s.pulseWidth);
-                phase[v] += dt;
-                if (phase[v] >= 1) phase[v] -= 1;
+        case Source::Kind::None: break;
+        case Source::Kind::Osc: {
+            const int voices = s.unison;
+            std::vector<double> phase(static_cast<std::size_t>(voices)), factor(static_cast<std::size_t>(voices));
+            for (int v = 0; v < voices; ++v) {
+                double c = s.detune + (voices > 1 ? s.spread * (double(v) / (voices - 1) - 0.5) : 0);
+                factor[std::size_t(v)] = std::pow(2.0, c / 1200.0);
+                phase[std::size_t(v)] = voices > 1 ? rng.uniform() : 0;
             }
-            out[i] = float(sum * norm);
-        }
-        break;
-    }
-    case Source::Kind::Noise: {
-        double b0 = 0, b1 = 0, b2 = 0, brown = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            double w = rng.bipolar();
-            double v = w;
-            if (s.color == NoiseColor::Pink) {
-                b0 = 0.99765 * b0 + w * 0.0990460;
-                b1 = 0.96300 * b1 + w * 0.2965164;
-                b2 = 0.57000 * b2 + w * 1.0526913;
-                v = (b0 + b1 + b2 + w * 0.1848) * 0.22;
-            } else if (s.color == NoiseColor::Brown) {
-                brown = (brown + 0.02 * w) / 1.02;
-                v = brown * 4.0;
+            const double norm = 1.0 / std::sqrt(double(voices));
+            for (std::size_t i = 0; i < n; ++i) {
+                double f = freq * pitch.next(i);
+                double sum = 0;
+                for (std::size_t v = 0; v < phase.size(); ++v) {
+                    double dt = std::min(0.49, f * factor[v] / sr);
+                    sum += oscSample(s.wave, phase[v], dt, s.pulseWidth);
+                    phase[v] += dt;
+                    if (phase[v] >= 1) phase[v] -= 1;
+                }
+                out[i] = float(sum * norm);
             }
-            out[i] = float(v);
+            break;
         }
-        break;
-    }
-    case Source::Kind::Crackle: {
-        const double p = s.density / sr;
-        for (std::size_t i = 0; i < n; ++i) {
-            double u = rng.uniform();
-            double a = rng.bipolar();
-            out[i] = u < p ? float(a * (0.3 + 0.7 * std::abs(rng.bipolar()))) : 0.f;
+        case Source::Kind::Noise: {
+            double b0 = 0, b1 = 0, b2 = 0, brown = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                double w = rng.bipolar();
+                double v = w;
+                if (s.color == NoiseColor::Pink) {
+                    b0 = 0.99765 * b0 + w * 0.0990460;
+                    b1 = 0.96300 * b1 + w * 0.2965164;
+                    b2 = 0.57000 * b2 + w * 1.0526913;
+                    v = (b0 + b1 + b2 + w * 0.1848) * 0.22;
+                } else if (s.color == NoiseColor::Brown) {
+                    brown = (brown + 0.02 * w) / 1.02;
+                    v = brown * 4.0;
+                }
+                out[i] = float(v);
+            }
+            break;
         }
-        break;
-    }
-    case Source::Kind::Fm: {
-        double pc = 0, pm = 0, prev = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            double t = double(i) / sr;
-            double f = freq * pitch.next(i);
-            double index = s.index * (s.indexDecay > 0 ? std::exp(-t / s.indexDecay) : 1);
-            double v = sinCycle(pc + index / (2 * kPi) * sinCycle(pm + s.feedback * prev / (2 * kPi)));
-            prev = v;
-            out[i] = float(v);
-            pc += f / sr;
-            pm += f * s.ratio / sr;
-            pc -= std::floor(pc);
-            pm -= std::floor(pm);
+        case Source::Kind::Crackle: {
+            const double p = s.density / sr;
+            for (std::size_t i = 0; i < n; ++i) {
+                double u = rng.uniform();
+                double a = rng.bipolar();
+                out[i] = u < p ? float(a * (0.3 + 0.7 * std::abs(rng.bipolar()))) : 0.f;
+            }
+            break;
         }
-        break;
-    }
-    case Source::Kind::Modes: {
-        const std::size_t m = s.modes.size();
-        std::vector<double> phase(m, 0), amp(m), decay(m);
-        double total = 0;
-        for (std::size_t k = 0; k < m; ++k) {
-            amp[k] = 1.0 / (1.0 + 0.6 * double(k));
-            decay[k] = s.modeDecay / std::sqrt(s.modes[k] / s.modes[0]);
-            total += amp[k];
+        case Source::Kind::Fm: {
+            double pc = 0, pm = 0, prev = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                double t = double(i) / sr;
+                double f = freq * pitch.next(i);
+                double index = s.index * (s.indexDecay > 0 ? std::exp(-t / s.indexDecay) : 1);
+                double v = sinCycle(pc + index / (2 * kPi) * sinCycle(pm + s.feedback * prev / (2 * kPi)));
+                prev = v;
+                out[i] = float(v);
+                pc += f / sr;
+                pm += f * s.ratio / sr;
+                pc -= std::floor(pc);
+                pm -= std::floor(pm);
+            }
+            break;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            double t = double(i) / sr;
-            double f = freq * pitch.next(i);
-            double sum = 0;
+        case Source::Kind::Modes: {
+            const std::size_t m = s.modes.size();
+            std::vector<double> phase(m, 0), amp(m), decay(m);
+            double total = 0;
             for (std::size_t k = 0; k < m; ++k) {
-                sum += amp[k] * std::exp(-t / decay[k]) * sinCycle(phase[k]);
-                phase[k] += f * s.modes[k] / sr;
-                phase[k] -= std::floor(phase[k]);
+                amp[k] = 1.0 / (1.0 + 0.6 * double(k));
+                decay[k] = s.modeDecay / std::sqrt(s.modes[k] / s.modes[0]);
+                total += amp[k];
             }
-            out[i] = float(sum / total);
+            for (std::size_t i = 0; i < n; ++i) {
+                double t = double(i) / sr;
+                double f = freq * pitch.next(i);
+                double sum = 0;
+                for (std::size_t k = 0; k < m; ++k) {
+                    sum += amp[k] * std::exp(-t / decay[k]) * sinCycle(phase[k]);
+                    phase[k] += f * s.modes[k] / sr;
+                    phase[k] -= std::floor(phase[k]);
+                }
+                out[i] = float(sum / total);
+            }
+            break;
         }
-        break;
-    }
-    case Source::Kind::Impulse:
-        if (n > 0) out[0] = 1.f;
-        break;
+        case Source::Kind::Impulse:
+            if (n > 0) out[0] = 1.f;
+            break;
     }
 }
 
@@ -296,11 +299,11 @@ void applyFilter(const Filter& f, Buffer& x, const Ctx& ctx) {
             double lp, bp, hp;
             s.tick(in, lp, bp, hp);
             switch (f.kind) {
-            case FilterKind::LowPass: return lp;
-            case FilterKind::HighPass: return hp;
-            case FilterKind::BandPass: return bp;
-            case FilterKind::Notch: return lp + hp;
-            case FilterKind::Peak: return in + (gain - 1) * bp;
+                case FilterKind::LowPass: return lp;
+                case FilterKind::HighPass: return hp;
+                case FilterKind::BandPass: return bp;
+                case FilterKind::Notch: return lp + hp;
+                case FilterKind::Peak: return in + (gain - 1) * bp;
             }
             return in;
         };
@@ -361,9 +364,9 @@ void applyAmpMod(const AmpMod& a, Buffer& x, const Ctx& ctx) {
         double t = double(i) / ctx.sr;
         double m = 0;
         switch (a.shape) {
-        case AmpMod::Shape::Sine: m = sinCycle(a.rate * t); break;
-        case AmpMod::Shape::Square: m = std::tanh(6 * sinCycle(a.rate * t)); break;
-        case AmpMod::Shape::Random: m = rnd.next(); break;
+            case AmpMod::Shape::Sine: m = sinCycle(a.rate * t); break;
+            case AmpMod::Shape::Square: m = std::tanh(6 * sinCycle(a.rate * t)); break;
+            case AmpMod::Shape::Random: m = rnd.next(); break;
         }
         x[i] = float(x[i] * (1 - a.depth * (0.5 - 0.5 * m)));
     }
@@ -532,13 +535,20 @@ void applyMono(const Processor& p, Buffer& x, const Ctx& ctx) {
     std::visit(
         [&](const auto& proc) {
             using T = std::decay_t<decltype(proc)>;
-            if constexpr (std::is_same_v<T, Filter>) applyFilter(proc, x, ctx);
-            else if constexpr (std::is_same_v<T, Formant>) applyFormant(proc, x, ctx);
-            else if constexpr (std::is_same_v<T, Envelope>) applyEnvelope(proc, x, ctx);
-            else if constexpr (std::is_same_v<T, Distortion>) applyDistortion(proc, x);
-            else if constexpr (std::is_same_v<T, AmpMod>) applyAmpMod(proc, x, ctx);
-            else if constexpr (std::is_same_v<T, Gain>) applyGain(proc, x);
-            else if constexpr (std::is_same_v<T, Reverse>) std::reverse(x.begin(), x.end());
+            if constexpr (std::is_same_v<T, Filter>)
+                applyFilter(proc, x, ctx);
+            else if constexpr (std::is_same_v<T, Formant>)
+                applyFormant(proc, x, ctx);
+            else if constexpr (std::is_same_v<T, Envelope>)
+                applyEnvelope(proc, x, ctx);
+            else if constexpr (std::is_same_v<T, Distortion>)
+                applyDistortion(proc, x);
+            else if constexpr (std::is_same_v<T, AmpMod>)
+                applyAmpMod(proc, x, ctx);
+            else if constexpr (std::is_same_v<T, Gain>)
+                applyGain(proc, x);
+            else if constexpr (std::is_same_v<T, Reverse>)
+                std::reverse(x.begin(), x.end());
             else if constexpr (std::is_same_v<T, Compressor>) {
                 Buffer copy = x;
                 applyCompressor(proc, x, copy, ctx);
@@ -552,11 +562,16 @@ void applyMono(const Processor& p, Buffer& x, const Ctx& ctx) {
 }
 
 void applyStereo(const Processor& p, Buffer& l, Buffer& r, const Ctx& ctx) {
-    if (auto* d = std::get_if<Delay>(&p)) applyDelay(*d, l, r, ctx);
-    else if (auto* rv = std::get_if<Reverb>(&p)) applyReverb(*rv, l, r, ctx);
-    else if (auto* w = std::get_if<Width>(&p)) applyWidth(*w, l, r);
-    else if (auto* c = std::get_if<Compressor>(&p)) applyCompressor(*c, l, r, ctx);
-    else if (auto* lim = std::get_if<Limiter>(&p)) applyLimiter(*lim, l, r, ctx);
+    if (auto* d = std::get_if<Delay>(&p))
+        applyDelay(*d, l, r, ctx);
+    else if (auto* rv = std::get_if<Reverb>(&p))
+        applyReverb(*rv, l, r, ctx);
+    else if (auto* w = std::get_if<Width>(&p))
+        applyWidth(*w, l, r);
+    else if (auto* c = std::get_if<Compressor>(&p))
+        applyCompressor(*c, l, r, ctx);
+    else if (auto* lim = std::get_if<Limiter>(&p))
+        applyLimiter(*lim, l, r, ctx);
     else {
         // The same settings and random seed on both sides, so modulation stays centred.
         applyMono(p, l, ctx);
@@ -713,8 +728,7 @@ Audio render(const SoundDescription& setup) {
         }
         skipBefore = setup.length - setup.fade - tail - layerTail - 0.5;
     }
-    for (std::size_t i = 0; i < setup.layers.size(); ++i)
-        renderLayer(setup, setup.layers[i], i, total, skipBefore, l, r);
+    for (std::size_t i = 0; i < setup.layers.size(); ++i) renderLayer(setup, setup.layers[i], i, total, skipBefore, l, r);
 
     Rng rng(setup.seed ^ 0xabcdefULL);
     Ctx ctx{sr, total, 1, rng.next()};

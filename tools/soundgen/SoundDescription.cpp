@@ -84,21 +84,29 @@ Processor parseProcessor(Words& w, Place place) {
         if (f.kind == FilterKind::Peak) f.gainDb = w.num("gain");
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "q") f.q = w.positive("q");
-            else if (k == "to") f.path.emplace_back(w.positive("to"), 0.0);
+            if (k == "q")
+                f.q = w.positive("q");
+            else if (k == "to")
+                f.path.emplace_back(w.positive("to"), 0.0);
             else if (k == "time") {
                 if (f.path.empty()) throw SpecError(w.line, "\"time\" belongs to a \"to\" before it");
                 f.path.back().second = w.atLeast0("time");
-            }
-            else if (k == "delay") f.delay = w.atLeast0("delay");
-            else if (k == "lfo") { f.lfoRate = w.positive("lfo rate"); f.lfoOctaves = w.num("lfo octaves"); }
-            else if (k == "wander") { f.wanderRate = w.positive("wander rate"); f.wanderOctaves = w.num("wander octaves"); }
-            else if (k == "follow") f.follow = w.num("follow");
+            } else if (k == "delay")
+                f.delay = w.atLeast0("delay");
+            else if (k == "lfo") {
+                f.lfoRate = w.positive("lfo rate");
+                f.lfoOctaves = w.num("lfo octaves");
+            } else if (k == "wander") {
+                f.wanderRate = w.positive("wander rate");
+                f.wanderOctaves = w.num("wander octaves");
+            } else if (k == "follow")
+                f.follow = w.num("follow");
             else if (k == "poles") {
                 double p = w.num("poles");
                 if (p != 2 && p != 4) throw SpecError(w.line, "poles must be 2 or 4");
                 f.poles = int(p);
-            } else w.unknown(name);
+            } else
+                w.unknown(name);
         }
         return f;
     }
@@ -106,11 +114,16 @@ Processor parseProcessor(Words& w, Place place) {
         Formant f;
         while (w.more()) {
             std::string k = w.word("vowel");
-            if (auto it = vowels().find(k); it != vowels().end()) f.vowels.push_back(it->second);
-            else if (k == "time") f.time = w.atLeast0("time");
-            else if (k == "size") f.size = w.positive("size");
-            else if (k == "width") f.width = w.positive("width");
-            else throw SpecError(w.line, "unknown vowel \"" + k + "\" (a e i o u ae uh er)");
+            if (auto it = vowels().find(k); it != vowels().end())
+                f.vowels.push_back(it->second);
+            else if (k == "time")
+                f.time = w.atLeast0("time");
+            else if (k == "size")
+                f.size = w.positive("size");
+            else if (k == "width")
+                f.width = w.positive("width");
+            else
+                throw SpecError(w.line, "unknown vowel \"" + k + "\" (a e i o u ae uh er)");
         }
         if (f.vowels.empty()) throw SpecError(w.line, "formant needs at least one vowel");
         return f;
@@ -154,9 +167,12 @@ Processor parseProcessor(Words& w, Place place) {
         d.drive = w.positive("drive");
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "mix") d.mix = w.atLeast0("mix");
-            else if (k == "asym") d.asym = w.num("asym");
-            else w.unknown(name);
+            if (k == "mix")
+                d.mix = w.atLeast0("mix");
+            else if (k == "asym")
+                d.asym = w.num("asym");
+            else
+                w.unknown(name);
         }
         return d;
     }
@@ -166,10 +182,14 @@ Processor parseProcessor(Words& w, Place place) {
         a.depth = w.atLeast0("depth");
         if (w.more()) {
             std::string s = w.word("shape");
-            if (s == "sine") a.shape = AmpMod::Shape::Sine;
-            else if (s == "square") a.shape = AmpMod::Shape::Square;
-            else if (s == "random") a.shape = AmpMod::Shape::Random;
-            else throw SpecError(w.line, "unknown am shape \"" + s + "\" (sine square random)");
+            if (s == "sine")
+                a.shape = AmpMod::Shape::Sine;
+            else if (s == "square")
+                a.shape = AmpMod::Shape::Square;
+            else if (s == "random")
+                a.shape = AmpMod::Shape::Random;
+            else
+                throw SpecError(w.line, "unknown am shape \"" + s + "\" (sine square random)");
         }
         return a;
     }
@@ -180,9 +200,12 @@ Processor parseProcessor(Words& w, Place place) {
         c.ratio = w.positive("ratio");
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "attack") c.attack = w.positive("attack");
-            else if (k == "release") c.release = w.positive("release");
-            else w.unknown(name);
+            if (k == "attack")
+                c.attack = w.positive("attack");
+            else if (k == "release")
+                c.release = w.positive("release");
+            else
+                w.unknown(name);
         }
         return c;
     }
@@ -191,9 +214,12 @@ Processor parseProcessor(Words& w, Place place) {
         l.threshold = w.num("threshold");
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "release") l.release = w.positive("release");
-            else if (k == "lookahead") l.lookahead = w.positive("lookahead");
-            else w.unknown(name);
+            if (k == "release")
+                l.release = w.positive("release");
+            else if (k == "lookahead")
+                l.lookahead = w.positive("lookahead");
+            else
+                w.unknown(name);
         }
         return l;
     }
@@ -202,7 +228,8 @@ Processor parseProcessor(Words& w, Place place) {
         return Reverse{};
     }
     if (place == Place::Note && (name == "delay" || name == "reverb" || name == "width"))
-        throw SpecError(w.line, name + " works on a whole layer or the mix: write \"fx " + name + "\" or \"master " + name + "\"");
+        throw SpecError(w.line,
+                        name + " works on a whole layer or the mix: write \"fx " + name + "\" or \"master " + name + "\"");
     if (name == "delay") {
         Delay d;
         d.time = w.positive("time");
@@ -211,9 +238,12 @@ Processor parseProcessor(Words& w, Place place) {
         d.mix = w.atLeast0("mix");
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "lp") d.lowpass = w.positive("lp");
-            else if (k == "pingpong") d.pingpong = true;
-            else w.unknown(name);
+            if (k == "lp")
+                d.lowpass = w.positive("lp");
+            else if (k == "pingpong")
+                d.pingpong = true;
+            else
+                w.unknown(name);
         }
         return d;
     }
@@ -223,11 +253,16 @@ Processor parseProcessor(Words& w, Place place) {
         r.mix = w.atLeast0("mix");
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "size") r.size = w.positive("size");
-            else if (k == "damp") r.damp = w.positive("damp");
-            else if (k == "predelay") r.predelay = w.atLeast0("predelay");
-            else if (k == "width") r.width = w.atLeast0("width");
-            else w.unknown(name);
+            if (k == "size")
+                r.size = w.positive("size");
+            else if (k == "damp")
+                r.damp = w.positive("damp");
+            else if (k == "predelay")
+                r.predelay = w.atLeast0("predelay");
+            else if (k == "width")
+                r.width = w.atLeast0("width");
+            else
+                w.unknown(name);
         }
         return r;
     }
@@ -248,24 +283,31 @@ void parseSource(Words& w, Source& s, const std::string& kind) {
         s.wave = it->second;
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "detune") s.detune = w.num("detune");
+            if (k == "detune")
+                s.detune = w.num("detune");
             else if (k == "unison") {
                 double n = w.positive("unison");
                 if (n != std::floor(n) || n > 16) throw SpecError(w.line, "unison must be a whole number up to 16");
                 s.unison = int(n);
-            } else if (k == "spread") s.spread = w.atLeast0("spread");
+            } else if (k == "spread")
+                s.spread = w.atLeast0("spread");
             else if (k == "width") {
                 s.pulseWidth = w.positive("width");
                 if (s.pulseWidth >= 1) throw SpecError(w.line, "pulse width must be below 1");
-            } else w.unknown("osc");
+            } else
+                w.unknown("osc");
         }
     } else if (kind == "noise") {
         s.kind = Source::Kind::Noise;
         std::string c = w.more() ? w.word("colour") : "white";
-        if (c == "white") s.color = NoiseColor::White;
-        else if (c == "pink") s.color = NoiseColor::Pink;
-        else if (c == "brown") s.color = NoiseColor::Brown;
-        else throw SpecError(w.line, "unknown noise \"" + c + "\" (white pink brown)");
+        if (c == "white")
+            s.color = NoiseColor::White;
+        else if (c == "pink")
+            s.color = NoiseColor::Pink;
+        else if (c == "brown")
+            s.color = NoiseColor::Brown;
+        else
+            throw SpecError(w.line, "unknown noise \"" + c + "\" (white pink brown)");
     } else if (kind == "crackle") {
         s.kind = Source::Kind::Crackle;
         s.density = w.positive("density");
@@ -275,9 +317,12 @@ void parseSource(Words& w, Source& s, const std::string& kind) {
         s.index = w.atLeast0("index");
         while (w.more()) {
             std::string k = w.word("option");
-            if (k == "decay") s.indexDecay = w.positive("decay");
-            else if (k == "feedback") s.feedback = w.num("feedback");
-            else w.unknown("fm");
+            if (k == "decay")
+                s.indexDecay = w.positive("decay");
+            else if (k == "feedback")
+                s.feedback = w.num("feedback");
+            else
+                w.unknown("fm");
         }
     } else if (kind == "modes") {
         s.kind = Source::Kind::Modes;
@@ -343,8 +388,13 @@ double noteFrequency(const std::string& t) {
     if (t.size() < 2 || t[0] < 'A' || t[0] > 'G') return 0;
     int semi = semis[t[0] - 'A'];
     std::size_t i = 1;
-    if (t[i] == '#') { ++semi; ++i; }
-    else if (t[i] == 'b') { --semi; ++i; }
+    if (t[i] == '#') {
+        ++semi;
+        ++i;
+    } else if (t[i] == 'b') {
+        --semi;
+        ++i;
+    }
     if (i >= t.size()) return 0;
     bool negative = t[i] == '-';
     if (negative) ++i;
@@ -385,7 +435,8 @@ SoundDescription SoundDescription::parse(const std::string& text, const std::str
             layer->line = lineNo;
             layer->name = w.more() ? w.word("name") : "layer " + std::to_string(setup.layers.size());
         } else if (!layer) {
-            if (key == "length") setup.length = w.positive("length");
+            if (key == "length")
+                setup.length = w.positive("length");
             else if (key == "loop") {
                 setup.loop = true;
                 if (w.more()) setup.fade = w.atLeast0("crossfade");
@@ -395,36 +446,50 @@ SoundDescription SoundDescription::parse(const std::string& text, const std::str
                 setup.channels = int(c);
             } else if (key == "rate") {
                 double r = w.num("rate");
-                if (r < 8000 || r > 192000 || r != std::floor(r)) throw SpecError(lineNo, "rate must be a whole number of Hz from 8000 to 192000");
+                if (r < 8000 || r > 192000 || r != std::floor(r))
+                    throw SpecError(lineNo, "rate must be a whole number of Hz from 8000 to 192000");
                 setup.rate = int(r);
             } else if (key == "peak") {
                 setup.peakDb = w.num("peak");
                 if (setup.peakDb > 0) throw SpecError(lineNo, "peak must be at most 0 dBFS");
-            } else if (key == "seed") setup.seed = (unsigned long long)w.atLeast0("seed");
-            else if (key == "tempo") setup.tempo = w.positive("tempo");
-            else throw SpecError(lineNo, "unknown setting \"" + key + "\" (or a layer setting before the first \"layer\")");
+            } else if (key == "seed")
+                setup.seed = (unsigned long long)w.atLeast0("seed");
+            else if (key == "tempo")
+                setup.tempo = w.positive("tempo");
+            else
+                throw SpecError(lineNo, "unknown setting \"" + key + "\" (or a layer setting before the first \"layer\")");
         } else {
-            if (key == "gain") layer->gainDb = w.num("gain");
+            if (key == "gain")
+                layer->gainDb = w.num("gain");
             else if (key == "pan") {
                 layer->pan = w.num("pan");
                 if (layer->pan < -1 || layer->pan > 1) throw SpecError(lineNo, "pan goes from -1 to 1");
-            } else if (key == "at") layer->at = w.atLeast0("start time");
-            else if (key == "dur") layer->dur = w.positive("duration");
-            else if (key == "pitch") layer->pitch = frequencyOrNote(w, "pitch");
+            } else if (key == "at")
+                layer->at = w.atLeast0("start time");
+            else if (key == "dur")
+                layer->dur = w.positive("duration");
+            else if (key == "pitch")
+                layer->pitch = frequencyOrNote(w, "pitch");
             else if (key == "repeat") {
                 double n = w.positive("count");
                 if (n != std::floor(n)) throw SpecError(lineNo, "repeat count must be whole");
                 layer->repeat = int(n);
                 layer->every = w.positive("interval");
-            } else if (key == "notes") parseNotes(w, *layer);
-            else if (key == "gate") layer->gate = w.positive("gate");
+            } else if (key == "notes")
+                parseNotes(w, *layer);
+            else if (key == "gate")
+                layer->gate = w.positive("gate");
             else if (key == "humanize") {
                 while (w.more()) {
                     std::string k = w.word("option");
-                    if (k == "time") layer->humanTime = w.atLeast0("time");
-                    else if (k == "gain") layer->humanGainDb = w.atLeast0("gain");
-                    else if (k == "pitch") layer->humanCents = w.atLeast0("pitch");
-                    else w.unknown("humanize");
+                    if (k == "time")
+                        layer->humanTime = w.atLeast0("time");
+                    else if (k == "gain")
+                        layer->humanGainDb = w.atLeast0("gain");
+                    else if (k == "pitch")
+                        layer->humanCents = w.atLeast0("pitch");
+                    else
+                        w.unknown("humanize");
                 }
             } else if (key == "osc" || key == "noise" || key == "crackle" || key == "fm" || key == "modes" || key == "impulse")
                 parseSource(w, layer->source, key);
@@ -435,9 +500,12 @@ SoundDescription SoundDescription::parse(const std::string& text, const std::str
                 m.time = w.atLeast0("time");
                 while (w.more()) {
                     std::string k = w.word("option");
-                    if (k == "delay") m.delay = w.atLeast0("delay");
-                    else if (k == "linear") m.linear = true;
-                    else w.unknown("sweep");
+                    if (k == "delay")
+                        m.delay = w.atLeast0("delay");
+                    else if (k == "linear")
+                        m.linear = true;
+                    else
+                        w.unknown("sweep");
                 }
                 layer->pitchMods.push_back(m);
             } else if (key == "vibrato" || key == "jitter") {
@@ -452,11 +520,14 @@ SoundDescription SoundDescription::parse(const std::string& text, const std::str
                 }
                 while (w.more()) {
                     std::string k = w.word("option");
-                    if (k == "delay") m.delay = w.atLeast0("delay");
-                    else w.unknown(key);
+                    if (k == "delay")
+                        m.delay = w.atLeast0("delay");
+                    else
+                        w.unknown(key);
                 }
                 layer->pitchMods.push_back(m);
-            } else if (key == "fx") layer->fx.push_back(parseProcessor(w, Place::Layer));
+            } else if (key == "fx")
+                layer->fx.push_back(parseProcessor(w, Place::Layer));
             else {
                 --w.i;
                 layer->chain.push_back(parseProcessor(w, Place::Note));

@@ -38,8 +38,8 @@ struct Vowel {
 
 struct Formant {
     std::vector<Vowel> vowels;
-    double time = 0; // morph through the vowels over this long (0: the note's length)
-    double size = 1; // vocal-tract length: 1.2 sounds bigger and lower
+    double time = 0;  // morph through the vowels over this long (0: the note's length)
+    double size = 1;  // vocal-tract length: 1.2 sounds bigger and lower
     double width = 1; // bandwidth factor
 };
 
@@ -87,20 +87,20 @@ struct Width {
 
 struct Reverse {};
 
-using Processor = std::variant<Filter, Formant, Envelope, Distortion, AmpMod, Delay, Reverb, Compressor, Limiter, Gain,
-                               Width, Reverse>;
+using Processor =
+    std::variant<Filter, Formant, Envelope, Distortion, AmpMod, Delay, Reverb, Compressor, Limiter, Gain, Width, Reverse>;
 
 struct Source {
     enum class Kind { None, Osc, Noise, Crackle, Fm, Modes, Impulse } kind = Kind::None;
     Wave wave = Wave::Sine;
     NoiseColor color = NoiseColor::White;
-    double detune = 0;   // cents
+    double detune = 0; // cents
     int unison = 1;
-    double spread = 0;   // cents across the unison voices
+    double spread = 0; // cents across the unison voices
     double pulseWidth = 0.5;
-    double density = 100; // crackle impulses per second
+    double density = 100;                                      // crackle impulses per second
     double ratio = 1, index = 1, indexDecay = 0, feedback = 0; // fm
-    std::vector<double> modes; // frequency ratios
+    std::vector<double> modes;                                 // frequency ratios
     double modeDecay = 0.3;
 };
 

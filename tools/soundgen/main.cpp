@@ -67,15 +67,18 @@ int main(int argc, char** argv) {
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--stats") showStats = true;
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--stats")
+            showStats = true;
         else if (a == "--help" || a == "-h") {
             std::puts("usage: soundgen --out DIR [--stats] DESCRIPTION.txt|FOLDER ...");
             return 0;
         } else if (fs::is_directory(a)) {
             for (const auto& e : fs::directory_iterator(a))
                 if (e.path().extension() == ".txt") inputs.push_back(e.path());
-        } else inputs.push_back(a);
+        } else
+            inputs.push_back(a);
     }
     if (inputs.empty()) {
         std::fputs("soundgen: no descriptions given\n", stderr);

@@ -3,9 +3,7 @@
 GS_REGISTER_COMPONENT(HeroGlow)
 
 void HeroGlow::Reflect(gs::TypeBuilder<HeroGlow>& t) {
-    t.field("heroMaskImg", &HeroGlow::heroMaskImg)
-        .method("GlowOn", &HeroGlow::GlowOn)
-        .method("GlowOff", &HeroGlow::GlowOff);
+    t.field("heroMaskImg", &HeroGlow::heroMaskImg).method("GlowOn", &HeroGlow::GlowOn).method("GlowOff", &HeroGlow::GlowOff);
 }
 
 void HeroGlow::Start() { InvokeRepeating("GlowOn", kFirstGlow, kEvery); }

@@ -2,9 +2,7 @@
 
 GS_REGISTER_COMPONENT(LevelSelection_TweenUI)
 
-void LevelSelection_TweenUI::Reflect(gs::TypeBuilder<LevelSelection_TweenUI>& t) {
-    (void)t;
-}
+void LevelSelection_TweenUI::Reflect(gs::TypeBuilder<LevelSelection_TweenUI>& t) { (void)t; }
 
 const ScreenTweenUI::Timing& LevelSelection_TweenUI::timing() const {
     static const Timing timing = [] {

@@ -2,9 +2,7 @@
 
 GS_REGISTER_COMPONENT(ModeSelection_TweenUI)
 
-void ModeSelection_TweenUI::Reflect(gs::TypeBuilder<ModeSelection_TweenUI>& t) {
-    (void)t;
-}
+void ModeSelection_TweenUI::Reflect(gs::TypeBuilder<ModeSelection_TweenUI>& t) { (void)t; }
 
 const ScreenTweenUI::Timing& ModeSelection_TweenUI::timing() const {
     static const Timing timing = [] {

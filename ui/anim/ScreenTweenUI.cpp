@@ -113,8 +113,8 @@ void ScreenTweenUI::Call_TweenIn() {
     for (auto& ref : ScaleObj) {
         gs::GameObject* g = ref.get();
         if (!g) continue;
-        Tween::ScaleTo(g, glm::vec3(1.0f), {.time = k.scaleTime, .delay = nextScaleDelay(t), .easetype = k.scaleEase,
-                                            .ignoretimescale = k.unscaled});
+        Tween::ScaleTo(g, glm::vec3(1.0f),
+                       {.time = k.scaleTime, .delay = nextScaleDelay(t), .easetype = k.scaleEase, .ignoretimescale = k.unscaled});
     }
     for (auto& ref : MoveObj_FromDown) {
         gs::GameObject* g = ref.get();

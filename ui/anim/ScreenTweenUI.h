@@ -49,12 +49,12 @@ protected:
     enum class RunsWhen { EveryEnable, Creation };
     struct Timing {
         RunsWhen runs = RunsWhen::EveryEnable;
-        float callAfter = 0.0f;          // delay of the scheduled Call_TweenIn
-        bool hidesAtCreation = false;    // deactivates its own object when created
-        bool transparentAtStart = false; // AlphaObjs made transparent when it runs
+        float callAfter = 0.0f;            // delay of the scheduled Call_TweenIn
+        bool hidesAtCreation = false;      // deactivates its own object when created
+        bool transparentAtStart = false;   // AlphaObjs made transparent when it runs
         bool transparentInTweenIn = false; // ... or inside every Call_TweenIn, after the scales reset
-        float alphaStep = 0.0f;          // per AlphaObjs entry
-        bool alphaAfterMoves = false;    // the alpha steps come after the moves from above
+        float alphaStep = 0.0f;            // per AlphaObjs entry
+        bool alphaAfterMoves = false;      // the alpha steps come after the moves from above
         float moveStep = 0.2f;
         float scaleTime = 0.25f;
         gs::EaseType scaleEase = gs::EaseType::linear;
@@ -62,8 +62,8 @@ protected:
         float leftOffset = -2000.0f;
         float rightOffset = 2000.0f;
         float rightStep = 0.1f;
-        bool leftAtOnce = false;         // items from the left start without delay
-        bool unscaled = false;           // plays on unscaled time (a screen shown while paused)
+        bool leftAtOnce = false; // items from the left start without delay
+        bool unscaled = false;   // plays on unscaled time (a screen shown while paused)
     };
     virtual const Timing& timing() const = 0;
     virtual void rememberInstance() = 0;

@@ -15,12 +15,12 @@ void TitlePageAnimation::Reflect(gs::TypeBuilder<TitlePageAnimation>& t) {
 
 void TitlePageAnimation::OnEnable() {
     if (mg_Title)
-        Tween::ScaleFrom(mg_Title, {.time = kTime, .delay = kTitleDelay, .easetype = EaseType::easeOutQuint,
-                                    .x = 0.0f, .y = 0.0f});
+        Tween::ScaleFrom(mg_Title,
+                         {.time = kTime, .delay = kTitleDelay, .easetype = EaseType::easeOutQuint, .x = 0.0f, .y = 0.0f});
     if (mg_BtnContinue)
-        Tween::ScaleFrom(mg_BtnContinue, {.time = kTime, .delay = kButtonDelay, .easetype = EaseType::easeOutElastic,
-                                          .x = 0.0f, .y = 0.0f});
+        Tween::ScaleFrom(mg_BtnContinue,
+                         {.time = kTime, .delay = kButtonDelay, .easetype = EaseType::easeOutElastic, .x = 0.0f, .y = 0.0f});
     if (mg_TitleFill)
-        Tween::MoveTo(mg_TitleFill, {.time = kTime, .delay = kFillDelay, .easetype = EaseType::easeOutElastic,
-                                     .islocal = true, .z = 0.0f});
+        Tween::MoveTo(mg_TitleFill,
+                      {.time = kTime, .delay = kFillDelay, .easetype = EaseType::easeOutElastic, .islocal = true, .z = 0.0f});
 }

@@ -96,8 +96,7 @@ glm::vec2 TweenHandler::offScreenFrom(glm::vec2 pos) const {
 }
 
 bool TweenHandler::scales() const {
-    return m_EffectType == e_EffectType::Scale || m_EffectType == e_EffectType::Scale_X ||
-           m_EffectType == e_EffectType::Scale_Y;
+    return m_EffectType == e_EffectType::Scale || m_EffectType == e_EffectType::Scale_X || m_EffectType == e_EffectType::Scale_Y;
 }
 
 void TweenHandler::setImageAlpha(float a) {
@@ -135,25 +134,25 @@ void TweenHandler::Set_InitialPos() {
     stopLoopingTweens();
     gs::Transform* tr = transform();
     switch (m_EffectType) {
-    case e_EffectType::Slide:
-        mv_PosVec = anchoredPosition();
-        if (m_SlideFrom != e_SlideFrom::None && m_rect) m_rect->anchoredPosition(offScreenFrom(mv_PosVec));
-        break;
-    case e_EffectType::Scale: tr->localScale({0.0f, 0.0f, 0.0f}); break;
-    case e_EffectType::AlphaFade:
-        if (mb_IsText) {
-            if (gs::Text* txt = text()) mc_Originalcolor = txt->color();
-            setTextAlpha(0.0f);
-        } else {
-            if (gs::Image* img = image()) mc_Originalcolor = img->color();
-            setImageAlpha(0.0f);
-        }
-        break;
-    case e_EffectType::ImageFill:
-        if (gs::Image* img = image()) img->fillAmount(0.0f);
-        break;
-    case e_EffectType::Scale_X: tr->localScale({0.0f, 1.0f, 1.0f}); break;
-    case e_EffectType::Scale_Y: tr->localScale({1.0f, 0.0f, 1.0f}); break;
+        case e_EffectType::Slide:
+            mv_PosVec = anchoredPosition();
+            if (m_SlideFrom != e_SlideFrom::None && m_rect) m_rect->anchoredPosition(offScreenFrom(mv_PosVec));
+            break;
+        case e_EffectType::Scale: tr->localScale({0.0f, 0.0f, 0.0f}); break;
+        case e_EffectType::AlphaFade:
+            if (mb_IsText) {
+                if (gs::Text* txt = text()) mc_Originalcolor = txt->color();
+                setTextAlpha(0.0f);
+            } else {
+                if (gs::Image* img = image()) mc_Originalcolor = img->color();
+                setImageAlpha(0.0f);
+            }
+            break;
+        case e_EffectType::ImageFill:
+            if (gs::Image* img = image()) img->fillAmount(0.0f);
+            break;
+        case e_EffectType::Scale_X: tr->localScale({0.0f, 1.0f, 1.0f}); break;
+        case e_EffectType::Scale_Y: tr->localScale({1.0f, 0.0f, 1.0f}); break;
     }
     if (mb_WithAlphaFade) {
         if (gs::Image* img = image()) mc_Originalcolor = img->color();
@@ -168,48 +167,63 @@ void TweenHandler::Call_Anim() {
     const float d = mf_Time, w = mf_Delay;
     const float fadeTime = std::max(0.0f, d - kFadeLead);
     switch (m_EffectType) {
-    case e_EffectType::Slide:
-        if (slides())
-            trackLooping(Tween::ValueTo(go, anchoredPosition(), mv_PosVec,
-                                 {.time = d, .delay = w, .easetype = effectType, .looptype = loopType,
-                                  .islocal = true, .onupdate = "MoveToObj", .onupdatetarget = go}));
-        break;
-    case e_EffectType::Scale:
-    case e_EffectType::Scale_X:
-    case e_EffectType::Scale_Y: {
-        if (mb_NeedRotation)
-            Tween::RotateFrom(go, {.time = d, .delay = w, .easetype = effectType, .looptype = loopType,
-                                   .islocal = true, .z = 45.0f});
-        TweenArgs a{.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .islocal = true};
-        if (m_EffectType != e_EffectType::Scale_Y) a.x = 1.0f;
-        if (m_EffectType != e_EffectType::Scale_X) a.y = 1.0f;
-        Tween::ScaleTo(go, a);
-        break;
-    }
-    case e_EffectType::AlphaFade:
-        if (mb_IsText) {
-            Tween::ValueTo(go, 0.0f, mf_AlphaVal,
-                                 {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "TextFade",
-                                  .oncomplete = "OnTextFadeComplete"});
-        } else {
-            gs::Image* img = image();
-            float from = img ? img->color().a : 0.0f;
-            Tween::ValueTo(go, from, mf_AlphaVal,
-                                 {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "SpriteFade",
-                                  .oncomplete = "OnSpriteFadeComplete"});
+        case e_EffectType::Slide:
+            if (slides())
+                trackLooping(Tween::ValueTo(go, anchoredPosition(), mv_PosVec,
+                                            {.time = d,
+                                             .delay = w,
+                                             .easetype = effectType,
+                                             .looptype = loopType,
+                                             .islocal = true,
+                                             .onupdate = "MoveToObj",
+                                             .onupdatetarget = go}));
+            break;
+        case e_EffectType::Scale:
+        case e_EffectType::Scale_X:
+        case e_EffectType::Scale_Y: {
+            if (mb_NeedRotation)
+                Tween::RotateFrom(
+                    go, {.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .islocal = true, .z = 45.0f});
+            TweenArgs a{.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .islocal = true};
+            if (m_EffectType != e_EffectType::Scale_Y) a.x = 1.0f;
+            if (m_EffectType != e_EffectType::Scale_X) a.y = 1.0f;
+            Tween::ScaleTo(go, a);
+            break;
         }
-        break;
-    case e_EffectType::ImageFill:
-        trackLooping(Tween::ValueTo(go, 0.0f, mf_FillVal,
-                             {.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"}));
-        break;
+        case e_EffectType::AlphaFade:
+            if (mb_IsText) {
+                Tween::ValueTo(go, 0.0f, mf_AlphaVal,
+                               {.time = fadeTime,
+                                .delay = w,
+                                .easetype = effectType,
+                                .onupdate = "TextFade",
+                                .oncomplete = "OnTextFadeComplete"});
+            } else {
+                gs::Image* img = image();
+                float from = img ? img->color().a : 0.0f;
+                Tween::ValueTo(go, from, mf_AlphaVal,
+                               {.time = fadeTime,
+                                .delay = w,
+                                .easetype = effectType,
+                                .onupdate = "SpriteFade",
+                                .oncomplete = "OnSpriteFadeComplete"});
+            }
+            break;
+        case e_EffectType::ImageFill:
+            trackLooping(
+                Tween::ValueTo(go, 0.0f, mf_FillVal,
+                               {.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"}));
+            break;
     }
     if (mb_WithAlphaFade) {
         gs::Image* img = image();
         float from = img ? img->color().a : 0.0f;
         Tween::ValueTo(go, from, mf_AlphaVal,
-                             {.time = fadeTime, .delay = w, .easetype = effectType, .onupdate = "SpriteFade",
-                              .oncomplete = "OnSpriteFadeComplete"});
+                       {.time = fadeTime,
+                        .delay = w,
+                        .easetype = effectType,
+                        .onupdate = "SpriteFade",
+                        .oncomplete = "OnSpriteFadeComplete"});
     }
     if (mb_isBG)
         if (gs::Image* img = image()) img->enabled(true);
@@ -221,52 +235,64 @@ void TweenHandler::Reverse_Anim() {
     stopLoopingTweens();
     gs::GameObject* go = gameObject();
     switch (m_EffectType) {
-    case e_EffectType::Slide:
-        if (slides()) {
-            glm::vec2 pos = anchoredPosition();
-            Tween::ValueTo(go, pos, offScreenFrom(pos),
-                                 {.time = 0.0f, .easetype = effectType, .looptype = loopType, .islocal = true,
-                                  .onupdate = "MoveToObj", .onupdatetarget = go});
+        case e_EffectType::Slide:
+            if (slides()) {
+                glm::vec2 pos = anchoredPosition();
+                Tween::ValueTo(go, pos, offScreenFrom(pos),
+                               {.time = 0.0f,
+                                .easetype = effectType,
+                                .looptype = loopType,
+                                .islocal = true,
+                                .onupdate = "MoveToObj",
+                                .onupdatetarget = go});
+            }
+            break;
+        case e_EffectType::Scale:
+            Tween::ScaleTo(
+                go, {.time = 0.0f, .easetype = EaseType::linear, .looptype = loopType, .islocal = true, .x = 0.0f, .y = 0.0f});
+            break;
+        case e_EffectType::AlphaFade:
+            if (mb_IsText) {
+                gs::Text* txt = text();
+                float from = txt ? txt->color().a : 0.0f;
+                Tween::ValueTo(go, from, 0.0f,
+                               {.time = 0.0f,
+                                .delay = mf_RevDelay,
+                                .easetype = effectType,
+                                .onupdate = "TextFade",
+                                .oncomplete = "OnTextFadeReverseComplete"});
+            } else {
+                gs::Image* img = image();
+                float from = img ? img->color().a : 0.0f;
+                Tween::ValueTo(go, from, mc_Originalcolor.a,
+                               {.time = 0.0f,
+                                .delay = mf_RevDelay,
+                                .easetype = effectType,
+                                .onupdate = "SpriteFade",
+                                .oncomplete = "OnSpriteFadeReverseComplete"});
+            }
+            break;
+        case e_EffectType::ImageFill:
+            Tween::ValueTo(go, mf_FillVal, 0.0f,
+                           {.time = 0.0f, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"});
+            break;
+        case e_EffectType::Scale_X:
+        case e_EffectType::Scale_Y: {
+            TweenArgs a{.time = 0.0f, .delay = mf_Delay, .easetype = effectType, .looptype = loopType, .islocal = true};
+            if (m_EffectType == e_EffectType::Scale_X)
+                a.x = 0.0f;
+            else
+                a.y = 0.0f;
+            Tween::ScaleTo(go, a);
+            break;
         }
-        break;
-    case e_EffectType::Scale:
-        Tween::ScaleTo(go, {.time = 0.0f, .easetype = EaseType::linear, .looptype = loopType, .islocal = true,
-                            .x = 0.0f, .y = 0.0f});
-        break;
-    case e_EffectType::AlphaFade:
-        if (mb_IsText) {
-            gs::Text* txt = text();
-            float from = txt ? txt->color().a : 0.0f;
-            Tween::ValueTo(go, from, 0.0f,
-                                 {.time = 0.0f, .delay = mf_RevDelay, .easetype = effectType, .onupdate = "TextFade",
-                                  .oncomplete = "OnTextFadeReverseComplete"});
-        } else {
-            gs::Image* img = image();
-            float from = img ? img->color().a : 0.0f;
-            Tween::ValueTo(go, from, mc_Originalcolor.a,
-                                 {.time = 0.0f, .delay = mf_RevDelay, .easetype = effectType, .onupdate = "SpriteFade",
-                                  .oncomplete = "OnSpriteFadeReverseComplete"});
-        }
-        break;
-    case e_EffectType::ImageFill:
-        Tween::ValueTo(go, mf_FillVal, 0.0f,
-                             {.time = 0.0f, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"});
-        break;
-    case e_EffectType::Scale_X:
-    case e_EffectType::Scale_Y: {
-        TweenArgs a{.time = 0.0f, .delay = mf_Delay, .easetype = effectType, .looptype = loopType, .islocal = true};
-        if (m_EffectType == e_EffectType::Scale_X) a.x = 0.0f;
-        else a.y = 0.0f;
-        Tween::ScaleTo(go, a);
-        break;
-    }
     }
     if (mb_WithAlphaFade) {
         gs::Image* img = image();
         float from = img ? img->color().a : 0.0f;
-        Tween::ValueTo(go, from, mc_Originalcolor.a,
-                             {.time = 0.0f, .easetype = effectType, .onupdate = "SpriteFade",
-                              .oncomplete = "OnSpriteFadeReverseComplete"});
+        Tween::ValueTo(
+            go, from, mc_Originalcolor.a,
+            {.time = 0.0f, .easetype = effectType, .onupdate = "SpriteFade", .oncomplete = "OnSpriteFadeReverseComplete"});
     }
     if (mb_isBG)
         if (gs::Image* img = image()) img->enabled(false);

@@ -86,6 +86,6 @@ private:
     std::vector<gs::TweenId> loopingTweens_;
 };
 
-GS_ENUM_NAMES(TweenHandler::e_EffectType, {"Slide", 0}, {"Scale", 1}, {"AlphaFade", 2}, {"ImageFill", 3},
-              {"Scale_X", 4}, {"Scale_Y", 5})
+GS_ENUM_NAMES(TweenHandler::e_EffectType, {"Slide", 0}, {"Scale", 1}, {"AlphaFade", 2}, {"ImageFill", 3}, {"Scale_X", 4},
+              {"Scale_Y", 5})
 GS_ENUM_NAMES(TweenHandler::e_SlideFrom, {"None", 0}, {"Left", 1}, {"Right", 2}, {"Up", 3}, {"Down", 4})

@@ -98,12 +98,14 @@ TEST(NamedCallsTest, EveryNameWrittenInAScheduledCallIsAMethodOfItsComponent) {
             ADD_FAILURE() << "the method is named by a variable, which cannot be checked: write the name in the call";
             continue;
         }
-        const gs::TypeInfo* own = c.receiver.empty() || c.receiver == "this" ? gs::TypeRegistry::instance().find(c.enclosingClass)
-                                                                              : declaredType(c);
+        const gs::TypeInfo* own =
+            c.receiver.empty() || c.receiver == "this" ? gs::TypeRegistry::instance().find(c.enclosingClass) : declaredType(c);
         for (const std::string& name : names) {
             ++checked;
-            if (own) EXPECT_NE(own->findMethod(name), nullptr) << own->name << " has no reflected method " << name;
-            else EXPECT_TRUE(anyTypeHas(name)) << "no component has a reflected method " << name;
+            if (own)
+                EXPECT_NE(own->findMethod(name), nullptr) << own->name << " has no reflected method " << name;
+            else
+                EXPECT_TRUE(anyTypeHas(name)) << "no component has a reflected method " << name;
         }
     }
     EXPECT_GT(checked, 40);

@@ -146,8 +146,7 @@ protected:
     std::string text(const std::string& path) { return q("get FixtureWidget@" + path + " text"); }
     void load() { ASSERT_EQ(q("load PlayFixture"), "ok"); }
     void killWave(const std::string& wave, int n) {
-        for (int i = 1; i <= n; ++i)
-            ASSERT_EQ(q("kill Level1/" + wave + "/Zombies/P" + std::to_string(i) + "/Zombie"), "ok");
+        for (int i = 1; i <= n; ++i) ASSERT_EQ(q("kill Level1/" + wave + "/Zombies/P" + std::to_string(i) + "/Zombie"), "ok");
         q("frames 1");
     }
 };
@@ -442,12 +441,11 @@ TEST_P(PlayDeathTest, PlayerDeathOpensItsPageTwoSecondsLater) {
     EXPECT_EQ(q("active HUD/BountyLC"), "ok false");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deaths, PlayDeathTest,
-    ::testing::Values(DeathCase{"Career", StaticVariables::e_GameMode::Career, "LF", "LevelFail"},
-                      DeathCase{"Bounty", StaticVariables::e_GameMode::Bounty, "LF", "BountyLF"},
-                      DeathCase{"Survival", StaticVariables::e_GameMode::Survival, "LC", "SurvivalResults"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Deaths, PlayDeathTest,
+                         ::testing::Values(DeathCase{"Career", StaticVariables::e_GameMode::Career, "LF", "LevelFail"},
+                                           DeathCase{"Bounty", StaticVariables::e_GameMode::Bounty, "LF", "BountyLF"},
+                                           DeathCase{"Survival", StaticVariables::e_GameMode::Survival, "LC", "SurvivalResults"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayTest, BountyDrawsOneOfItsLevelsAndKeepsThePlayerWhereItStands) {
     StaticVariables::m_GameMode = StaticVariables::e_GameMode::Bounty;

@@ -96,11 +96,8 @@ TEST_F(AutoShootTest, BulletDamageByColliderTag) {
         int shot;
     };
     const Case cases[] = {
-        {"Zombie", true, 40.f, 5},
-        {"Zombie_Head", true, 100.f, 0},
-        {"Special_Zombie", true, 20.f, 0},
-        {"Barrel", false, 0.f, 10},
-        {"Untagged", false, 0.f, 10},
+        {"Zombie", true, 40.f, 5},  {"Zombie_Head", true, 100.f, 0}, {"Special_Zombie", true, 20.f, 0},
+        {"Barrel", false, 0.f, 10}, {"Untagged", false, 0.f, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

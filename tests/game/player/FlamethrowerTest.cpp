@@ -30,7 +30,7 @@ protected:
         gs::World::get().finishBuild({player, gun, firerObj});
         pc->enabled(false);
         firer->enabled(false); // no crosshair ray: every hit counted below is a shot
-        f->damage = 1.f; // each burst costs the wall one point: its loss counts the shots
+        f->damage = 1.f;       // each burst costs the wall one point: its loss counts the shots
         wall = target(f->damage);
         seconds(0.55); // the weapon comes out
         EXPECT_TRUE(gun->activeSelf());

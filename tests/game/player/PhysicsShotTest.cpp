@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/AimCommand.h"
 #include "game/weapons/raycastfire.h"
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
-#include "game/player/AimCommand.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {

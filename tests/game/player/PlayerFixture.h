@@ -24,14 +24,14 @@
 #include "platform/app/Input.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/ui/Text.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Text.h"
 #include "tests/support/ScratchStore.h"
 
 class PlayerFixture : public ::testing::Test {

@@ -16,8 +16,10 @@ struct IntProperty {
     void (*set)(int);
 };
 
-#define INT_PROPERTY(name, key, def) \
-    IntProperty { #name, key, def, [] { return StaticVariables::name(); }, [](int v) { StaticVariables::name(v); } }
+#define INT_PROPERTY(name, key, def)                                                                                             \
+    IntProperty {                                                                                                                \
+#name, key, def, [] { return StaticVariables::name(); }, [](int v) { StaticVariables::name(v); }                         \
+    }
 
 const std::vector<IntProperty> kIntProperties = {
     INT_PROPERTY(_iTotalCoins, "TotalCoinsA", 0),

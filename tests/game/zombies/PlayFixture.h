@@ -14,9 +14,9 @@
 #include "game/zombies/ZombieBehavior.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/core/World.h"
 
 class PlayFixture : public ::testing::Test {
 protected:

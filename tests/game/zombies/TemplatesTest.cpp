@@ -70,7 +70,8 @@ TEST_F(ZombieTemplatesTest, EveryZombieCarriesItsControllerTaggedCollidersAndRag
     const std::vector<int> humanoid = {1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 20, 21, 22, 23};
     std::vector<ZombieLook> looks;
     for (int n = 1; n <= 11; ++n)
-        looks.push_back({"Zombie_" + std::to_string(n), ZombieBehavior::e_RigType::Humanoid, false, "Zombie", humanoid, {13, 14, 21}});
+        looks.push_back(
+            {"Zombie_" + std::to_string(n), ZombieBehavior::e_RigType::Humanoid, false, "Zombie", humanoid, {13, 14, 21}});
     looks.push_back({"Crawler", ZombieBehavior::e_RigType::Humanoid, false, "Zombie", humanoid, {13, 14, 21}});
     looks.push_back({"Brute", ZombieBehavior::e_RigType::Generic, false, "Special_Zombie", {1, 2, 3, 4, 5, 100}, {5}});
     looks.push_back({"Flyer", ZombieBehavior::e_RigType::Generic, true, "Special_Zombie", {1, 2}, {1}});

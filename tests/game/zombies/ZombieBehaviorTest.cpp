@@ -7,7 +7,6 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/data/Templates.h"
-#include "shell/SoundManager.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/WaypointMover.h"
 #include "platform/nav/WaypointPath.h"
@@ -15,6 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MinimapMarker.h"
+#include "shell/SoundManager.h"
 #include "tests/game/zombies/PlayFixture.h"
 
 namespace {
@@ -29,8 +29,8 @@ struct DamageCase {
     Rig rig;
     float maxHealth;
     std::vector<std::pair<float, int>> hits;
-    float health;   // left after the hits
-    int kills;      // level kill count after the hits
+    float health; // left after the hits
+    int kills;    // level kill count after the hits
 };
 
 TEST_F(ZombieBehaviorTest, DamageRules) {
@@ -261,9 +261,8 @@ TEST_F(ZombieBehaviorTest, AttackOthersGoesForTheWaveCivilianAndStopsWhenItIsDea
     civ->transform()->position({4, 0, 4});
     auto* ch = civ->AddComponent<CharBehavior>();
     level->m_LevelTargets[0].mt_AttackObj = civ->transform();
-    ZombieBehavior* z = makeZombie({0, 0, 10}, [](ZombieBehavior& z) {
-        z.m_ZombieBehavior = ZombieBehavior::e_ZombieBehavior::AttackOthers;
-    });
+    ZombieBehavior* z =
+        makeZombie({0, 0, 10}, [](ZombieBehavior& z) { z.m_ZombieBehavior = ZombieBehavior::e_ZombieBehavior::AttackOthers; });
     frames(1);
     z->SetAlert();
     EXPECT_EQ(z->m_Animstate, State::Run);
@@ -370,7 +369,7 @@ TEST_F(ZombieBehaviorTest, ShotFlyerStopsItsFlightAndDropsOutOfTheSky) {
     z->SetAlert(); // flyers ignore alerts
     EXPECT_EQ(z->m_Animstate, State::Idle);
 
-    z->ApplyDamage(100, 0); // halved: 50 of 60
+    z->ApplyDamage(100, 0);                 // halved: 50 of 60
     EXPECT_EQ(z->m_Animstate, State::Idle); // no flinch in the air
     EXPECT_TRUE(mover->isMoving());
     z->ApplyDamage(100, 0);

@@ -50,8 +50,7 @@ protected:
 
 TEST_F(ZombieCreateTest, OrdinaryPlacementsDrawTemplatesOneToElevenOnTheirOwnPoints) {
     std::vector<ZombieCreate*> placements;
-    for (int i = 0; i < 40; ++i)
-        placements.push_back(place({i * 0.9f - 18.0f, 0, 5}, [](ZombieCreate&) {}));
+    for (int i = 0; i < 40; ++i) placements.push_back(place({i * 0.9f - 18.0f, 0, 5}, [](ZombieCreate&) {}));
     waveObj->SetActive(true);
 
     std::set<int> drawn;

@@ -86,8 +86,7 @@ TEST_F(AnimatorFixture, TheAttackEventLandsOncePerCycleOnTime) {
     frames(int(3.6f / kDt));
     // Blows at 0.5 s into each pass of the one-second clip (it started in the first frame).
     ASSERT_EQ(listener->blows.size(), 4u);
-    for (std::size_t i = 0; i < listener->blows.size(); ++i)
-        EXPECT_NEAR(listener->blows[i], 0.5 + double(i), kDt + 1e-3);
+    for (std::size_t i = 0; i < listener->blows.size(); ++i) EXPECT_NEAR(listener->blows[i], 0.5 + double(i), kDt + 1e-3);
     // Half speed (slow motion): half as many blows.
     listener->blows.clear();
     animator->speed = 0.5f;
@@ -265,7 +264,8 @@ TEST_F(AnimFixture, StatesFromDataWithAMissingClip) {
         "states": [{"name": "idle", "clip": "no_such_clip"},
                    {"name": "walk", "clip": {"length": 1, "loop": true, "curves": [{"path": "Arm", "rotation": [[0, 0, 0, 0], [1, 60, 0, 0]]}]}}],
         "transitions": [{"from": "*", "to": "walk", "conditions": [["AnimCount", "==", 2]], "duration": 0}]
-    })"), "zombie", nullptr);
+    })"),
+                                          "zombie", nullptr);
     ASSERT_TRUE(c);
     Animator* a = body->AddComponent<Animator>();
     a->runtimeAnimatorController(c);
@@ -276,7 +276,8 @@ TEST_F(AnimFixture, StatesFromDataWithAMissingClip) {
 
     std::string err;
     EXPECT_FALSE(AnimatorController::FromJson(nlohmann::json::parse(R"({"states": [{"name": "a"}],
-        "transitions": [{"to": "a", "conditions": [["x", "~", 1]]}]})"), "bad", &err));
+        "transitions": [{"to": "a", "conditions": [["x", "~", 1]]}]})"),
+                                              "bad", &err));
     EXPECT_NE(err.find("operator"), std::string::npos) << err;
 }
 

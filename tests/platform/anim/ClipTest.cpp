@@ -15,7 +15,8 @@ TEST_F(ClipFixture, ClipsFromJsonSampleBetweenKeys) {
         "loop": true,
         "curves": [{"path": "Arm", "position": [[0, 0, 0, 0], [2, 0, 4, 0]],
                     "rotation": [[0, 0, 0, 0], [2, 0, 90, 0]], "scale": [[1, 2, 2, 2]]}],
-        "events": [{"time": 1.0, "function": "DamagetoPlayer"}]})"), "walk", &err);
+        "events": [{"time": 1.0, "function": "DamagetoPlayer"}]})"),
+                                     "walk", &err);
     ASSERT_TRUE(c) << err;
     EXPECT_EQ(c->name(), "walk");
     EXPECT_FLOAT_EQ(c->length(), 2.0f);
@@ -29,8 +30,8 @@ TEST_F(ClipFixture, ClipsFromJsonSampleBetweenKeys) {
     ASSERT_EQ(c->events().size(), 1u);
     EXPECT_EQ(c->events()[0].functionName, "DamagetoPlayer");
 
-    const char* bad[] = {R"({"curves": [{"path": "Arm", "position": [[0, 1]]}]})",
-                         R"({"events": [{"function": "X"}]})", R"({"loop": "yes"})"};
+    const char* bad[] = {R"({"curves": [{"path": "Arm", "position": [[0, 1]]}]})", R"({"events": [{"function": "X"}]})",
+                         R"({"loop": "yes"})"};
     for (const char* text : bad) EXPECT_FALSE(AnimationClip::FromJson(nlohmann::json::parse(text), "bad", &err)) << text;
 }
 

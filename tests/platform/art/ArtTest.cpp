@@ -10,6 +10,17 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/art/ArtTextures.h"
+#include "platform/art/ClipData.h"
+#include "platform/art/ClipPose.h"
+#include "platform/art/GeneratedModel.h"
+#include "platform/art/HumanoidBuilder.h"
+#include "platform/art/HumanoidClips.h"
+#include "platform/art/MeshBuilder.h"
+#include "platform/art/ProcTexture.h"
+#include "platform/art/PropBuilder.h"
+#include "platform/art/UiArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Module.h"
 #include "platform/core/Transform.h"
@@ -23,17 +34,6 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
-#include "platform/art/ArtLibrary.h"
-#include "platform/art/ArtTextures.h"
-#include "platform/art/ClipData.h"
-#include "platform/art/ClipPose.h"
-#include "platform/art/GeneratedModel.h"
-#include "platform/art/HumanoidBuilder.h"
-#include "platform/art/HumanoidClips.h"
-#include "platform/art/MeshBuilder.h"
-#include "platform/art/ProcTexture.h"
-#include "platform/art/PropBuilder.h"
-#include "platform/art/UiArt.h"
 
 using namespace gs;
 using namespace gs::art;
@@ -59,9 +59,7 @@ std::vector<std::string> zombies() {
 // Every byte a mesh hands to the GPU.
 std::string meshBytes(const Mesh& m) {
     std::string s;
-    auto add = [&](const auto& v) {
-        s.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
-    };
+    auto add = [&](const auto& v) { s.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0])); };
     add(m.vertices());
     add(m.normals());
     add(m.uv());
@@ -223,7 +221,8 @@ TEST(ArtClips, WeaponsHaveTheirLegacyClipsAndEmitterPoints) {
     for (const std::string& w : PropBuilder::weaponModels()) {
         auto m = ArtLibrary::model(w);
         ASSERT_TRUE(m) << w;
-        for (const char* clip : {"ready", "hide", "idle", "fire", "reload"}) EXPECT_TRUE(m->clips.count(clip)) << w << " " << clip;
+        for (const char* clip : {"ready", "hide", "idle", "fire", "reload"})
+            EXPECT_TRUE(m->clips.count(clip)) << w << " " << clip;
         EXPECT_GE(m->find("Muzzle"), 0) << w;
     }
     EXPECT_GE(ArtLibrary::model("Weapon_Flamethrower")->find("FlamePoint"), 0);
@@ -389,13 +388,15 @@ TEST(ArtTextures, OneTexturePerRecipeAndTheSamePixelsRepainted) {
         for (auto& m : n.materials)
             if (m) streetMaterials[m->name()] = m;
     ASSERT_TRUE(streetMaterials.count("Kit_CityStreet_Sidewalk") && streetMaterials.count("Kit_CityStreet_Concrete"));
-    EXPECT_EQ(streetMaterials["Kit_CityStreet_Sidewalk"]->mainTexture(), streetMaterials["Kit_CityStreet_Concrete"]->mainTexture());
+    EXPECT_EQ(streetMaterials["Kit_CityStreet_Sidewalk"]->mainTexture(),
+              streetMaterials["Kit_CityStreet_Concrete"]->mainTexture());
     EXPECT_NE(streetMaterials["Kit_CityStreet_Roof"]->mainTexture(), streetMaterials["Kit_CityStreet_Metal"]->mainTexture())
         << "two metals of different rust";
 
     std::set<Texture2D*> seen;
     std::vector<std::shared_ptr<Texture2D>> textures;
-    for (const char* model : {"Kit_CityStreet", "Kit_IndustrialYard", "Kit_Outskirts", "Zombie_3", "Zombie_7", "Weapon_AssaultRifle", "Door"})
+    for (const char* model :
+         {"Kit_CityStreet", "Kit_IndustrialYard", "Kit_Outskirts", "Zombie_3", "Zombie_7", "Weapon_AssaultRifle", "Door"})
         for (auto& n : ArtLibrary::model(model)->nodes)
             for (auto& m : n.materials)
                 for (auto t : {m ? m->mainTexture() : nullptr, m ? m->illumTexture() : nullptr})
@@ -432,12 +433,14 @@ TEST(ArtTextures, SelfLitMapsFoldOnlyWhenTheLightSurvives) {
     };
     const Case cases[] = {
         {"a black map", texture({wall, wall, wall}), texture({{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}), EmissionFold::None},
-        {"one colour, three strengths", texture({wall, wall, wall}), texture({{0, 0, 0, 1}, warm * glm::vec4(0.5f, 0.5f, 0.5f, 1), warm}),
+        {"one colour, three strengths", texture({wall, wall, wall}),
+         texture({{0, 0, 0, 1}, warm * glm::vec4(0.5f, 0.5f, 0.5f, 1), warm}), EmissionFold::MainAlpha},
+        {"strength in the map's alpha", texture({wall, wall}), texture({{warm.r, warm.g, warm.b, 0.25f}, warm}),
          EmissionFold::MainAlpha},
-        {"strength in the map's alpha", texture({wall, wall}), texture({{warm.r, warm.g, warm.b, 0.25f}, warm}), EmissionFold::MainAlpha},
         {"two colours", texture({wall, wall}), texture({warm, {0.7f, 0.85f, 1.0f, 1}}), EmissionFold::Separate},
         {"a picture whose alpha is read", texture({wall, wall}), texture({warm, warm}), EmissionFold::Separate, false},
-        {"a black map over such a picture", texture({wall, wall}), texture({{0, 0, 0, 1}, {0, 0, 0, 1}}), EmissionFold::None, false},
+        {"a black map over such a picture", texture({wall, wall}), texture({{0, 0, 0, 1}, {0, 0, 0, 1}}), EmissionFold::None,
+         false},
         {"pictures of two sizes", texture({wall, wall}), texture({warm}), EmissionFold::Separate},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,9 @@
 #include <set>
 #include <tuple>
 
+#include "platform/art/ArtLibrary.h"
+#include "platform/art/GeneratedModel.h"
+#include "platform/art/LightBaker.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Module.h"
 #include "platform/core/Transform.h"
@@ -25,9 +28,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
-#include "platform/art/ArtLibrary.h"
-#include "platform/art/GeneratedModel.h"
-#include "platform/art/LightBaker.h"
 
 using namespace gs;
 using namespace gs::art;
@@ -50,7 +50,8 @@ float area(const Mesh& m) {
     float sum = 0;
     const auto& v = m.vertices();
     const auto& t = m.GetTriangles(0);
-    for (std::size_t i = 0; i + 2 < t.size(); i += 3) sum += 0.5f * glm::length(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]));
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        sum += 0.5f * glm::length(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]));
     return sum;
 }
 

@@ -96,11 +96,10 @@ TEST_F(ClipFiles, DecodesEveryPcmLayout) {
         std::string data;
         AudioClip::Format format;
     };
-    for (const Case& c : {Case{"pcm16", 1, 16, d16, AudioClip::Format::Int16},
-                          Case{"pcm8", 1, 8, d8, AudioClip::Format::Int16},
-                          Case{"pcm24", 1, 24, d24, AudioClip::Format::Float32},
-                          Case{"pcm32", 1, 32, d32, AudioClip::Format::Float32},
-                          Case{"float", 3, 32, dfloat, AudioClip::Format::Float32}}) {
+    for (const Case& c :
+         {Case{"pcm16", 1, 16, d16, AudioClip::Format::Int16}, Case{"pcm8", 1, 8, d8, AudioClip::Format::Int16},
+          Case{"pcm24", 1, 24, d24, AudioClip::Format::Float32}, Case{"pcm32", 1, 32, d32, AudioClip::Format::Float32},
+          Case{"float", 3, 32, dfloat, AudioClip::Format::Float32}}) {
         SCOPED_TRACE(c.name);
         auto clip = AudioClip::loadFile(write(std::string(c.name) + ".wav", wav(c.tag, 1, 22050, c.bits, c.data, true)));
         ASSERT_TRUE(clip);
@@ -136,10 +135,10 @@ TEST_F(ClipFiles, RefusesMalformedFiles) {
         const char* name;
         std::string bytes;
     };
-    for (const Case& c : {Case{"empty", ""}, Case{"text", "hello, not a sound"}, Case{"nodata", noData},
-                          Case{"badfmt", badFmt}, Case{"threech", wav(1, 3, 8000, 16, std::string(12, '\0'))},
-                          Case{"adpcm", wav(2, 1, 8000, 4, std::string(8, '\0'))},
-                          Case{"zerorate", wav(1, 1, 0, 16, std::string(8, '\0'))}}) {
+    for (const Case& c :
+         {Case{"empty", ""}, Case{"text", "hello, not a sound"}, Case{"nodata", noData}, Case{"badfmt", badFmt},
+          Case{"threech", wav(1, 3, 8000, 16, std::string(12, '\0'))}, Case{"adpcm", wav(2, 1, 8000, 4, std::string(8, '\0'))},
+          Case{"zerorate", wav(1, 1, 0, 16, std::string(8, '\0'))}}) {
         SCOPED_TRACE(c.name);
         std::size_t errors = Log::countContaining("sound file");
         EXPECT_FALSE(AudioClip::loadFile(write(std::string(c.name) + ".wav", c.bytes)));

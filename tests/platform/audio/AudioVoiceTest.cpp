@@ -186,7 +186,7 @@ TEST_F(LoopbackMix, RendersOneGameFrameOfSamplesPerUpdate) {
     EXPECT_EQ(AudioSystem::lastRendered().size(), 2u * 800u);
     run(1.f - kDt);
     EXPECT_EQ(AudioSystem::renderedFrames(), 48000u);
-    AudioSystem::update(0.001f); // 48 frames
+    AudioSystem::update(0.001f);  // 48 frames
     AudioSystem::update(0.0001f); // 4.8: the fraction carries over
     AudioSystem::update(0.0001f);
     EXPECT_EQ(AudioSystem::renderedFrames(), 48000u + 48u + 9u);
@@ -271,8 +271,8 @@ TEST_F(LoopbackMix, ThreeDimensionalVoicesFadeWithDistanceAndPanToTheirSide) {
         glm::vec3 forward, source;
         bool right;
     };
-    for (Case c : {Case{{0, 0, 1}, {3, 0, 0}, true}, Case{{0, 0, 1}, {-3, 0, 0}, false},
-                   Case{{1, 0, 0}, {0, 0, 3}, false}, Case{{0, 0, -1}, {3, 0, 0}, false}}) {
+    for (Case c : {Case{{0, 0, 1}, {3, 0, 0}, true}, Case{{0, 0, 1}, {-3, 0, 0}, false}, Case{{1, 0, 0}, {0, 0, 3}, false},
+                   Case{{0, 0, -1}, {3, 0, 0}, false}}) {
         AudioListener::setPose({0, 0, 0}, c.forward, {0, 1, 0});
         v.setPosition(c.source);
         run(0.1f);

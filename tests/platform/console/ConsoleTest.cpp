@@ -77,9 +77,9 @@ get Transform@A position
 set Transform@A position (0, 1, 2)
 get Transform@A position
 )");
-    std::vector<std::string> expected{
-        "ok", "ok A", "ok A", "ok [3, 4, 5]", "ok", "ok 4", "ok 42", "ok tag:A:3", "ok", "ok 1.5", "ok 5",
-        "ok 1", "ok A/B", "ok false", "ok true", "ok (1, 2, 3)", "ok", "ok (0, 1, 2)"};
+    std::vector<std::string> expected{"ok",     "ok A",       "ok A",    "ok [3, 4, 5]", "ok",   "ok 4",
+                                      "ok 42",  "ok tag:A:3", "ok",      "ok 1.5",       "ok 5", "ok 1",
+                                      "ok A/B", "ok false",   "ok true", "ok (1, 2, 3)", "ok",   "ok (0, 1, 2)"};
     EXPECT_EQ(out, expected);
 }
 
@@ -100,8 +100,9 @@ set Fixture value 9
 get Fixture value
 call Fixture doubleIt 8
 )");
-    std::vector<std::string> expected{"ok false", "ok", "ok 500", "ok", "ok 0.25", "ok", "ok two words", "ok true",
-                                      "ok", "ok false", "err not an integer: x", "ok 7", "ok", "ok 9", "ok 16"};
+    std::vector<std::string> expected{
+        "ok false", "ok", "ok 500", "ok",   "ok 0.25", "ok", "ok two words", "ok true", "ok", "ok false", "err not an integer: x",
+        "ok 7",     "ok", "ok 9",   "ok 16"};
     EXPECT_EQ(out, expected);
 }
 

@@ -70,7 +70,8 @@ TEST(Quaternion, EulerAnglesFollowTheLeftHandedYUpConvention) {
     glm::quat look = Quaternion::LookRotation({1, 0, 1});
     EXPECT_TRUE(near(look * fwd, glm::normalize(glm::vec3(1, 0, 1))));
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f),
-                                  Quaternion::Euler(0, 45, 0)), 0.0f, 1e-2f);
+                                  Quaternion::Euler(0, 45, 0)),
+                0.0f, 1e-2f);
 }
 
 } // namespace

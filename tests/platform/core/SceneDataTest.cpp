@@ -1,6 +1,6 @@
 #include "Fixture.h"
-#include "platform/data/SceneManager.h"
 #include "platform/core/Mathf.h"
+#include "platform/data/SceneManager.h"
 #include "platform/data/Templates.h"
 
 namespace gs::test {

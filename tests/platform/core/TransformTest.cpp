@@ -55,11 +55,20 @@ TEST_F(LimbTest, AChangeAboveReachesWhatWasLookedAtSinceTheLastOne) {
     };
     const Case cases[] = {
         {"nothing", [](LimbTest&) { return Seen{}; }},
-        {"the finger's version is read", [](LimbTest& t) { return Seen{t.finger, t.finger->version()}; }},
-        {"the hand's version is read", [](LimbTest& t) { return Seen{t.hand, t.hand->version()}; }},
+        {"the finger's version is read",
+         [](LimbTest& t) {
+             return Seen{t.finger, t.finger->version()};
+         }},
+        {"the hand's version is read",
+         [](LimbTest& t) {
+             return Seen{t.hand, t.hand->version()};
+         }},
         {"the finger's pose is read", [](LimbTest& t) { return (void)t.finger->position(), Seen{}; }},
         {"the hand's pose is read", [](LimbTest& t) { return (void)t.hand->rotation(), Seen{}; }},
-        {"the hand changes itself", [](LimbTest& t) { return t.hand->localPosition({1, 0, 0}), Seen{}; }},
+        {"the hand changes itself",
+         [](LimbTest& t) {
+             return t.hand->localPosition({1, 0, 0}), Seen{};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.look);

@@ -7,24 +7,56 @@ namespace {
 
 TEST(Decimal, ParseIntAcceptsPlainDecimalIntegersOnly) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"0", 0}, {"1", 1}, {"-7", -7}, {"+12", 12}, {" 42 ", 42}, {"007", 7},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"", std::nullopt}, {" ", std::nullopt}, {"-", std::nullopt}, {"1.0", std::nullopt},
-        {"1e3", std::nullopt}, {"0x10", std::nullopt}, {"12a", std::nullopt}, {"1 2", std::nullopt},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt},
-        {"true", std::nullopt}, {"--1", std::nullopt},
+        {"0", 0},
+        {"1", 1},
+        {"-7", -7},
+        {"+12", 12},
+        {" 42 ", 42},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"12a", std::nullopt},
+        {"1 2", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"true", std::nullopt},
+        {"--1", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Decimal::parseInt(text), expected) << '"' << text << '"';
 }
 
 TEST(Decimal, ParseFloatRejectsWhatIsNotANumber) {
     const std::pair<const char*, std::optional<float>> cases[] = {
-        {"1", 1.0f}, {"-0.5", -0.5f}, {".5", 0.5f}, {"2.", 2.0f}, {"+3", 3.0f}, {" 8 ", 8.0f},
-        {"1e3", 1000.0f}, {"2.5E-1", 0.25f}, {"1e-50", 0.0f},
-        {"", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"nan", std::nullopt},
-        {"NaN", std::nullopt}, {"inf", std::nullopt}, {"Infinity", std::nullopt}, {"1e", std::nullopt},
-        {"1e+", std::nullopt}, {"0x1p3", std::nullopt}, {"1,5", std::nullopt}, {"1 2", std::nullopt},
-        {"1e39", std::nullopt}, {"abc", std::nullopt},
+        {"1", 1.0f},
+        {"-0.5", -0.5f},
+        {".5", 0.5f},
+        {"2.", 2.0f},
+        {"+3", 3.0f},
+        {" 8 ", 8.0f},
+        {"1e3", 1000.0f},
+        {"2.5E-1", 0.25f},
+        {"1e-50", 0.0f},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"nan", std::nullopt},
+        {"NaN", std::nullopt},
+        {"inf", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1e39", std::nullopt},
+        {"abc", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Decimal::parseFloat(text), expected) << '"' << text << '"';
 }

@@ -99,7 +99,7 @@ protected:
 
 struct TextCase {
     const char* path;
-    const char* error;  // expected inside error(); nullptr means success, "" any error
+    const char* error; // expected inside error(); nullptr means success, "" any error
     long status;
     std::size_t bodySize;
 };
@@ -114,7 +114,7 @@ TEST_F(DownloadsTest, TextDownloadsEndWithTheRightResult) {
         {"/stream", "larger than 1048576 bytes", 200, 0}, // no length announced
         {"/loop", "too many redirects", 302, 0},
         {"/to-file", "only http and https", 302, 0},
-        {"/truncated", "", 200, 0},                       // cut off: an error, and no body
+        {"/truncated", "", 200, 0}, // cut off: an error, and no body
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -144,8 +144,8 @@ TEST_F(DownloadsTest, ResultsArriveOnlyThroughPump) {
 }
 
 TEST_F(DownloadsTest, RefusedAddressesFailWithoutTouchingTheNetwork) {
-    for (const char* url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)",
-                            "http://127.0.0.1/a b", "127.0.0.1/doc"}) {
+    for (const char* url :
+         {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "http://127.0.0.1/a b", "127.0.0.1/doc"}) {
         SCOPED_TRACE(url);
         auto r = Downloads::text(url);
         finish(r);
@@ -227,8 +227,9 @@ TEST_F(DownloadsTest, PicturesAreDecodedOrRefused) {
 }
 
 TEST_F(DownloadsTest, HttpsIsVerified) {
-    LocalServer tls([](httplib::Server& s) { s.Get("/doc", [](const auto&, auto& res) { res.set_content("secret", "text/plain"); }); },
-                    LocalServer::Mode::HttpsSelfSigned);
+    LocalServer tls(
+        [](httplib::Server& s) { s.Get("/doc", [](const auto&, auto& res) { res.set_content("secret", "text/plain"); }); },
+        LocalServer::Mode::HttpsSelfSigned);
 
     // https against a plain http port: no TLS handshake possible.
     auto plain = Downloads::text("https://127.0.0.1:" + std::to_string(server_->port()) + "/doc");

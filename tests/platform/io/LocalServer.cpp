@@ -1,12 +1,12 @@
 #include "LocalServer.h"
 
+#include <chrono>
+#include <cstring>
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <chrono>
-#include <cstring>
 #include <stdexcept>
 #include <unistd.h>
 

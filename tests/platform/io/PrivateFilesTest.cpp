@@ -19,8 +19,8 @@ namespace {
 class PrivateFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("gs-private-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() / ("gs-private-" + std::to_string(::getpid()) + "-" +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         Paths::setDataDir(dir_);
     }
@@ -39,8 +39,8 @@ protected:
 TEST_F(PrivateFilesTest, NamesComeOnlyFromAFixedAlphabet) {
     for (const char* ok : {"Quorvane.xml", "adsetup.xml", "notifications.json", "a", "A-b_c.1"})
         EXPECT_TRUE(PrivateFiles::isValidName(ok)) << ok;
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd", ".hidden", "a..b", "x y",
-                            "caf\xc3\xa9", "a\nb", "x:y"})
+    for (const char* bad :
+         {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd", ".hidden", "a..b", "x y", "caf\xc3\xa9", "a\nb", "x:y"})
         EXPECT_FALSE(PrivateFiles::isValidName(bad)) << bad;
     EXPECT_FALSE(PrivateFiles::isValidName(std::string(129, 'a')));
     EXPECT_FALSE(PrivateFiles::isValidName(std::string_view("a\0b", 3)));

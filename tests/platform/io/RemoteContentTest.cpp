@@ -123,8 +123,14 @@ TEST_F(RemoteContentTest, ServerServesOnlyFilesInsideItsFolder) {
         long status;
     };
     const Case cases[] = {
-        {"/config.xml", 200}, {"/images/menuad.png", 200}, {"/nothing.xml", 404}, {"/", 404}, {"/images", 404},
-        {"/../remote/config.xml", 404}, {"/images/../../config/app.json", 404}, {"/%2e%2e/config/app.json", 404},
+        {"/config.xml", 200},
+        {"/images/menuad.png", 200},
+        {"/nothing.xml", 404},
+        {"/", 404},
+        {"/images", 404},
+        {"/../remote/config.xml", 404},
+        {"/images/../../config/app.json", 404},
+        {"/%2e%2e/config/app.json", 404},
         {"/.hidden", 404},
     };
     for (const Case& c : cases) {

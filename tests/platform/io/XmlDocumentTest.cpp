@@ -29,10 +29,10 @@ TEST(XmlDocument, SelectsOneElementAndReadsAttributes) {
     ASSERT_TRUE(ads);
     EXPECT_EQ(ads.attribute("showMenuAd"), "1"); // the first match wins
     EXPECT_EQ(ads.attribute("AdsActive"), "0");
-    EXPECT_EQ(ads.attribute("Empty"), "");          // present but empty ...
+    EXPECT_EQ(ads.attribute("Empty"), "");             // present but empty ...
     EXPECT_EQ(ads.attribute("Missing"), std::nullopt); // ... is not absent
     EXPECT_TRUE(ads.hasAttribute("Empty"));
-    EXPECT_FALSE(ads.hasAttribute("missing"));      // names are case-sensitive
+    EXPECT_FALSE(ads.hasAttribute("missing")); // names are case-sensitive
 
     EXPECT_EQ(doc.selectSingleNode("ZarVix/RateUs").text(), "rate text");
     EXPECT_EQ(doc.selectSingleNode("ZarVix/Group/Inner").attribute("name"), "deep");

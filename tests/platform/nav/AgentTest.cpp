@@ -359,8 +359,8 @@ TEST_F(YardFixture, OffMeshPositionsGoToTheNearestPointAndAreLoggedOnce) {
     EXPECT_LT(a->transform()->position().z, 20.0f);
     EXPECT_EQ(Log::countContaining("is not on the navigation mesh"), 1u);
 
-    ASSERT_TRUE(a->SetDestination({-15, 0, -30}));   // beyond the other edge
-    EXPECT_TRUE(a->SetDestination({-14, 0, -30}));   // again: no second line
+    ASSERT_TRUE(a->SetDestination({-15, 0, -30})); // beyond the other edge
+    EXPECT_TRUE(a->SetDestination({-14, 0, -30})); // again: no second line
     EXPECT_EQ(Log::countContaining("is off the navigation mesh; going to the nearest reachable point"), 1u);
     EXPECT_GT(a->destination().z, -20.0f);
     EXPECT_TRUE(runUntil(30.0f, [&] { return a->remainingDistance() < 0.1f; }));

@@ -57,10 +57,22 @@ TEST_F(WalkerFixture, BonesMovedThroughAnAncestorAreWhereTheRaysLook) {
         std::function<void()> apply;
     };
     const Move moves[] = {
-        {"the root walks", [&] { root->transform()->position({2, 0, 10}); }},
-        {"the hip sways", [&] { hip->localPosition({1, 1.0f, 0}); }},
-        {"the root turns about the origin", [&] { root->transform()->RotateAround({0, 0, 0}, {0, 1, 0}, 90.0f); }},
-        {"the hip bends", [&] { hip->localEulerAngles({0, 0, 60}); }},
+        {"the root walks",
+         [&] {
+             root->transform()->position({2, 0, 10});
+         }},
+        {"the hip sways",
+         [&] {
+             hip->localPosition({1, 1.0f, 0});
+         }},
+        {"the root turns about the origin",
+         [&] {
+             root->transform()->RotateAround({0, 0, 0}, {0, 1, 0}, 90.0f);
+         }},
+        {"the hip bends",
+         [&] {
+             hip->localEulerAngles({0, 0, 60});
+         }},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.how);

@@ -48,8 +48,8 @@ TEST_F(ForceFixture, ForcesActOverTheNextStepImpulsesAtOnce) {
 
 struct BlastCase {
     const char* name;
-    glm::vec3 body;        // centre of a ball of radius 0.5
-    float radius;          // of the blast
+    glm::vec3 body; // centre of a ball of radius 0.5
+    float radius;   // of the blast
     float upwards;
     float expectedFalloff; // share of the full force
 };

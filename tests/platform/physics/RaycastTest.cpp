@@ -65,28 +65,116 @@ struct RayCase {
 TEST_F(RangeFixture, RaysReportTheNearestColliderItsObjectTagPointAndNormal) {
     const int noZombies = (1 << 0) | (1 << kWallLayer);
     const RayCase cases[] = {
-        {"body shot", {0, 0.8f, 0}, {0, 0, 1}, Physics::Infinity, Physics::DefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal, "Body", "Zombie", 9.7f, {0, 0, -1}},
-        {"head shot", {0, 1.8f, 0}, {0, 0, 1}, Physics::Infinity, Physics::DefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal, "Head", "Zombie_Head", 9.8f, {0, 0, -1}},
-        {"mask without the zombie layer", {0, 0.8f, 0}, {0, 0, 1}, Physics::Infinity, noZombies,
-         QueryTriggerInteraction::UseGlobal, "Wall", "Untagged", 19.5f, {0, 0, -1}},
-        {"out of range", {0, 0.8f, 0}, {0, 0, 1}, 5.0f, Physics::DefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal, nullptr, nullptr, 0, {}},
-        {"straight down, unnormalised direction", {3, 5, 3}, {0, -7, 0}, Physics::Infinity,
-         Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Floor", "Untagged", 5.0f, {0, 1, 0}},
-        {"triggers are hit by default", {10, 1, 0}, {0, 0, 1}, Physics::Infinity, Physics::DefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal, "Zone", "Untagged", 4.0f, {0, 0, -1}},
-        {"triggers ignored on request", {10, 1, 0}, {0, 0, 1}, Physics::Infinity, Physics::DefaultRaycastLayers,
-         QueryTriggerInteraction::Ignore, "Wall", "Untagged", 19.5f, {0, 0, -1}},
-        {"the Ignore Raycast layer is skipped by default", {-5, 1, 0}, {0, 0, 1}, Physics::Infinity,
-         Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Wall", "Untagged", 19.5f, {0, 0, -1}},
-        {"unless the mask names it", {-5, 1, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers,
-         QueryTriggerInteraction::UseGlobal, "Glass", "Untagged", 4.5f, {0, 0, -1}},
-        {"a ray from inside a collider passes out of it", {0, 0.8f, 10}, {0, 0, 1}, Physics::Infinity,
-         Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "Wall", "Untagged", 9.5f, {0, 0, -1}},
-        {"zero direction", {0, 0.8f, 0}, {0, 0, 0}, Physics::Infinity, Physics::DefaultRaycastLayers,
-         QueryTriggerInteraction::UseGlobal, nullptr, nullptr, 0, {}},
+        {"body shot",
+         {0, 0.8f, 0},
+         {0, 0, 1},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "Body",
+         "Zombie",
+         9.7f,
+         {0, 0, -1}},
+        {"head shot",
+         {0, 1.8f, 0},
+         {0, 0, 1},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "Head",
+         "Zombie_Head",
+         9.8f,
+         {0, 0, -1}},
+        {"mask without the zombie layer",
+         {0, 0.8f, 0},
+         {0, 0, 1},
+         Physics::Infinity,
+         noZombies,
+         QueryTriggerInteraction::UseGlobal,
+         "Wall",
+         "Untagged",
+         19.5f,
+         {0, 0, -1}},
+        {"out of range",
+         {0, 0.8f, 0},
+         {0, 0, 1},
+         5.0f,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         nullptr,
+         nullptr,
+         0,
+         {}},
+        {"straight down, unnormalised direction",
+         {3, 5, 3},
+         {0, -7, 0},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "Floor",
+         "Untagged",
+         5.0f,
+         {0, 1, 0}},
+        {"triggers are hit by default",
+         {10, 1, 0},
+         {0, 0, 1},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "Zone",
+         "Untagged",
+         4.0f,
+         {0, 0, -1}},
+        {"triggers ignored on request",
+         {10, 1, 0},
+         {0, 0, 1},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Ignore,
+         "Wall",
+         "Untagged",
+         19.5f,
+         {0, 0, -1}},
+        {"the Ignore Raycast layer is skipped by default",
+         {-5, 1, 0},
+         {0, 0, 1},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "Wall",
+         "Untagged",
+         19.5f,
+         {0, 0, -1}},
+        {"unless the mask names it",
+         {-5, 1, 0},
+         {0, 0, 1},
+         Physics::Infinity,
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "Glass",
+         "Untagged",
+         4.5f,
+         {0, 0, -1}},
+        {"a ray from inside a collider passes out of it",
+         {0, 0.8f, 10},
+         {0, 0, 1},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         "Wall",
+         "Untagged",
+         9.5f,
+         {0, 0, -1}},
+        {"zero direction",
+         {0, 0.8f, 0},
+         {0, 0, 0},
+         Physics::Infinity,
+         Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::UseGlobal,
+         nullptr,
+         nullptr,
+         0,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,15 +210,15 @@ TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
         g->transform()->position(at);
         g->transform()->rotation(glm::angleAxis(6.28f * next(), glm::normalize(glm::vec3(next(), next(), next()) + 0.1f)));
         switch (i % 4) {
-        case 0: g->AddComponent<BoxCollider>()->size({0.2f + next(), 0.2f + next(), 0.1f + next()}); break;
-        case 1: g->AddComponent<SphereCollider>()->radius(0.1f + 0.5f * next()); break;
-        default: {
-            auto* c = g->AddComponent<CapsuleCollider>();
-            c->direction(i % 3);
-            c->radius(0.05f + 0.3f * next());
-            c->height(c->radius() * 2.0f + 1.5f * next());
-            break;
-        }
+            case 0: g->AddComponent<BoxCollider>()->size({0.2f + next(), 0.2f + next(), 0.1f + next()}); break;
+            case 1: g->AddComponent<SphereCollider>()->radius(0.1f + 0.5f * next()); break;
+            default: {
+                auto* c = g->AddComponent<CapsuleCollider>();
+                c->direction(i % 3);
+                c->radius(0.05f + 0.3f * next());
+                c->height(c->radius() * 2.0f + 1.5f * next());
+                break;
+            }
         }
         if (i % 5 == 0) g->AddComponent<Rigidbody>()->isKinematic(true);
         centres.push_back(at);
@@ -159,8 +247,8 @@ TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
     for (int r = 0; r < 3000; ++r) {
         const glm::vec3 origin(-10.0f + 20.0f * next(), 0.5f + 4.0f * next(), -20.0f);
         // Aimed at a shape's centre and pushed aside by up to 0.7 m: a good share graze an edge.
-        const glm::vec3 aim = centres[std::size_t(r) % centres.size()] +
-                              glm::vec3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 1.4f;
+        const glm::vec3 aim =
+            centres[std::size_t(r) % centres.size()] + glm::vec3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 1.4f;
         const glm::vec3 dir = glm::normalize(aim - origin);
         RaycastHit hit;
         const bool ours = Physics::Raycast(origin, dir, hit, 100.0f, Physics::AllLayers);
@@ -179,7 +267,7 @@ TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
             EXPECT_NEAR(hit.distance, float(bullet.m_closestHitFraction) * 100.0f, 0.01f) << "ray " << r;
         }
     }
-    EXPECT_GT(hits, 800); // the field is hit often enough to mean something...
+    EXPECT_GT(hits, 800);  // the field is hit often enough to mean something...
     EXPECT_LT(hits, 2800); // ...and missed often enough
 }
 

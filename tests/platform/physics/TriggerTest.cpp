@@ -14,7 +14,9 @@ class TriggerLog : public Component {
     GS_COMPONENT(TriggerLog, gs::Component)
 public:
     std::vector<std::string> events;
-    void OnTriggerEnter(Collider* other) override { events.push_back("enter " + other->gameObject()->name() + " " + other->tag()); }
+    void OnTriggerEnter(Collider* other) override {
+        events.push_back("enter " + other->gameObject()->name() + " " + other->tag());
+    }
     void OnTriggerExit(Collider* other) override { events.push_back("exit " + other->gameObject()->name()); }
 };
 GS_REGISTER_COMPONENT(TriggerLog)

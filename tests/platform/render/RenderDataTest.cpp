@@ -172,7 +172,8 @@ TEST_F(RenderDataTest, MeshNormalsFaceOutOfClockwiseFronts) {
     both.RecalculateNormals();
     EXPECT_EQ(both.normals()[3], glm::vec3(0, 0, -1));
     EXPECT_EQ(both.triangleCount(), 2);
-    for (auto* prim : {Primitives::Cube().get(), Primitives::Sphere().get(), Primitives::Capsule().get(), Primitives::Cylinder().get()}) {
+    for (auto* prim :
+         {Primitives::Cube().get(), Primitives::Sphere().get(), Primitives::Capsule().get(), Primitives::Cylinder().get()}) {
         // Every triangle's front matches its vertex normals: nothing is inside out.
         const auto& v = prim->vertices();
         const auto& n = prim->normals();
@@ -285,7 +286,8 @@ TEST_F(RenderDataTest, UnusedArtGoesWithItsSceneAndComesBackAsItWas) {
     std::filesystem::create_directories(dir / "materials");
     std::ofstream(dir / "textures" / "hud_atlas.png", std::ios::binary) << pngBytes(64, 32, {255, 255, 255, 255});
     std::ofstream(dir / "textures" / "level_pic.png", std::ios::binary) << pngBytes(8, 8, {0, 0, 255, 255});
-    std::ofstream(dir / "sprites" / "hud.json") << R"({"texture": "hud_atlas", "sprites": {"btn": [0, 0, 32, 32], "tick": [32, 16, 16, 16]}})";
+    std::ofstream(dir / "sprites" / "hud.json")
+        << R"({"texture": "hud_atlas", "sprites": {"btn": [0, 0, 32, 32], "tick": [32, 16, 16, 16]}})";
     std::ofstream(dir / "materials" / "brick.json") << R"({"color": [1, 0, 0, 1]})";
     Paths::setContentDir(dir);
     Assets::clear();

@@ -102,8 +102,10 @@ TEST(AdMobSdk, FailuresFromTheSettings) {
         Events rewarded;
     };
     const Case cases[] = {
-        {"no fill", [](AdTestSettings& s) { s.admob.interstitial.fillRate = s.admob.rewarded.fillRate = 0; },
-         {"failedToLoad:No fill."}, {"failedToLoad:No fill."}},
+        {"no fill",
+         [](AdTestSettings& s) { s.admob.interstitial.fillRate = s.admob.rewarded.fillRate = 0; },
+         {"failedToLoad:No fill."},
+         {"failedToLoad:No fill."}},
         {"load failure",
          [](AdTestSettings& s) { s.admob.interstitial.failLoad = s.admob.rewarded.failLoad = true; },
          {"failedToLoad:Internal error (forced by the ad test settings)"},

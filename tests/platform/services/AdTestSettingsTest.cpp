@@ -16,7 +16,8 @@ TEST(AdTestSettings, ReadsWhatIsGivenAndReportsTheRest) {
         "admob": { "rewarded": { "failShow": true, "fillRate": 2.5, "rewardAmount": 10 },
                    "interstitial": { "loadDelay": "soon" }, "banners": {} },
         "ironsource": { "interstitial": { "fillRate": 0.25 } }
-    })", &problems);
+    })",
+                                                &problems);
     EXPECT_EQ(s.seed, 7u);
     EXPECT_EQ(s.rewardedDuration, 3.0);
     EXPECT_EQ(s.interstitialCloseDelay, 2.0);

@@ -12,10 +12,10 @@ TEST(Links, OnlyWebAndStoreAddressesOpen) {
                            "https://host:8080/store/apps/details?id=net.graveshift.game", "market://details?id=net.x",
                            "itms-apps://apps.example/app/id1"})
         EXPECT_TRUE(Links::isAllowed(ok)) << ok;
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "intent://x#Intent;end", "ftp://host/x",
-                            "data:text/html,hi", "mailto:a@b", "tel:123", "https:", "https://", "http:///path", "//host/x",
-                            "example.org", "https://host/a b", "https://host/\nSet-Cookie", "custom-app://open",
-                            "market:details"})
+    for (const char* bad :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "intent://x#Intent;end", "ftp://host/x", "data:text/html,hi",
+          "mailto:a@b", "tel:123", "https:", "https://", "http:///path", "//host/x", "example.org", "https://host/a b",
+          "https://host/\nSet-Cookie", "custom-app://open", "market:details"})
         EXPECT_FALSE(Links::isAllowed(bad)) << bad;
     EXPECT_FALSE(Links::isAllowed("https://host/" + std::string(Links::kMaxLength, 'a')));
 }

@@ -48,8 +48,8 @@ TEST_F(LocalisationTest, LanguageListKeepsItsFixedOrder) {
 
 TEST_F(LocalisationTest, FirstLanguageFollowsTheLocale) {
     const std::pair<const char*, int> cases[] = {
-        {"de_DE.UTF-8", 8}, {"fr", 7}, {"nb_NO", 18}, {"nn", 18}, {"in_ID", 12}, {"pt-BR", 19},
-        {"C", 6}, {"", 6}, {"POSIX", 6}, {"xx_YY", 6}, {"zh_CN.GB2312", 3},
+        {"de_DE.UTF-8", 8}, {"fr", 7}, {"nb_NO", 18}, {"nn", 18},   {"in_ID", 12},       {"pt-BR", 19},
+        {"C", 6},           {"", 6},   {"POSIX", 6},  {"xx_YY", 6}, {"zh_CN.GB2312", 3},
     };
     for (const auto& [locale, expected] : cases) EXPECT_EQ(Localisation::languageForLocale(locale), expected) << locale;
 
@@ -122,15 +122,15 @@ TEST_F(LocalisationTest, TextsComeFromTheCurrentLanguageWithEnglishBehind) {
     EXPECT_EQ(l.text(0), "PLAY");
     l.setCurrentLanguage(8);
     EXPECT_EQ(l.text(0), "SPIELEN");
-    EXPECT_EQ(l.text(1), "SETTINGS");  // missing in German
+    EXPECT_EQ(l.text(1), "SETTINGS"); // missing in German
     EXPECT_EQ(l.text(219), "LAST");
-    EXPECT_EQ(l.text(5), "[5]");       // not a text in the file, and not in English: never an empty label
-    EXPECT_EQ(l.text(100), "[100]");   // in no language
+    EXPECT_EQ(l.text(5), "[5]");     // not a text in the file, and not in English: never an empty label
+    EXPECT_EQ(l.text(100), "[100]"); // in no language
     EXPECT_EQ(l.text(-1), "");
     EXPECT_EQ(l.text(Localisation::kWordCount), "");
-    l.setCurrentLanguage(7);           // a file that is not a table
+    l.setCurrentLanguage(7); // a file that is not a table
     EXPECT_EQ(l.text(0), "PLAY");
-    l.setCurrentLanguage(21);          // no file at all
+    l.setCurrentLanguage(21); // no file at all
     EXPECT_EQ(l.text(12), "LOADING...");
 }
 

@@ -76,7 +76,8 @@ TEST(RemotePictureScene, ARoutineDownloadsADocumentAndShowsItsPicture) {
 
     World& world = World::get();
     world.reset();
-    const int hook = world.addHook(FramePhase::Input, [](float dt) { Services::pump(dt); }, -100);
+    const int hook = world.addHook(
+        FramePhase::Input, [](float dt) { Services::pump(dt); }, -100);
     std::string error;
     ASSERT_TRUE(SceneManager::LoadSceneNow("RemotePicture", &error)) << error;
     auto* probe = GameObject::Find("Probe")->GetComponent<RemotePictureProbe>();

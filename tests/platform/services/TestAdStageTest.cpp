@@ -59,8 +59,8 @@ TEST(TestAdStage, RewardedCountdownEarnsThenCloses) {
     std::vector<std::string> seen;
     TestAdFullScreen ad;
     ad.kind = TestAdKind::Rewarded;
-    stage.openFullScreen(ad, {[&] { seen.push_back("clicked"); }, [&] { seen.push_back("reward"); },
-                              [&] { seen.push_back("closed"); }});
+    stage.openFullScreen(
+        ad, {[&] { seen.push_back("clicked"); }, [&] { seen.push_back("reward"); }, [&] { seen.push_back("closed"); }});
     stage.update(2.5);
     EXPECT_DOUBLE_EQ(stage.fullScreen()->countdown, 2.5);
     stage.pressAd();

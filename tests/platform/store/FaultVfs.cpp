@@ -44,7 +44,8 @@ int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)
 int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     // A connection that already mapped the index keeps it; a new or growing one needs the disk.
-    if (fault() != StorageFault::None && extend) return fault() == StorageFault::DiskFull ? SQLITE_IOERR_SHMSIZE : SQLITE_CANTOPEN;
+    if (fault() != StorageFault::None && extend)
+        return fault() == StorageFault::DiskFull ? SQLITE_IOERR_SHMSIZE : SQLITE_CANTOPEN;
     if (fault() == StorageFault::ReadOnlyFolder) {
         // The index file cannot be created in a read-only folder.
         int rc = real(f)->pMethods->xShmMap(real(f), page, size, 0, out);
@@ -63,10 +64,25 @@ int xFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** out) { return real(f)
 int xUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); }
 
 const sqlite3_io_methods kMethods = {
-    3,           xClose,       xRead,      xWrite,       xTruncate,    xSync,
-    xFileSize,   xLock,        xUnlock,    xCheckReservedLock,         xFileControl,
-    xSectorSize, xDeviceCharacteristics,   xShmMap,      xShmLock,     xShmBarrier,
-    xShmUnmap,   xFetch,       xUnfetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
+    xUnfetch,
 };
 
 int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
@@ -78,8 +94,7 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
         if (access(name, F_OK) != 0) return SQLITE_CANTOPEN;
         if (flags & SQLITE_OPEN_READWRITE) flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
-    if (fault() == StorageFault::DiskFull && name && (flags & SQLITE_OPEN_CREATE) && access(name, F_OK) != 0)
-        return SQLITE_FULL;
+    if (fault() == StorageFault::DiskFull && name && (flags & SQLITE_OPEN_CREATE) && access(name, F_OK) != 0) return SQLITE_FULL;
     int rc = gReal->xOpen(gReal, name, ff->real, flags, outFlags);
     if (rc == SQLITE_OK || ff->real->pMethods) ff->base.pMethods = &kMethods;
     return rc;

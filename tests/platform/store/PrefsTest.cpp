@@ -199,22 +199,20 @@ TEST_P(DamagedStoreTest, IsMovedAsideIntactAndAFreshStoreWorks) {
     EXPECT_EQ(asideFiles().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prefs, DamagedStoreTest,
-    ::testing::Values(
-        Damage{"Garbage",
-               [](const fs::path& f) {
-                   std::ofstream out(f, std::ios::binary | std::ios::trunc);
-                   for (int i = 0; i < 3000; ++i) out.put(char((i * 37 + 11) & 0xff));
-               }},
-        Damage{"ValidHeaderDamagedPages",
-               [](const fs::path& f) {
-                   // Page 1 (header and schema) stays; the pages after it are overwritten.
-                   std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
-                   io.seekp(4096);
-                   for (int i = 0; i < 4096; ++i) io.put(char(0xA5 ^ i));
-               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Prefs, DamagedStoreTest,
+                         ::testing::Values(Damage{"Garbage",
+                                                  [](const fs::path& f) {
+                                                      std::ofstream out(f, std::ios::binary | std::ios::trunc);
+                                                      for (int i = 0; i < 3000; ++i) out.put(char((i * 37 + 11) & 0xff));
+                                                  }},
+                                           Damage{"ValidHeaderDamagedPages",
+                                                  [](const fs::path& f) {
+                                                      // Page 1 (header and schema) stays; the pages after it are overwritten.
+                                                      std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+                                                      io.seekp(4096);
+                                                      for (int i = 0; i < 4096; ++i) io.put(char(0xA5 ^ i));
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, UnopenableStoreKeepsTheSessionsValuesInMemory) {
     Prefs::close();

@@ -68,9 +68,9 @@ protected:
 
 struct Trouble {
     const char* name;
-    bool atStart;            // begins before the store is opened, else after
-    const char* reasonPart;  // in what a refused write reports
-    Prefs::Refusal refusal;  // how the store tells the player's notice about it
+    bool atStart;           // begins before the store is opened, else after
+    const char* reasonPart; // in what a refused write reports
+    Prefs::Refusal refusal; // how the store tells the player's notice about it
     std::function<void(const fs::path& file, std::unique_ptr<LockHolder>& lock)> begin;
     std::function<void(std::unique_ptr<LockHolder>& lock)> end;
 };
@@ -120,20 +120,17 @@ TEST_P(StoreTroubleTest, KeepsTheFileReadsItReportsUnsavedWritesAndSavesThemLate
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, StoreTroubleTest,
-    ::testing::Values(
-        Trouble{"DiskFullAtStart", true, "full", Prefs::Refusal::Storage,
-                [](auto&, auto&) { fault(StorageFault::DiskFull); },
-                [](auto&) { fault(StorageFault::None); }},
-        Trouble{"DiskFullMidRun", false, "full", Prefs::Refusal::Storage,
-                [](auto&, auto&) { fault(StorageFault::DiskFull); },
-                [](auto&) { fault(StorageFault::None); }},
-        Trouble{"ReadOnlyFolder", true, "", Prefs::Refusal::Storage,
-                [](auto&, auto&) { fault(StorageFault::ReadOnlyFolder); },
-                [](auto&) { fault(StorageFault::None); }},
-        // The first refused write waits out the busy timeout; later ones retry briefly.
-        Trouble{"LockHeldOverTheTimeout", false, "locked", Prefs::Refusal::HeldElsewhere,
-                [](const fs::path& f, auto& lock) { lock = std::make_unique<LockHolder>(f); },
-                [](auto& lock) { lock->release(); }}),
+    ::testing::Values(Trouble{"DiskFullAtStart", true, "full", Prefs::Refusal::Storage,
+                              [](auto&, auto&) { fault(StorageFault::DiskFull); }, [](auto&) { fault(StorageFault::None); }},
+                      Trouble{"DiskFullMidRun", false, "full", Prefs::Refusal::Storage,
+                              [](auto&, auto&) { fault(StorageFault::DiskFull); }, [](auto&) { fault(StorageFault::None); }},
+                      Trouble{"ReadOnlyFolder", true, "", Prefs::Refusal::Storage,
+                              [](auto&, auto&) { fault(StorageFault::ReadOnlyFolder); },
+                              [](auto&) { fault(StorageFault::None); }},
+                      // The first refused write waits out the busy timeout; later ones retry briefly.
+                      Trouble{"LockHeldOverTheTimeout", false, "locked", Prefs::Refusal::HeldElsewhere,
+                              [](const fs::path& f, auto& lock) { lock = std::make_unique<LockHolder>(f); },
+                              [](auto& lock) { lock->release(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LockAtStart {

@@ -24,8 +24,7 @@ struct Sample {
 const Sample kSamples[] = {
     {"Afrikaans", "Afrikaans \u2013 Speel, Instellings", FontId::Latin},
     {"Arabic", "\u0627\u0644\u0639\u0631\u0628\u064A\u0629 \u2013 \u0627\u0644\u0639\u0628 75%", FontId::Arabic},
-    {"Bulgarian", "\u0411\u044A\u043B\u0433\u0430\u0440\u0441\u043A\u0438 \u2013 \u0418\u0433\u0440\u0430\u0439",
-     FontId::Latin},
+    {"Bulgarian", "\u0411\u044A\u043B\u0433\u0430\u0440\u0441\u043A\u0438 \u2013 \u0418\u0433\u0440\u0430\u0439", FontId::Latin},
     {"Chinese", "\u4E2D\u6587 \u2013 \u5F00\u59CB\u6E38\u620F\uFF0C\u8BBE\u7F6E", FontId::CjkSimplifiedChinese},
     {"Danish", "Dansk \u2013 Spil, Indstillinger", FontId::Latin},
     {"Dutch", "Nederlands \u2013 Spelen, Instellingen", FontId::Latin},

@@ -57,35 +57,33 @@ TEST_P(RichTextTags, StripsPairedTagsAndKeepsTheRestAsText) {
     for (std::size_t i = 0; i < rich.text.size(); ++i) {
         const TextColor want = kPalette.at(c.colors[i]);
         const TextColor got = rich.colors[i];
-        EXPECT_EQ(got, want) << "character " << i << " got " << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                             << "," << int(got.a);
+        EXPECT_EQ(got, want) << "character " << i << " got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+                             << int(got.a);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTags,
-    ::testing::Values(
-        TagCase{"plain", "plain", "wwwww"},
-        TagCase{"<color=red>ab</color>c", "abc", "rrw"},
-        TagCase{"<color=#00FF00>a</color>", "a", "g"},
-        TagCase{"<color=#ff000080>a</color>", "a", "h"},
-        TagCase{"<COLOR=Orange>a</Color>", "a", "o"},
-        TagCase{"<color=\"blue\">a</color>", "a", "b"},
-        TagCase{"<color=red>a<color=#0000ff>b</color>c</color>d", "abcd", "rbrw"},
-        // Not ours, or not paired: shown as typed.
-        TagCase{"<b>a</b>", "<b>a</b>", "wwwwwwww"},
-        TagCase{"<color=red>a", "<color=red>a", "wwwwwwwwwwww"},
-        TagCase{"a</color>", "a</color>", "wwwwwwwww"},
-        TagCase{"<color=#12345>a</color>", "<color=#12345>a</color>", "wwwwwwwwwwwwwwwwwwwwwww"},
-        TagCase{"<color=blurple>a</color>", "<color=blurple>a</color>", "wwwwwwwwwwwwwwwwwwwwwwww"},
-        TagCase{"<color=red>a<color=blue>b</color>", "<color=red>ab", "wwwwwwwwwwwwb"},
-        TagCase{"1 < 2 > 0", "1 < 2 > 0", "wwwwwwwww"},
-        TagCase{"<color=red>x<y</color>", "x<y", "rrr"},
-        // Malformed UTF-8 never swallows a neighbour.
-        TagCase{"a\xFF" "b", "a\xEF\xBF\xBD" "b", "www"},
-        TagCase{"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD", "ww"},
-        TagCase{"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "ww"},
-        TagCase{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "www"}));
+    ::testing::Values(TagCase{"plain", "plain", "wwwww"}, TagCase{"<color=red>ab</color>c", "abc", "rrw"},
+                      TagCase{"<color=#00FF00>a</color>", "a", "g"}, TagCase{"<color=#ff000080>a</color>", "a", "h"},
+                      TagCase{"<COLOR=Orange>a</Color>", "a", "o"}, TagCase{"<color=\"blue\">a</color>", "a", "b"},
+                      TagCase{"<color=red>a<color=#0000ff>b</color>c</color>d", "abcd", "rbrw"},
+                      // Not ours, or not paired: shown as typed.
+                      TagCase{"<b>a</b>", "<b>a</b>", "wwwwwwww"}, TagCase{"<color=red>a", "<color=red>a", "wwwwwwwwwwww"},
+                      TagCase{"a</color>", "a</color>", "wwwwwwwww"},
+                      TagCase{"<color=#12345>a</color>", "<color=#12345>a</color>", "wwwwwwwwwwwwwwwwwwwwwww"},
+                      TagCase{"<color=blurple>a</color>", "<color=blurple>a</color>", "wwwwwwwwwwwwwwwwwwwwwwww"},
+                      TagCase{"<color=red>a<color=blue>b</color>", "<color=red>ab", "wwwwwwwwwwwwb"},
+                      TagCase{"1 < 2 > 0", "1 < 2 > 0", "wwwwwwwww"}, TagCase{"<color=red>x<y</color>", "x<y", "rrr"},
+                      // Malformed UTF-8 never swallows a neighbour.
+                      TagCase{"a\xFF"
+                              "b",
+                              "a\xEF\xBF\xBD"
+                              "b",
+                              "www"},
+                      TagCase{"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD", "ww"},
+                      TagCase{"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "ww"},
+                      TagCase{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "www"}));
 
 TEST(RichText, TagsAreTextWhenRichTextIsOff) {
     const RichText rich = RichText::parse("<color=red>a</color>", kBase, false);

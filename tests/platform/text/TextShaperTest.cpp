@@ -73,8 +73,7 @@ TEST_F(TextShaperTest, NumbersWithPercentFollowTheSurroundingDirection) {
         const char* text;
         bool percentLeftOfDigits;
     };
-    for (const Case& c : {Case{"\u062A\u0645 \u0627\u0644\u062A\u062D\u0645\u064A\u0644 75%", true},
-                          Case{"Loaded 75%", false}}) {
+    for (const Case& c : {Case{"\u062A\u0645 \u0627\u0644\u062A\u062D\u0645\u064A\u0644 75%", true}, Case{"Loaded 75%", false}}) {
         SCOPED_TRACE(c.text);
         const std::string text = c.text;
         const TextLayout l = lay(text);
@@ -112,13 +111,12 @@ TEST_F(TextShaperTest, ChineseJapaneseAndKoreanPickTheirRegionalFace) {
         const char* language;
         FontId face;
     };
-    for (const Case& c : {Case{"\u4F60\u597D\u6E38\u620F", "zh-Hans", FontId::CjkSimplifiedChinese},
-                          Case{"\u4F60\u597D", "Chinese", FontId::CjkSimplifiedChinese},
-                          Case{"\u4F60\u597D", "zh-TW", FontId::CjkTraditionalChinese},
-                          Case{"\u76F4\u3059", "ja", FontId::CjkJapanese},
-                          Case{"\u3053\u3093\u306B\u3061\u306F", "", FontId::CjkJapanese},
-                          Case{"\uC124\uC815", "", FontId::CjkKorean},
-                          Case{"\u76F4", "", FontId::CjkSimplifiedChinese}}) {
+    for (const Case& c :
+         {Case{"\u4F60\u597D\u6E38\u620F", "zh-Hans", FontId::CjkSimplifiedChinese},
+          Case{"\u4F60\u597D", "Chinese", FontId::CjkSimplifiedChinese},
+          Case{"\u4F60\u597D", "zh-TW", FontId::CjkTraditionalChinese}, Case{"\u76F4\u3059", "ja", FontId::CjkJapanese},
+          Case{"\u3053\u3093\u306B\u3061\u306F", "", FontId::CjkJapanese}, Case{"\uC124\uC815", "", FontId::CjkKorean},
+          Case{"\u76F4", "", FontId::CjkSimplifiedChinese}}) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.language);
         TextStyle style;
         style.language = c.language;
@@ -186,15 +184,13 @@ TEST_P(LineBreaking, BreaksWhereTheLanguageAllows) {
         }
     }
     EXPECT_EQ(lines, c.lines);
-    for (std::size_t i = 1; i < l.lines.size(); ++i)
-        EXPECT_GT(l.lines[i].baseline, l.lines[i - 1].baseline);
+    for (std::size_t i = 1; i < l.lines.size(); ++i) EXPECT_GT(l.lines[i].baseline, l.lines[i - 1].baseline);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineBreaking,
     ::testing::Values(
-        BreakCase{"alpha beta gamma delta", nullptr, {"alpha beta", "gamma delta"}},
-        BreakCase{"a      b", nullptr, {"a", "b"}},
+        BreakCase{"alpha beta gamma delta", nullptr, {"alpha beta", "gamma delta"}}, BreakCase{"a      b", nullptr, {"a", "b"}},
         BreakCase{"mmmmmmmmmmmm", nullptr, {"mmmmm", "mmmmm", "mm"}},
         BreakCase{"well-known fact", nullptr, {"well-", "known", "fact"}},
         BreakCase{"one\ntwo\r\n\nthree", "", {"one", "two", "", "three"}},
@@ -207,11 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   {"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645", "\u0641\u064A \u0627\u0644\u0644\u0639\u0628\u0629"}},
         // Thai has no spaces between words: a zero-width space marks where it may break.
-        BreakCase{"\u0E20\u0E32\u0E29\u0E32\u200B\u0E44\u0E17\u0E22", nullptr,
+        BreakCase{"\u0E20\u0E32\u0E29\u0E32\u200B\u0E44\u0E17\u0E22",
+                  nullptr,
                   {"\u0E20\u0E32\u0E29\u0E32\u200B", "\u0E44\u0E17\u0E22"}},
         // Without one, the dictionary finds the words ("language" "Thai", "start" "game").
         BreakCase{"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22", nullptr, {"\u0E20\u0E32\u0E29\u0E32", "\u0E44\u0E17\u0E22"}},
-        BreakCase{"\u0E40\u0E23\u0E34\u0E48\u0E21\u0E40\u0E01\u0E21", nullptr,
+        BreakCase{"\u0E40\u0E23\u0E34\u0E48\u0E21\u0E40\u0E01\u0E21",
+                  nullptr,
                   {"\u0E40\u0E23\u0E34\u0E48\u0E21", "\u0E40\u0E01\u0E21"}}));
 
 TEST_F(TextShaperTest, AWordCutBetweenLettersIsReported) {
@@ -249,7 +247,9 @@ TEST_F(TextShaperTest, AlignsEachLineAndTheBlockInTheBox) {
                     EXPECT_LE(l.quads[static_cast<std::size_t>(i)].x1, line.x + line.width + 3);
                 }
             }
-            const float wantTop = v == TextVAlign::Upper ? 0.0f : v == TextVAlign::Middle ? (boxH - l.height) / 2 : boxH - l.height;
+            const float wantTop = v == TextVAlign::Upper    ? 0.0f
+                                  : v == TextVAlign::Middle ? (boxH - l.height) / 2
+                                                            : boxH - l.height;
             EXPECT_NEAR(l.top, wantTop, 1.0f);
             float inkTop = 1e9f, inkBottom = -1e9f;
             for (const TextQuad& q : l.quads) {
@@ -323,8 +323,7 @@ TEST_F(TextShaperTest, MissingFontsLogTheirNameAndDrawBoxes) {
     const TextLayout l = partial.layout("Hi \u0E44\u0E17\u0E22", TextStyle{});
     EXPECT_GE(Log::countContaining("NotoSansThaiUI-Regular.ttf"), 1u);
     ASSERT_EQ(l.quads.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(l.quads[i].face, i < 2 ? FontId::Latin : FontId::Placeholder) << i;
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(l.quads[i].face, i < 2 ? FontId::Latin : FontId::Placeholder) << i;
     EXPECT_GT(l.quads[4].x0, l.quads[3].x1) << "boxes advance";
 
     Log::clearHistory();

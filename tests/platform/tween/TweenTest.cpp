@@ -376,10 +376,15 @@ TEST_F(TweenTest, DurationZeroWithoutDelayActsInTheFrameItWasIssued) {
 TEST_F(TweenTest, LoopAndPingPongNeverComplete) {
     GameObject* pinger = GameObject::Create("Pinger");
     auto* pingProbe = pinger->AddComponent<TweenProbe>();
-    Tween::ValueTo(obj, 0.0f, 1.0f,
-                   {.time = 1.0f, .easetype = EaseType::linear, .looptype = LoopType::loop, .onupdate = "OnFloat", .oncomplete = "OnDone"});
+    Tween::ValueTo(
+        obj, 0.0f, 1.0f,
+        {.time = 1.0f, .easetype = EaseType::linear, .looptype = LoopType::loop, .onupdate = "OnFloat", .oncomplete = "OnDone"});
     Tween::ValueTo(pinger, 0.0f, 1.0f,
-                   {.time = 1.0f, .easetype = EaseType::linear, .looptype = LoopType::pingPong, .onupdate = "OnFloat", .oncomplete = "OnDone"});
+                   {.time = 1.0f,
+                    .easetype = EaseType::linear,
+                    .looptype = LoopType::pingPong,
+                    .onupdate = "OnFloat",
+                    .oncomplete = "OnDone"});
     runUntil(3.5);
     // Half way into the fourth pass: the loop restarted, the ping-pong is on its way back.
     EXPECT_NEAR(probe->floats.back(), 0.5f, 0.02f);

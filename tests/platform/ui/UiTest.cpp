@@ -9,11 +9,11 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneBuilder.h"
+#include "platform/render/Draw2D.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/Draw2D.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
@@ -365,9 +365,11 @@ TEST_F(UiTest, FilledImagesCoverTheirShareOfTheRectangle) {
         float amount;
         float share;
     } cases[] = {
-        {FillMethod::Horizontal, 0, 0.5f, 0.5f}, {FillMethod::Horizontal, 1, 0.25f, 0.25f}, {FillMethod::Vertical, 0, 0.75f, 0.75f},
-        {FillMethod::Radial360, 0, 0.5f, 0.5f},  {FillMethod::Radial360, 2, 0.25f, 0.25f}, {FillMethod::Radial360, 0, 1.0f, 1.0f},
-        {FillMethod::Radial180, 0, 0.5f, 0.5f},  {FillMethod::Radial90, 0, 0.5f, 0.5f},     {FillMethod::Radial360, 0, 0.0f, 0.0f},
+        {FillMethod::Horizontal, 0, 0.5f, 0.5f},  {FillMethod::Horizontal, 1, 0.25f, 0.25f},
+        {FillMethod::Vertical, 0, 0.75f, 0.75f},  {FillMethod::Radial360, 0, 0.5f, 0.5f},
+        {FillMethod::Radial360, 2, 0.25f, 0.25f}, {FillMethod::Radial360, 0, 1.0f, 1.0f},
+        {FillMethod::Radial180, 0, 0.5f, 0.5f},   {FillMethod::Radial90, 0, 0.5f, 0.5f},
+        {FillMethod::Radial360, 0, 0.0f, 0.0f},
     };
     Draw2D d;
     for (auto c : cases) {
@@ -376,7 +378,8 @@ TEST_F(UiTest, FilledImagesCoverTheirShareOfTheRectangle) {
         img->fillAmount(c.amount);
         d.begin(1280, 720);
         UiSystem::draw(d);
-        EXPECT_NEAR(polygonArea(d), 200.0f * 100.0f * c.share, 1.0f) << int(c.method) << " origin " << c.origin << " amount " << c.amount;
+        EXPECT_NEAR(polygonArea(d), 200.0f * 100.0f * c.share, 1.0f)
+            << int(c.method) << " origin " << c.origin << " amount " << c.amount;
     }
     // Horizontal from the left keeps the left part.
     img->fillMethod = FillMethod::Horizontal;

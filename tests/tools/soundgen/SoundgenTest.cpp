@@ -75,8 +75,8 @@ TEST(SoundSpecTest, NotesAndCommentsParse) {
     EXPECT_EQ(noteFrequency("A"), 0);
 
     SoundDescription s = SoundDescription::parse("# a comment\ntempo 60 # one beat a second\nlayer\n  osc saw\n"
-                                   "  notes 1 A2+C#3 - . x:0.5\n  notes 0.5 E3 | E3\n",
-                                   "t");
+                                                 "  notes 1 A2+C#3 - . x:0.5\n  notes 0.5 E3 | E3\n",
+                                                 "t");
     ASSERT_EQ(s.layers.size(), 1u);
     const Layer& l = s.layers[0];
     ASSERT_EQ(l.notes.size(), 4u);
@@ -104,8 +104,8 @@ TEST(RendererTest, RendersWhatTheDescriptionSays) {
 
     // Clicks on a pattern land on their beats: 120 bpm, a click every half beat from 0.1 s.
     Audio clicks = render(SoundDescription::parse("tempo 120\nlength 1\nlayer\n  at 0.1\n  notes 0.5 x x . x\n"
-                                           "  impulse\n",
-                                           "t"));
+                                                  "  impulse\n",
+                                                  "t"));
     std::vector<double> at;
     for (std::size_t i = 0; i < clicks.samples.size(); ++i)
         if (std::abs(clicks.samples[i]) > 0.5) at.push_back(double(i) / clicks.rate);
@@ -116,20 +116,21 @@ TEST(RendererTest, RendersWhatTheDescriptionSays) {
 
     // Loops are exactly their length, in the asked channels, even when their notes ring on.
     Audio loop = render(SoundDescription::parse("length 0.5\nloop\nchannels 2\nlayer\n  noise pink\n  env perc 0 0.8\n"
-                                         "  repeat 2 0.25\n",
-                                         "t"));
+                                                "  repeat 2 0.25\n",
+                                                "t"));
     EXPECT_EQ(loop.channels, 2);
     EXPECT_EQ(loop.samples.size(), std::size_t(2 * 0.5 * loop.rate));
 
-    EXPECT_THROW(render(SoundDescription::parse("length 1\nlayer\n  osc sine\n  gain -400\n  env perc 0 0.1\n  boost -400\n", "t")),
-                 SpecError);
+    EXPECT_THROW(
+        render(SoundDescription::parse("length 1\nlayer\n  osc sine\n  gain -400\n  env perc 0 0.1\n  boost -400\n", "t")),
+        SpecError);
 }
 
 // Runs the generator over every shipped description, as the build does.
 fs::path generate(const fs::path& out) {
     fs::remove_all(out);
-    std::string cmd = std::string("\"") + GS_SOUNDGEN_EXE + "\" --out \"" + out.string() + "\" \"" +
-                      GS_SOUND_DESCRIPTIONS + "\" > /dev/null";
+    std::string cmd =
+        std::string("\"") + GS_SOUNDGEN_EXE + "\" --out \"" + out.string() + "\" \"" + GS_SOUND_DESCRIPTIONS + "\" > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return out;
 }

@@ -59,8 +59,15 @@ TEST_F(DecorationTest, HeroGlowBlinksEveryThreeSeconds) {
         double at;
         bool on;
     };
-    for (Check c : {Check{0.95, false}, {1.05, true}, {2.5, true}, {2.6, false}, {3.95, false}, {4.05, true},
-                    {5.5, true}, {5.6, false}, {7.05, true}}) {
+    for (Check c : {Check{0.95, false},
+                    {1.05, true},
+                    {2.5, true},
+                    {2.6, false},
+                    {3.95, false},
+                    {4.05, true},
+                    {5.5, true},
+                    {5.6, false},
+                    {7.05, true}}) {
         runUntil(t0, c.at);
         EXPECT_EQ(mask->activeSelf(), c.on) << "at " << c.at;
     }

@@ -175,7 +175,7 @@ TEST_F(PageScreenshotTest, EntranceAndExitOnScreen) {
     anim->Call_TweenIn();
     runFor(0.1);
     shot("entering");
-    EXPECT_FALSE(reddish(at(titleAt)));  // still on its way down
+    EXPECT_FALSE(reddish(at(titleAt)));   // still on its way down
     EXPECT_FALSE(greenish(at(buttonAt))); // its delay is not over
     EXPECT_FALSE(black(at(corner)));      // the backdrop is fading in
 

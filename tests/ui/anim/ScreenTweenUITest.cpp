@@ -105,9 +105,9 @@ TEST_F(ScreenTweenUITest, EveryListHasItsOffsetAndItsStep) {
         float delay;
     };
     const Expect expects[] = {
-        {m1, gs::TweenKind::Move, 0.15f},  {m2, gs::TweenKind::Move, 0.35f},  {s1, gs::TweenKind::Scale, 0.55f},
-        {s2, gs::TweenKind::Scale, 0.65f}, {d1, gs::TweenKind::Move, 0.75f},  {l1, gs::TweenKind::Move, 0.85f},
-        {l2, gs::TweenKind::Move, 0.95f},  {r1, gs::TweenKind::Move, 1.05f},  {r2, gs::TweenKind::Move, 1.10f},
+        {m1, gs::TweenKind::Move, 0.15f},  {m2, gs::TweenKind::Move, 0.35f}, {s1, gs::TweenKind::Scale, 0.55f},
+        {s2, gs::TweenKind::Scale, 0.65f}, {d1, gs::TweenKind::Move, 0.75f}, {l1, gs::TweenKind::Move, 0.85f},
+        {l2, gs::TweenKind::Move, 0.95f},  {r1, gs::TweenKind::Move, 1.05f}, {r2, gs::TweenKind::Move, 1.10f},
     };
     for (const Expect& e : expects) EXPECT_NEAR(tweenOf(e.g, e.kind).args.delay, e.delay, 1e-5f) << e.g->name();
     EXPECT_EQ(pos(m1), glm::vec3(0, 1000, 0));
@@ -214,7 +214,7 @@ TEST_F(ScreenTweenUITest, LevelCompleteItemsFromTheLeftStartAtOnce) {
     const double t0 = now();
     EXPECT_EQ(moveDelay(l1), 0.0f);
     EXPECT_EQ(moveDelay(l2), 0.0f);
-    EXPECT_NEAR(moveDelay(m), 0.25f, 1e-6f);   // 0.15 + one alpha step of 0.1
+    EXPECT_NEAR(moveDelay(m), 0.25f, 1e-6f); // 0.15 + one alpha step of 0.1
     EXPECT_NEAR(scaleDelay(s), 0.45f, 1e-6f);
     // ... but they still push the items from the right back: 0.45 + 0.13 + 0.1 + 0.1
     EXPECT_NEAR(moveDelay(r), 0.78f, 1e-6f);

@@ -267,12 +267,11 @@ TEST_F(TweenHandlerTest, FillEntranceStopsAtItsValueWithoutLoop) {
 TEST_F(TweenHandlerTest, HandlerFieldsAreReflectedForSceneData) {
     const gs::TypeInfo& type = TweenHandler::StaticType();
     for (const char* f : {"m_EffectType", "mb_WithAlphaFade", "mb_isBG", "mb_NeedRotation", "m_SlideFrom", "effectType",
-                          "loopType", "mf_AlphaVal", "mf_Time", "mf_Delay", "mf_RevDelay", "mf_XVal", "mf_YVal",
-                          "mf_FillVal", "mb_IsText", "mc_Originalcolor", "m_rect", "mv_PosVec"})
+                          "loopType", "mf_AlphaVal", "mf_Time", "mf_Delay", "mf_RevDelay", "mf_XVal", "mf_YVal", "mf_FillVal",
+                          "mb_IsText", "mc_Originalcolor", "m_rect", "mv_PosVec"})
         EXPECT_NE(type.findField(f), nullptr) << f;
-    for (const char* m : {"Call_Anim", "Reverse_Anim", "MoveToObj", "ChangeVal", "TextFade", "SpriteFade",
-                          "OnTextFadeComplete", "OnSpriteFadeComplete", "OnTextFadeReverseComplete",
-                          "OnSpriteFadeReverseComplete"})
+    for (const char* m : {"Call_Anim", "Reverse_Anim", "MoveToObj", "ChangeVal", "TextFade", "SpriteFade", "OnTextFadeComplete",
+                          "OnSpriteFadeComplete", "OnTextFadeReverseComplete", "OnSpriteFadeReverseComplete"})
         EXPECT_NE(type.findMethod(m), nullptr) << m;
     TweenHandler h;
     EXPECT_EQ(h.mc_Originalcolor, glm::vec4(1, 1, 1, 1));
@@ -342,8 +341,8 @@ TEST_F(PageAnimTest, PlaysEveryEntranceAndExitTogether) {
     pageAnim->Call_TweenIn();
     runUntil(t0, 0.15);
     EXPECT_NE(anchored(title), glm::vec2(0, 1500)); // no delay
-    EXPECT_EQ(scale(button), glm::vec3(0));          // 0.2 s delay
-    EXPECT_EQ(image(bar)->fillAmount(), 0.0f);       // 0.4 s delay
+    EXPECT_EQ(scale(button), glm::vec3(0));         // 0.2 s delay
+    EXPECT_EQ(image(bar)->fillAmount(), 0.0f);      // 0.4 s delay
     runUntil(t0, 0.8);
     expectShown();
     pageAnim->Call_TweenOut();

@@ -33,8 +33,7 @@ protected:
         g->SetActive(false);
         return g;
     }
-    gs::GameObject* widget(const std::string& name, gs::GameObject* parent, glm::vec2 anchored = {0, 0},
-                           bool withText = false) {
+    gs::GameObject* widget(const std::string& name, gs::GameObject* parent, glm::vec2 anchored = {0, 0}, bool withText = false) {
         gs::GameObject* g = gs::GameObject::Create(name);
         if (parent) g->transform()->SetParent(parent->transform(), false);
         auto* rect = g->AddComponent<gs::RectTransform>();
