@@ -7,7 +7,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git python3 clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git python3 clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev
   libegl-dev libgles-dev libgl1-mesa-dri mesa-utils xvfb xauth xdotool

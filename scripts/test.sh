@@ -12,6 +12,9 @@ python3 scripts/check_includes.py
 # Content is read only through ContentFile, the one way that also reaches a phone's package.
 python3 scripts/check-content-door.py
 
+# Every C++ file keeps the layout of .clang-format (docs/style.md).
+bash scripts/check-format.sh
+
 opts=()
 if [ "${GS_SANITIZE:-0}" = "1" ]; then
   # The sanitizers' instrumentation makes GCC warn where plain builds do not; warnings are
