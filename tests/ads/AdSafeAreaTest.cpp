@@ -25,6 +25,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ObjectPath.h"
+#include "tests/support/ScratchStore.h"
 
 namespace {
 
@@ -58,21 +60,12 @@ std::vector<Source> screens() {
     return out;
 }
 
-std::string pathOf(gs::GameObject* g) {
-    std::string p = g->name();
-    for (gs::Transform* t = g->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name() + "/" + p;
-    return p;
-}
-
 class AdSafeArea : public ::testing::TestWithParam<Source> {
 protected:
     void SetUp() override {
         gs::Log::setEcho(false);
         gs::Paths::setContentDir(GS_CONTENT_DIR);
-        dir_ = std::filesystem::temp_directory_path() / ("gs-adsafe-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        gs::Prefs::open(dir_);
+        store_.open("adsafe", ScratchStore::DataDir::Keep);
         gs::RemoteAddresses::setBase("http://127.0.0.1:9"); // scenes that download find nothing listening
         gs::World::get().reset();
     }
@@ -80,10 +73,9 @@ protected:
         gs::World::get().reset();
         gs::Screen::setSize(1280, 720);
         gs::RemoteAddresses::setBase(std::nullopt);
-        gs::Prefs::close();
-        std::filesystem::remove_all(dir_);
+        store_.close();
     }
-    std::filesystem::path dir_;
+    ScratchStore store_;
 };
 
 bool overlaps(const glm::vec4& a, const glm::vec4& b) {
@@ -133,7 +125,7 @@ TEST_P(AdSafeArea, NoButtonOrTextUnderTheSmallBannerAtAnyAspect) {
             auto* text = g->GetComponent<gs::Text>();
             auto* control = g->GetComponent<gs::Selectable>();
             if (!text && !control) continue;
-            const std::string path = pathOf(g);
+            const std::string path = objectPath(g);
             if (neverUnderTheBanner(path)) continue;
             const glm::vec4 r = rect->screenRect();
             // A full-screen catcher (a pop-up's dimmed backdrop) is under everything by design.

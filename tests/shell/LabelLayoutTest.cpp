@@ -25,6 +25,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/LangButtonCount.h"
+#include "tests/support/ObjectPath.h"
+#include "tests/support/ScratchStore.h"
 
 namespace {
 
@@ -74,21 +76,12 @@ std::vector<Source> sourcesWithLabels() {
     return out;
 }
 
-std::string pathOf(gs::GameObject* g) {
-    std::string p = g->name();
-    for (gs::Transform* t = g->transform()->parent(); t; t = t->parent()) p = t->gameObject()->name() + "/" + p;
-    return p;
-}
-
 class LabelLayout : public ::testing::TestWithParam<Source> {
 protected:
     void SetUp() override {
         gs::Log::setEcho(false);
         gs::Paths::setContentDir(GS_CONTENT_DIR);
-        dir_ = std::filesystem::temp_directory_path() / ("gs-labellayout-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        gs::Prefs::open(dir_);
+        store_.open("labellayout", ScratchStore::DataDir::Keep);
         gs::RemoteAddresses::setBase("http://127.0.0.1:9"); // scenes that download find nothing listening
         gs::World::get().reset();
     }
@@ -96,10 +89,9 @@ protected:
         gs::World::get().reset();
         Localisation::instance().setCurrentLanguage(Localisation::kEnglish);
         gs::RemoteAddresses::setBase(std::nullopt);
-        gs::Prefs::close();
-        std::filesystem::remove_all(dir_);
+        store_.close();
     }
-    std::filesystem::path dir_;
+    ScratchStore store_;
 };
 
 TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
@@ -127,20 +119,20 @@ TEST_P(LabelLayout, EveryLabelFitsInEveryLanguageOnBothScreens) {
         // The language pop-up's own names are no word of the table but must fit all the same.
         const bool ownName =
             text && g->transform()->parent() && g->transform()->parent()->gameObject()->GetComponent<LangButtonCount>();
-        if ((label || ownName) && text && text->canvas()) sites.push_back({text, label, pathOf(g), {}});
+        if ((label || ownName) && text && text->canvas()) sites.push_back({text, label, objectPath(g), {}});
     }
     for (const CodeSetWords& c : kCodeSet)
         if (src.name == c.scene) {
             // Most of these sit on pages that are closed when the scene opens.
             gs::GameObject* g = nullptr;
             for (gs::GameObject* o : gs::World::get().objects()) {
-                const std::string p = pathOf(o);
+                const std::string p = objectPath(o);
                 if (!g && (p == c.object || (p.size() > std::strlen(c.object) && p.ends_with(std::string("/") + c.object))))
                     g = o;
             }
             ASSERT_NE(g, nullptr) << src.name << " has no " << c.object;
             ASSERT_NE(g->GetComponent<gs::Text>(), nullptr) << c.object;
-            sites.push_back({g->GetComponent<gs::Text>(), nullptr, pathOf(g), c.words});
+            sites.push_back({g->GetComponent<gs::Text>(), nullptr, objectPath(g), c.words});
         }
     ASSERT_FALSE(sites.empty()) << src.name << " names LocalisedLabel but none sits on a Text under a canvas";
 
