@@ -185,6 +185,15 @@ protected:
                 q("wait 0.25");
                 continue;
             }
+            // A player tops the magazine up in a lull instead of letting it run dry at a brute's
+            // feet: a magazine emptied with the brute 5 m off gives it the reload's two seconds
+            // to walk up and strike, and whether the last round falls there is chance.
+            if (magazine() < 15 && reserve() > 0 && nothingWithin(level, 10.0f)) {
+                q("call InGameUIHandler Btn_Shoot false");
+                q("call genericShooter reload");
+                q("frames 3");
+                continue;
+            }
             if (!aimAtNext(level)) {
                 q("call InGameUIHandler Btn_Shoot false");
                 q("frames 3");
@@ -215,6 +224,13 @@ protected:
         }
         q("call InGameUIHandler Btn_Shoot false");
         return gs::Time::time() - start;
+    }
+    int magazine() { return std::atoi(q("get genericShooter currentammo").c_str() + 3); }
+    int reserve() { return std::atoi(q("get genericShooter ammo").c_str() + 3); }
+    static bool nothingWithin(LevelInfo* level, float metres) {
+        for (ZombieBehavior* z : liveZombies(level))
+            if (glm::length(z->transform()->position() - playerPos()) < metres) return false;
+        return true;
     }
     std::vector<gs::Ref<barrel>> barrels_;
     ZombieBehavior* target_ = nullptr;

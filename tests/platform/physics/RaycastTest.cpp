@@ -193,10 +193,47 @@ TEST_F(RangeFixture, RaysReportTheNearestColliderItsObjectTagPointAndNormal) {
     }
 }
 
+// How far a point lies from the surface of a shape (inside or out), for the shapes the field
+// below is built of; 0 for any other shape, which is not judged.
+float surfaceGap(const btCollisionShape* shape, const btTransform& at, const btVector3& p) {
+    const btVector3 q = at.inverse() * p;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            const btVector3 out(std::max(std::abs(q.x()) - h.x(), 0.0f), std::max(std::abs(q.y()) - h.y(), 0.0f),
+                                std::max(std::abs(q.z()) - h.z(), 0.0f));
+            if (out.length2() > 0.0f) return out.length();
+            return std::min({h.x() - std::abs(q.x()), h.y() - std::abs(q.y()), h.z() - std::abs(q.z())});
+        }
+        case SPHERE_SHAPE_PROXYTYPE: return std::abs(q.length() - static_cast<const btSphereShape*>(shape)->getRadius());
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* cap = static_cast<const btCapsuleShape*>(shape);
+            btVector3 core(0, 0, 0);
+            core[cap->getUpAxis()] = std::clamp(q[cap->getUpAxis()], -cap->getHalfHeight(), cap->getHalfHeight());
+            return std::abs((q - core).length() - cap->getRadius());
+        }
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            float gap = BT_LARGE_FLOAT;
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                gap = std::min(gap, surfaceGap(compound->getChildShape(i), at * compound->getChildTransform(i), p));
+            return gap;
+        }
+        default: return 0.0f;
+    }
+}
+
 // Ray casts skip the boxes, spheres and capsules a ray passes clear of before asking Bullet, so
-// they must give exactly Bullet's own answer: a field of turned boxes, spheres, capsules along
-// each axis and a two-piece body, and seeded rays aimed at them, most passing within a few
-// centimetres of an edge.
+// they must find every hit Bullet's own query finds, at the same distance: a field of turned
+// boxes, spheres, capsules along each axis and a two-piece body, and seeded rays aimed at them,
+// most passing within a few centimetres of an edge. Bullet's own query is no exact oracle:
+// its ray test against a convex shape is an iterative cast (the sub-simplex one, which Bullet's
+// headers call approximate) that, on a ray grazing an edge, now and then stops short of
+// converging and reports a hit at a point well off the shape.
+// On x86-64 about one hit in 125 on a turned box lies more than 2 cm off it; which rays stray
+// follows the last bit of rounding, so another machine strays on other rays. A hit is therefore
+// judged by where it lies (a real one is on a surface): Bullet's strays are not compared, and
+// skipping shapes must neither lose a real hit nor bring a stray of its own.
 TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
     unsigned seed = 7u;
     auto next = [&seed] {
@@ -243,7 +280,15 @@ TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
         bool needsCollision(btBroadphaseProxy*) const override { return true; }
     };
     btCollisionWorld* world = PhysicsWorld::get().world();
-    int hits = 0;
+    auto onASurface = [world](const btVector3& p) {
+        float gap = BT_LARGE_FLOAT;
+        for (int i = 0; i < world->getNumCollisionObjects(); ++i) {
+            const btCollisionObject* o = world->getCollisionObjectArray()[i];
+            gap = std::min(gap, surfaceGap(o->getCollisionShape(), o->getWorldTransform(), p));
+        }
+        return gap < 0.02f; // Bullet's cast stops within a centimetre of the surface
+    };
+    int hits = 0, strays = 0;
     for (int r = 0; r < 3000; ++r) {
         const glm::vec3 origin(-10.0f + 20.0f * next(), 0.5f + 4.0f * next(), -20.0f);
         // Aimed at a shape's centre and pushed aside by up to 0.7 m: a good share graze an edge.
@@ -255,18 +300,27 @@ TEST_F(PhysicsFixture, RaysHitWhatBulletsOwnQueryHitsAtTheSameDistance) {
         const btVector3 from = toBt(origin), to = toBt(origin + dir * 100.0f);
         Everything bullet(from, to);
         world->rayTest(from, to, bullet);
-        ASSERT_EQ(ours, bullet.hasHit()) << "ray " << r;
-        if (!ours) continue;
-        ++hits;
-        // The same body. Bullet's cast is iterative and where it stops depends on the callback's
-        // state: on a ray that only grazes a shape two of Bullet's own queries can end far apart,
-        // so the distance is compared where the ray meets the surface squarely.
+        if (ours) ++hits;
+        if (bullet.hasHit() && !onASurface(bullet.m_hitPointWorld)) {
+            // Bullet's own query strayed; ours asks the same cast, so it may stray too.
+            ++strays;
+            continue;
+        }
+        // Skipping shapes adds no stray hit of its own...
+        EXPECT_TRUE(!ours || onASurface(toBt(hit.point))) << "ray " << r << " hit off every surface";
+        // ...and loses none of Bullet's real hits. Where Bullet misses, ours (on a surface) grazed.
+        ASSERT_TRUE(ours || !bullet.hasHit()) << "ray " << r;
+        if (!ours || !bullet.hasHit()) continue;
+        // The same body. Where Bullet's cast stops depends on the callback's state: on a ray
+        // that only grazes a shape two of Bullet's own queries can end far apart, so the distance
+        // is compared where the ray meets the surface squarely.
         auto body = [](Collider* c) { return c->attachedRigidbody() ? c->attachedRigidbody()->gameObject() : c->gameObject(); };
         EXPECT_EQ(body(hit.collider.get()), body(PhysicsWorld::get().colliderOf(bullet.m_collisionObject, -1))) << "ray " << r;
         if (std::abs(glm::dot(hit.normal, dir)) > 0.5f) {
             EXPECT_NEAR(hit.distance, float(bullet.m_closestHitFraction) * 100.0f, 0.01f) << "ray " << r;
         }
     }
+    EXPECT_LT(strays, 30); // Bullet's query is mostly right, so the comparison means something
     EXPECT_GT(hits, 800);  // the field is hit often enough to mean something...
     EXPECT_LT(hits, 2800); // ...and missed often enough
 }
