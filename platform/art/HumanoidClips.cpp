@@ -254,7 +254,11 @@ ClipData crawl(int count) {
     auto base = crawlBase();
     const int K = 12;
     const float L = 1.6f;
-    for (auto& [bone, r] : base) {
+    // Named copies rather than a structured binding: the lambdas capture them, which clang 14
+    // (the fuzzers' compiler) does not allow for a binding.
+    for (const auto& entry : base) {
+        const auto& bone = entry.first;
+        const auto r = entry.second;
         if (bone == "Hips") {
             cycPos(
                 w, bone, L, K, [&, r](float f) { return r + V(0, s(f) * 6, s(f) * 5); },
