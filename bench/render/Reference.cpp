@@ -1,5 +1,7 @@
 #include "Reference.h"
 
+#include "FrameTarget.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -278,42 +280,12 @@ bool Reference::capture(int width, int height, float scale) {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)(4 * sizeof(float)));
         glBindVertexArray(0);
     }
-    if (!fbo_) {
-        glGenRenderbuffers(1, &colorRb_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &depthRb_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-        if (!complete) return false;
-    }
+    if (!fbo_ && !makeFrameTarget(width, height, fbo_, colorRb_, depthRb_)) return false;
     scaledW_ = std::max(1, int(std::lround(float(width) * scale)));
     scaledH_ = std::max(1, int(std::lround(float(height) * scale)));
     if (!sceneFbo_ && (scaledW_ < width || scaledH_ < height)) {
         // The cameras at a fraction of the size, scaled up before the 2D layer, as ours are.
-        glGenRenderbuffers(1, &sceneColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaledW_, scaledH_);
-        glGenRenderbuffers(1, &sceneDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scaledW_, scaledH_);
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        glGenFramebuffers(1, &sceneFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-        if (!complete) return false;
+        if (!makeFrameTarget(scaledW_, scaledH_, sceneFbo_, sceneColor_, sceneDepth_)) return false;
     }
     return !views_.empty();
 }
