@@ -157,7 +157,6 @@ private:
 
     bool bakeOnLoad_ = true;
     bool everBuilt_ = false;
-    bool warnedEmpty_ = false;
     long long lastFrame_ = 0;
     float farAvoidance_ = 20.0f;
     float sinceCrowdStep_ = 0.0f; // scaled time the crowd has not yet stepped
