@@ -178,6 +178,10 @@ PhysicsWorld::PhysicsWorld() {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<FollowingWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(toBt(gravity_));
+    // Bullet's 10 solver passes leave a fallen body's chain of joints and floor contacts short of
+    // converged: what is left over each step keeps the limbs swinging and sliding, so whether a
+    // ragdoll ever comes to rest depends on how it happens to land. 20 passes let it settle.
+    world_->getSolverInfo().m_numIterations = 20;
     // Scenery is rarely moved; its boxes are updated when it is.
     world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<PairFilter>();
