@@ -1,6 +1,6 @@
 #include "Floor.h"
 
-#include "FrameTarget.h"
+#include "BenchGl.h"
 
 #include <epoxy/gl.h>
 
@@ -51,19 +51,7 @@ out vec4 o_color;
 void main() { o_color = vec4(v_col, 1.0); }
 )";
 
-unsigned compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "floor shader: %s\n", log);
-    }
-    return s;
-}
+unsigned compile(GLenum type, const char* src) { return compileBenchShader(type, src, "floor"); }
 
 } // namespace
 

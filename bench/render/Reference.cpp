@@ -1,6 +1,6 @@
 #include "Reference.h"
 
-#include "FrameTarget.h"
+#include "BenchGl.h"
 
 #include <epoxy/gl.h>
 
@@ -96,19 +96,7 @@ void main() { o_color = texture(u_tex, v_uv) * v_color; }
 )";
 
 GLuint program(const char* vs, const char* fs) {
-    auto compile = [](GLenum type, const char* src) {
-        GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024];
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            std::fprintf(stderr, "reference shader: %s\n", log);
-        }
-        return s;
-    };
+    auto compile = [](GLenum type, const char* src) { return compileBenchShader(type, src, "reference"); };
     GLuint p = glCreateProgram();
     GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
     glAttachShader(p, v);

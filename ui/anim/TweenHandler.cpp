@@ -162,6 +162,16 @@ void TweenHandler::Set_InitialPos() {
         if (gs::Image* img = image()) img->enabled(false);
 }
 
+// The picture fades from the alpha it shows now to mf_AlphaVal: an alpha-fade entrance and the
+// alpha fade that goes with any other entrance.
+void TweenHandler::fadeSprite(float time, float delay) {
+    gs::Image* img = image();
+    const float from = img ? img->color().a : 0.0f;
+    Tween::ValueTo(
+        gameObject(), from, mf_AlphaVal,
+        {.time = time, .delay = delay, .easetype = effectType, .onupdate = "SpriteFade", .oncomplete = "OnSpriteFadeComplete"});
+}
+
 void TweenHandler::Call_Anim() {
     gs::GameObject* go = gameObject();
     const float d = mf_Time, w = mf_Delay;
@@ -199,14 +209,7 @@ void TweenHandler::Call_Anim() {
                                 .onupdate = "TextFade",
                                 .oncomplete = "OnTextFadeComplete"});
             } else {
-                gs::Image* img = image();
-                float from = img ? img->color().a : 0.0f;
-                Tween::ValueTo(go, from, mf_AlphaVal,
-                               {.time = fadeTime,
-                                .delay = w,
-                                .easetype = effectType,
-                                .onupdate = "SpriteFade",
-                                .oncomplete = "OnSpriteFadeComplete"});
+                fadeSprite(fadeTime, w);
             }
             break;
         case e_EffectType::ImageFill:
@@ -215,16 +218,7 @@ void TweenHandler::Call_Anim() {
                                {.time = d, .delay = w, .easetype = effectType, .looptype = loopType, .onupdate = "ChangeVal"}));
             break;
     }
-    if (mb_WithAlphaFade) {
-        gs::Image* img = image();
-        float from = img ? img->color().a : 0.0f;
-        Tween::ValueTo(go, from, mf_AlphaVal,
-                       {.time = fadeTime,
-                        .delay = w,
-                        .easetype = effectType,
-                        .onupdate = "SpriteFade",
-                        .oncomplete = "OnSpriteFadeComplete"});
-    }
+    if (mb_WithAlphaFade) fadeSprite(fadeTime, w);
     if (mb_isBG)
         if (gs::Image* img = image()) img->enabled(true);
 }

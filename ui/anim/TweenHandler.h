@@ -70,6 +70,7 @@ public:
 
 private:
     gs::Image* image() const;
+    void fadeSprite(float time, float delay);
     gs::Text* text() const;
     glm::vec2 anchoredPosition() const;
     glm::vec2 offScreenFrom(glm::vec2 pos) const;

@@ -1,8 +1,25 @@
 #pragma once
-// The benchmarks' reference renderers draw into a target of their own: a colour and a depth
-// renderbuffer of the given size behind one framebuffer. Made once here for all of them.
+// What the benchmarks' reference renderers share: compiling their shaders and the target they
+// draw into (a colour and a depth renderbuffer of the given size behind one framebuffer).
 
 #include <epoxy/gl.h>
+
+#include <cstdio>
+
+// Compiles one shader stage; a failure prints the driver's message under the renderer's name.
+inline GLuint compileBenchShader(GLenum type, const char* src, const char* who) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "%s shader: %s\n", who, log);
+    }
+    return s;
+}
 
 // Makes the framebuffer and its two renderbuffers and leaves the binding as it found it; false
 // when the driver calls the framebuffer incomplete.
