@@ -856,7 +856,8 @@ void NavWorld::update(float dt) {
         for (int idx : resting_) {
             dtCrowdAgent* ag = crowd_->getEditableAgent(idx);
             ag->state = DT_CROWDAGENT_STATE_WALKING;
-            if (dtVlenSqr(ag->vel) < 1e-8f) continue;
+            // One that arrived or was stopped holds still until it steers (and slows) again.
+            if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || dtVlenSqr(ag->vel) < 1e-8f) continue;
             float to[3];
             dtVmad(to, ag->npos, ag->vel, stepTime);
             if (ag->corridor.movePosition(to, query_.get(), crowd_->getFilter(ag->params.queryFilterType)))
