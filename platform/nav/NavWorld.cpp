@@ -441,6 +441,12 @@ void NavWorld::resetCrowd(int capacity) {
         p.adaptiveDepth = presets[i][2];
         crowd_->setObstacleAvoidanceParams(i, &p);
     }
+    // Far agents weigh six velocities: straight on at full and half pace, and four turns. Nobody
+    // sees the finer choices of the others, and at a quarter of the steps they are half the cost.
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 1;
+    p.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(kFarAvoidanceType, &p);
     for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i)
         filterFor(std::size_t(i) < filterMasks_.size() ? filterMasks_[std::size_t(i)] : NavMesh::AllAreas,
                   *crowd_->getEditableFilter(i));
@@ -480,14 +486,13 @@ dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
     // No separation force: it repels agents from neighbours metres away (and from obstacles),
     // holding them short of their goal; avoidance and collision keep them apart.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    int quality = int(a->avoidance_);
-    if (quality > 1 && a->farAvoidance_) quality = 1;
+    const int quality = int(a->avoidance_);
     // Nor do they look as far ahead: half the range still holds every neighbour they can touch
     // this frame, and it halves the neighbours and walls they weigh.
     if (a->farAvoidance_) p.collisionQueryRange = p.radius * 6.0f;
     if (quality > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = (unsigned char)std::clamp(quality - 1, 0, 3);
+        p.obstacleAvoidanceType = (unsigned char)(a->farAvoidance_ ? kFarAvoidanceType : std::clamp(quality - 1, 0, 3));
     }
     p.separationWeight = 2.0f;
     p.queryFilterType = (unsigned char)filterIndex(a->areaMask);

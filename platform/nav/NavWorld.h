@@ -90,6 +90,8 @@ public:
     // and its neighbours still see and avoid it. Steering is most of the crowd's cost, and 7.5
     // times a second is as often as a zombie 20 m off or behind the player needs to change course.
     static constexpr int kFarStepEvery = 4;
+    // The crowd's avoidance preset of those far agents, cheaper than any quality an agent asks for.
+    static constexpr int kFarAvoidanceType = 4;
     void farAvoidanceDistance(float metres) { farAvoidance_ = std::max(0.0f, metres); }
 
 private:

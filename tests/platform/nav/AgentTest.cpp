@@ -174,7 +174,7 @@ TEST_F(NavFixture, FarAgentsSteerCheaplyAndTheSameRunGivesTheSamePaths) {
     std::vector<int> kinds;
     const std::vector<glm::vec3> first = run(kinds);
     ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0], 0) << "56 m from the goal: the cheapest quality";
+    EXPECT_EQ(kinds[0], NavWorld::kFarAvoidanceType) << "56 m from the goal: the cheapest quality";
     EXPECT_EQ(kinds[1], 3) << "near the goal: its own (high) quality";
     std::vector<int> again;
     const std::vector<glm::vec3> second = run(again);
@@ -196,11 +196,12 @@ TEST_F(NavFixture, AgentsOutOfTheCamerasViewSteerCheaply) {
         glm::vec3 at;
         int kind;
     };
+    constexpr int cheap = NavWorld::kFarAvoidanceType;
     const Case cases[] = {
         {"InFront", {0, 0, 15}, 3},
-        {"BehindFar", {0, 0, -15}, 0},
+        {"BehindFar", {0, 0, -15}, cheap},
         {"BehindClose", {0, 0, -5}, 3},
-        {"BesideFar", {15, 0, -1}, 0},
+        {"BesideFar", {15, 0, -1}, cheap},
     };
     std::vector<NavMeshAgent*> agents;
     for (const Case& c : cases) {
@@ -212,12 +213,12 @@ TEST_F(NavFixture, AgentsOutOfTheCamerasViewSteerCheaply) {
     frames(2);
     for (std::size_t i = 0; i < agents.size(); ++i) {
         EXPECT_EQ(avoidanceTypeOf(agents[i]), cases[i].kind) << cases[i].name;
-        EXPECT_FLOAT_EQ(lookAheadOf(agents[i]), agents[i]->radius() * (cases[i].kind == 0 ? 6.0f : 12.0f)) << cases[i].name;
+        EXPECT_FLOAT_EQ(lookAheadOf(agents[i]), agents[i]->radius() * (cases[i].kind == cheap ? 6.0f : 12.0f)) << cases[i].name;
     }
     // The camera turns round: what was behind it is in view now, and the reverse.
     eye->transform()->rotation(Quaternion::Euler(0, 180, 0));
     frames(1);
-    EXPECT_EQ(avoidanceTypeOf(agents[0]), 0) << "InFront, now behind";
+    EXPECT_EQ(avoidanceTypeOf(agents[0]), cheap) << "InFront, now behind";
     EXPECT_EQ(avoidanceTypeOf(agents[1]), 3) << "BehindFar, now in view";
     // Without a camera nothing counts as unseen.
     Destroy(eye);
