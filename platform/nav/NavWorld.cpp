@@ -441,8 +441,8 @@ void NavWorld::resetCrowd(int capacity) {
         p.adaptiveDepth = presets[i][2];
         crowd_->setObstacleAvoidanceParams(i, &p);
     }
-    // Far agents weigh six velocities: straight on at full and half pace, and four turns. Nobody
-    // sees the finer choices of the others, and at a quarter of the steps they are half the cost.
+    // Far agents weigh six velocities (straight on at full and half pace, and four turns) where
+    // the low quality weighs eleven: nobody watches their finer choices.
     p.adaptiveDivs = 5;
     p.adaptiveRings = 1;
     p.adaptiveDepth = 1;
