@@ -3,8 +3,8 @@
 // optionally 20 ragdolls fall among them. Every iteration runs the same 600 frames twice: once
 // with raw Detour and Bullet calls, once through our components and World::step. The counters
 // give each per frame, the ray casts' share of each, and ours against raw as their ratio (the
-// goal is at most 0.3 of the plain libraries doing the same work: both steer the crowd 30 times
-// a second).
+// goal is at most 0.3 of the plain libraries doing the same work: both step the crowd 30 times
+// a second; in ours the agents far from the target take turns to steer on those steps).
 //
 //   bench_navphys --benchmark_counters_tabular=true
 

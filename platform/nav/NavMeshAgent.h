@@ -7,6 +7,7 @@
 // mesh becomes the nearest reachable point; both are logged once per agent. Without a mesh
 // (a scene with nothing walkable) agents stay where they are.
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -102,6 +103,11 @@ private:
     // steps the agent goes on at that pace (NavWorld::kCrowdStep).
     glm::vec3 stepFrom_{0.0f};
     glm::vec3 stepVelocity_{0.0f};
+    // Where the last step's velocity faces (LookRotation of it), while it is fast enough to turn to.
+    glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasFacing_ = false;
+    bool facingStale_ = true; // it steered since facing_ was worked out
+    int farTurn_ = 0;         // while far, it steers on the crowd steps that bring this round to 0
 };
 
 } // namespace gs

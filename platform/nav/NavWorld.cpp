@@ -28,6 +28,8 @@ constexpr int kLayersPerTile = 4;
 constexpr int kMaxLayers = 32;
 constexpr int kInitialCrowd = 64;
 constexpr float kCrowdMaxRadius = 2.0f;
+// Quaternion dot product of two headings less than a degree apart (the cosine of half of it).
+constexpr float kFacingDot = 0.99996f;
 
 int nextPow2(int v) {
     int p = 1;
@@ -439,6 +441,12 @@ void NavWorld::resetCrowd(int capacity) {
         p.adaptiveDepth = presets[i][2];
         crowd_->setObstacleAvoidanceParams(i, &p);
     }
+    // Far agents weigh six velocities (straight on at full and half pace, and four turns) where
+    // the low quality weighs eleven: nobody watches their finer choices.
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 1;
+    p.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(kFarAvoidanceType, &p);
     for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i)
         filterFor(std::size_t(i) < filterMasks_.size() ? filterMasks_[std::size_t(i)] : NavMesh::AllAreas,
                   *crowd_->getEditableFilter(i));
@@ -468,6 +476,9 @@ dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
     p.radius = std::max(a->radius_, 0.01f);
     p.height = std::max(a->height_, 0.01f);
     p.maxAcceleration = std::max(a->acceleration_, 0.0f);
+    // A far agent steers on one crowd step in kFarStepEvery: on that step it may change its pace
+    // by as much as it would have over all of them, so it speeds up and slows down as fast.
+    if (a->farAvoidance_) p.maxAcceleration *= float(kFarStepEvery);
     // A standing agent still needs a speed for Detour's link timing.
     p.maxSpeed = std::max(std::min(a->speed_, a->brakeSpeed_), 1e-3f);
     p.collisionQueryRange = p.radius * 12.0f;
@@ -475,14 +486,13 @@ dtCrowdAgentParams NavWorld::paramsOf(const NavMeshAgent* a) const {
     // No separation force: it repels agents from neighbours metres away (and from obstacles),
     // holding them short of their goal; avoidance and collision keep them apart.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    int quality = int(a->avoidance_);
-    if (quality > 1 && a->farAvoidance_) quality = 1;
+    const int quality = int(a->avoidance_);
     // Nor do they look as far ahead: half the range still holds every neighbour they can touch
     // this frame, and it halves the neighbours and walls they weigh.
     if (a->farAvoidance_) p.collisionQueryRange = p.radius * 6.0f;
     if (quality > 0) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = (unsigned char)std::clamp(quality - 1, 0, 3);
+        p.obstacleAvoidanceType = (unsigned char)(a->farAvoidance_ ? kFarAvoidanceType : std::clamp(quality - 1, 0, 3));
     }
     p.separationWeight = 2.0f;
     p.queryFilterType = (unsigned char)filterIndex(a->areaMask);
@@ -529,6 +539,8 @@ void NavWorld::place(NavMeshAgent* a) {
     a->stepFrom_ = q;
     a->stepVelocity_ = glm::vec3(0.0f);
     a->moving_ = false;
+    // Far agents take turns to steer, spread by crowd slot: a quarter of them on each step.
+    a->farTurn_ = idx % kFarStepEvery;
     if (a->hasDestination_ && !a->isStopped_) a->requestMove();
 }
 
@@ -829,7 +841,33 @@ void NavWorld::update(float dt) {
     }
     const float stepTime = sinceCrowdStep_;
     if (step) {
+        for (NavMeshAgent* a : agents_) a->facingStale_ = true;
+        // Detour skips every agent that is not walking, but still counts it as a neighbour at
+        // its position and velocity: marked so for this one step, a far agent off its turn
+        // costs the crowd nothing. Agents on a link are left as they are.
+        resting_.clear();
+        for (NavMeshAgent* a : agents_) {
+            if (a->crowdIndex_ < 0 || !a->farAvoidance_) continue;
+            a->farTurn_ = (a->farTurn_ + 1) % kFarStepEvery;
+            if (a->farTurn_ == 0) continue;
+            dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+            if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            ag->state = DT_CROWDAGENT_STATE_INVALID;
+            a->facingStale_ = false; // its velocity stays as it was
+            resting_.push_back(a->crowdIndex_);
+        }
         crowd_->update(stepTime, nullptr);
+        // The resting ones glide on along the mesh, so walls hold them as they hold the others.
+        for (int idx : resting_) {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(idx);
+            ag->state = DT_CROWDAGENT_STATE_WALKING;
+            // One that arrived or was stopped holds still until it steers (and slows) again.
+            if (ag->targetState == DT_CROWDAGENT_TARGET_NONE || dtVlenSqr(ag->vel) < 1e-8f) continue;
+            float to[3];
+            dtVmad(to, ag->npos, ag->vel, stepTime);
+            if (ag->corridor.movePosition(to, query_.get(), crowd_->getFilter(ag->params.queryFilterType)))
+                dtVcopy(ag->npos, ag->corridor.getPos());
+        }
         sinceCrowdStep_ = 0.0f;
         crowdStepped_ = true;
     }
@@ -857,11 +895,18 @@ void NavWorld::update(float dt) {
                 moves = true;
             }
         }
+        // The heading changes only when the agent steers; between its steps it turns on towards
+        // the same one, and within a degree of it there is nothing to turn (avoidance jiggles
+        // the velocity by less on every step of a straight walk).
         if (a->updateRotation && dt > 0.0f && ag->state != DT_CROWDAGENT_STATE_OFFMESH) {
-            glm::vec3 v(ag->vel[0], 0.0f, ag->vel[2]);
-            if (glm::length(v) > 0.1f) {
-                glm::quat target = Quaternion::LookRotation(v);
-                wq = Quaternion::RotateTowards(wq, target, a->angularSpeed * dt);
+            if (a->facingStale_) {
+                glm::vec3 v(ag->vel[0], 0.0f, ag->vel[2]);
+                a->hasFacing_ = glm::length(v) > 0.1f;
+                if (a->hasFacing_) a->facing_ = Quaternion::LookRotation(v);
+                a->facingStale_ = false;
+            }
+            if (a->hasFacing_ && std::abs(glm::dot(wq, a->facing_)) < kFacingDot) {
+                wq = Quaternion::RotateTowards(wq, a->facing_, a->angularSpeed * dt);
                 turns = true;
             }
         }
@@ -871,7 +916,7 @@ void NavWorld::update(float dt) {
             t->position(wp);
         else if (turns)
             t->rotation(wq);
-        a->written_ = t->position();
+        a->written_ = wp; // what a read gives back, within the teleport test's millimetre
         a->version_ = t->version();
 
         if (!step) continue;

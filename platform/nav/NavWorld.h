@@ -77,13 +77,21 @@ public:
 
     // Agents farther than this from their goal, and agents out of the main camera's view and not
     // close to it, steer with the cheapest avoidance quality and look half as far ahead (nobody
-    // watches how they dodge); the others with their own. 0 turns both off.
+    // watches how they dodge) and take turns to steer (kFarStepEvery); the others with their
+    // own. 0 turns all of it off.
     static constexpr float kSeenDistance = 10.0f; // nearer than this an agent counts as seen
     float farAvoidanceDistance() const { return farAvoidance_; }
     // The crowd steers at most this often (seconds). In the frames between two steps each agent
     // goes on at the pace of the last one, so it moves every frame; with 200 zombies steering is
     // most of the frame, and a thirtieth of a second is less than anyone sees a zombie hesitate.
     static constexpr float kCrowdStep = 1.0f / 30.0f;
+    // Those far or unseen agents also steer only on one crowd step in kFarStepEvery (a quarter
+    // of them on each step); on the others each glides on along the mesh at its last velocity,
+    // and its neighbours still see and avoid it. Steering is most of the crowd's cost, and 7.5
+    // times a second is as often as a zombie 20 m off or behind the player needs to change course.
+    static constexpr int kFarStepEvery = 4;
+    // The crowd's avoidance preset of those far agents, cheaper than any quality an agent asks for.
+    static constexpr int kFarAvoidanceType = 4;
     void farAvoidanceDistance(float metres) { farAvoidance_ = std::max(0.0f, metres); }
 
 private:
@@ -161,6 +169,7 @@ private:
     float farAvoidance_ = 20.0f;
     float sinceCrowdStep_ = 0.0f; // scaled time the crowd has not yet stepped
     bool crowdStepped_ = false;   // once per crowd: its first step comes at once
+    std::vector<int> resting_;    // crowd slots of the agents that glide this step
 };
 
 inline glm::vec3 toGlm(const float* p) { return {p[0], p[1], p[2]}; }

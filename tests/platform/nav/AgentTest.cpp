@@ -174,7 +174,7 @@ TEST_F(NavFixture, FarAgentsSteerCheaplyAndTheSameRunGivesTheSamePaths) {
     std::vector<int> kinds;
     const std::vector<glm::vec3> first = run(kinds);
     ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0], 0) << "56 m from the goal: the cheapest quality";
+    EXPECT_EQ(kinds[0], NavWorld::kFarAvoidanceType) << "56 m from the goal: the cheapest quality";
     EXPECT_EQ(kinds[1], 3) << "near the goal: its own (high) quality";
     std::vector<int> again;
     const std::vector<glm::vec3> second = run(again);
@@ -196,11 +196,12 @@ TEST_F(NavFixture, AgentsOutOfTheCamerasViewSteerCheaply) {
         glm::vec3 at;
         int kind;
     };
+    constexpr int cheap = NavWorld::kFarAvoidanceType;
     const Case cases[] = {
         {"InFront", {0, 0, 15}, 3},
-        {"BehindFar", {0, 0, -15}, 0},
+        {"BehindFar", {0, 0, -15}, cheap},
         {"BehindClose", {0, 0, -5}, 3},
-        {"BesideFar", {15, 0, -1}, 0},
+        {"BesideFar", {15, 0, -1}, cheap},
     };
     std::vector<NavMeshAgent*> agents;
     for (const Case& c : cases) {
@@ -212,17 +213,65 @@ TEST_F(NavFixture, AgentsOutOfTheCamerasViewSteerCheaply) {
     frames(2);
     for (std::size_t i = 0; i < agents.size(); ++i) {
         EXPECT_EQ(avoidanceTypeOf(agents[i]), cases[i].kind) << cases[i].name;
-        EXPECT_FLOAT_EQ(lookAheadOf(agents[i]), agents[i]->radius() * (cases[i].kind == 0 ? 6.0f : 12.0f)) << cases[i].name;
+        EXPECT_FLOAT_EQ(lookAheadOf(agents[i]), agents[i]->radius() * (cases[i].kind == cheap ? 6.0f : 12.0f)) << cases[i].name;
     }
     // The camera turns round: what was behind it is in view now, and the reverse.
     eye->transform()->rotation(Quaternion::Euler(0, 180, 0));
     frames(1);
-    EXPECT_EQ(avoidanceTypeOf(agents[0]), 0) << "InFront, now behind";
+    EXPECT_EQ(avoidanceTypeOf(agents[0]), cheap) << "InFront, now behind";
     EXPECT_EQ(avoidanceTypeOf(agents[1]), 3) << "BehindFar, now in view";
     // Without a camera nothing counts as unseen.
     Destroy(eye);
     frames(1);
     for (std::size_t i = 0; i < agents.size(); ++i) EXPECT_EQ(avoidanceTypeOf(agents[i]), 3) << cases[i].name;
+}
+
+// Far agents steer on one crowd step in four and glide along the mesh between: a crowd sent
+// 60 m through a row of crates, so that most of the way it is far and taking turns, still keeps
+// out of the crates and off each other, and arrives. On each step at most a quarter of the far
+// agents change their course (all of them would, steering every step).
+TEST_F(NavFixture, FarAgentsTakingTurnsToSteerKeepOffCratesAndEachOtherAndArrive) {
+    floor("Field", {0, 0, 0}, {40, 80});
+    std::vector<glm::vec3> crates;
+    for (int k = 0; k < 5; ++k) {
+        crates.push_back({-12.0f + 6.0f * float(k), 1.0f, -5.0f});
+        block("Crate", crates.back(), {3, 2, 3});
+    }
+    ASSERT_TRUE(NavMesh::Build());
+    const glm::vec3 target(0, 0, 32);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 16; ++i) {
+        NavMeshAgent* a = agent("Zombie_" + std::to_string(i), {float(i % 8) * 2.0f - 7.0f, 0, -32.0f - 2.0f * float(i / 8)});
+        a->stoppingDistance = 2.0f;
+        EXPECT_TRUE(a->SetDestination(target));
+        agents.push_back(a);
+    }
+    frames(2);
+    int mostSteering = 0;
+    float closest = 1e9f;
+    bool inCrate = false;
+    for (int f = 0; f < int(40.0f / kDt); ++f) {
+        std::vector<glm::vec3> before;
+        for (auto* a : agents) before.push_back(a->desiredVelocity());
+        World::get().step(kDt);
+        int steering = 0, far = 0;
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            const glm::vec3 p = agents[i]->transform()->position();
+            for (const auto& c : crates) inCrate = inCrate || (std::abs(p.x - c.x) < 1.45f && std::abs(p.z - c.z) < 1.45f);
+            for (std::size_t j = 0; j < i; ++j) closest = std::min(closest, flat(p, agents[j]->transform()->position()));
+            if (flat(p, target) < 25.0f) continue; // counted only well beyond the far distance
+            ++far;
+            steering += agents[i]->desiredVelocity() != before[i] ? 1 : 0;
+        }
+        if (far == int(agents.size())) mostSteering = std::max(mostSteering, steering);
+    }
+    EXPECT_FALSE(inCrate);
+    EXPECT_GT(closest, 0.6f) << "two agents of radius 0.5 pressed into each other";
+    EXPECT_LE(mostSteering, 4) << "a quarter of the far crowd steers on a step";
+    for (auto* a : agents) {
+        SCOPED_TRACE(a->gameObject()->name());
+        EXPECT_LT(flat(a->transform()->position(), target), 7.0f);
+    }
 }
 
 TEST_F(YardFixture, ACarvingObstacleAddedOnTheWayIsWalkedAround) {
