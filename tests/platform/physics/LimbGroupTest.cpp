@@ -216,5 +216,16 @@ TEST_F(LimbFixture, ALimbOnItsOwnLayerOrFallenLimpAnswersAsItself) {
     EXPECT_NEAR(hit.distance, 4.88f, 1e-4f);
 }
 
+TEST_F(LimbFixture, ABallRestingOnAZombieFallsThroughOnceTheirLayersIgnoreEachOther) {
+    Physics::gravity({0, -9.81f, 0});
+    GameObject* ball = PhysicsFixture::ball("Ball", {0, 2.5f, 5}, 0.05f);
+    run(0.7f);
+    EXPECT_GT(ball->transform()->position().y, 1.0f); // stopped by the head (or the hips below it)
+    // The ball's pair with the zombie formed before the change.
+    Physics::IgnoreLayerCollision(0, kZombieLayer);
+    run(0.7f);
+    EXPECT_LT(ball->transform()->position().y, 0.5f);
+}
+
 } // namespace
 } // namespace gs::test
