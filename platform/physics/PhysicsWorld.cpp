@@ -1140,7 +1140,11 @@ void PhysicsWorld::refreshBoxes() {
     // for two steps an entry is moved to the resting set, and moved back (both costly tree
     // edits) when its body is played again a frame or two later.
     for (PhysicsBody* b : held_) {
-        btBroadphaseProxy* proxy = (b->group ? b->group : b)->object->getBroadphaseHandle();
+        // A held limb's entry is its group's, once for the whole group.
+        PhysicsBody* entry = b->group ? b->group : b;
+        if (b->group && b->group->touchStamp == touchStamp_) continue;
+        entry->touchStamp = touchStamp_;
+        btBroadphaseProxy* proxy = entry->object->getBroadphaseHandle();
         if (b->inWorld && proxy) broadphase_->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher_.get());
     }
 }
