@@ -165,7 +165,7 @@ TEST_F(LimbFixture, LimbsAreHitWherePosedAfterTheNextSync) {
     EXPECT_NEAR(hit.distance, 4.9f, 1e-4f);
 }
 
-TEST_F(LimbFixture, OverlapsAndTriggersNameTheLimb) {
+TEST_F(LimbFixture, OverlapsSweepsAndTriggersNameTheLimb) {
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
         for (Collider* c : cs) out.push_back(c->transform()->root()->gameObject()->name() + " " + c->gameObject()->name());
@@ -174,6 +174,9 @@ TEST_F(LimbFixture, OverlapsAndTriggersNameTheLimb) {
     };
     EXPECT_EQ(names(Physics::OverlapSphere({-0.8f, 1.3f, 5}, 0.05f)), std::vector<std::string>{"A LeftArm"});
     EXPECT_EQ(names(Physics::OverlapSphere({0, 1.3f, 5}, 0.19f)), (std::vector<std::string>{"A Head", "A Hips"}));
+    RaycastHit swept;
+    ASSERT_TRUE(Physics::SphereCast({-0.5f, 1.42f, 0}, 0.1f, {0, 0, 1}, swept));
+    EXPECT_EQ(swept.transform.get(), a->transform()->Find("Hips/LeftArm"));
 
     GameObject* zone = box("Zone", {0, 1.6f, 5}, {0.3f, 0.3f, 0.3f});
     zone->GetComponent<BoxCollider>()->isTrigger(true);
