@@ -781,6 +781,7 @@ void PhysicsWorld::leaveLimbGroup(PhysicsBody* b) {
     if (!g.members.empty()) return; // the entry stays as large until a member moves
     world_->removeRigidBody(group->rigid());
     if (g.due) groupsDue_.erase(std::remove(groupsDue_.begin(), groupsDue_.end(), group), groupsDue_.end());
+    groupsMoving_.erase(std::remove(groupsMoving_.begin(), groupsMoving_.end(), group), groupsMoving_.end());
     const auto key = g.key; // the group goes with its entry
     limbGroups_.erase(key);
 }
@@ -1184,6 +1185,12 @@ void PhysicsWorld::settleVelocity(PhysicsBody* b) {
 }
 
 void PhysicsWorld::settleContactVelocities() {
+    // A group touched at the last step moved as that limb did; untouched now, it stands still.
+    for (PhysicsBody* g : groupsMoving_) {
+        g->rigid()->setLinearVelocity(btVector3(0, 0, 0));
+        g->rigid()->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    groupsMoving_.clear();
     auto settle = [this](const btCollisionObject* o) {
         if (auto* b = static_cast<PhysicsBody*>(o->getUserPointer()); b && b->velocityPending) settleVelocity(b);
     };
@@ -1194,6 +1201,8 @@ void PhysicsWorld::settleContactVelocities() {
         if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
         settle(m->getBody0());
         settle(m->getBody1());
+        lendLimbVelocity(m->getBody0(), m->getContactPoint(0).m_index0);
+        lendLimbVelocity(m->getBody1(), m->getContactPoint(0).m_index1);
     }
     // Every joint in the world (those between two kinematic limbs wait outside it): the solver
     // reads both bodies' velocities of a joint, whatever their kind.
@@ -1202,6 +1211,20 @@ void PhysicsWorld::settleContactVelocities() {
         settle(&c->getRigidBodyA());
         settle(&c->getRigidBodyB());
     }
+}
+
+void PhysicsWorld::lendLimbVelocity(const btCollisionObject* o, int child) {
+    auto* g = static_cast<PhysicsBody*>(o->getUserPointer());
+    if (!g || !g->limbs || child < 0 || child >= int(g->limbs->members.size())) return;
+    PhysicsBody* limb = g->limbs->members[std::size_t(child)];
+    settleVelocity(limb);
+    // The group's origin is the world's: the same motion about it is the limb's spin with the
+    // speed its centre has moved to the origin.
+    const btRigidBody* body = limb->rigid();
+    const btVector3 spin = body->getAngularVelocity();
+    g->rigid()->setLinearVelocity(body->getLinearVelocity() - spin.cross(body->getCenterOfMassPosition()));
+    g->rigid()->setAngularVelocity(spin);
+    if (std::find(groupsMoving_.begin(), groupsMoving_.end(), g) == groupsMoving_.end()) groupsMoving_.push_back(g);
 }
 
 void PhysicsWorld::step(float dt) {

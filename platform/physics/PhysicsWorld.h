@@ -182,6 +182,9 @@ private:
     void saveKinematic(PhysicsBody* b, float dt);
     // Before the solver: the velocities owed to kinematic bodies it is about to meet.
     void settleContactVelocities();
+    // A limb group touching a dynamic body moves, for the solver, as the touched limb does (the
+    // group is one Bullet body: with several limbs touched, the last one found).
+    void lendLimbVelocity(const btCollisionObject* o, int child);
     void watchBody(PhysicsBody* b);
     void unwatchBody(PhysicsBody* b);
     void unwatchTransform(PhysicsBody* b, Transform* t);
@@ -241,6 +244,7 @@ private:
     std::vector<PhysicsBody*> held_;
     std::map<std::pair<std::uint64_t, int>, std::unique_ptr<PhysicsBody>> limbGroups_;
     std::vector<PhysicsBody*> groupsDue_;
+    std::vector<PhysicsBody*> groupsMoving_; // given a limb's velocity for the last step
     unsigned touchStamp_ = 0;
     bool stepping_ = false;   // inside step()'s own sync
     float velocityDt_ = 0.0f; // the last step's length, for the velocities still owed

@@ -230,5 +230,23 @@ TEST_F(LimbFixture, ABallRestingOnAZombieFallsThroughOnceTheirLayersIgnoreEachOt
     EXPECT_LT(ball->transform()->position().y, 0.5f);
 }
 
+TEST_F(LimbFixture, ABallOnRisingHipsRisesWithThem) {
+    Physics::gravity({0, -9.81f, 0});
+    // On the hips' top, clear of the head. A group is one Bullet body: the solver must see it
+    // move as the hips do, or it pushes the ball only by their overlap and the ball drops off.
+    GameObject* ball = PhysicsFixture::ball("Ball", {0.17f, 1.175f, 5}, 0.025f);
+    run(0.5f);
+    const float dt = World::get().fixedDeltaTime();
+    glm::vec3 at = a->transform()->position();
+    for (int i = 0; i < 25; ++i) {
+        at.y += 1.0f * dt; // 1 m/s up
+        a->transform()->position(at);
+        run(dt);
+    }
+    const float hipsTop = at.y + 1.15f;
+    EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().y, 1.0f, 0.1f);
+    EXPECT_NEAR(ball->transform()->position().y - 0.025f, hipsTop, 1.0f * dt + 0.005f); // a step's rise
+}
+
 } // namespace
 } // namespace gs::test
