@@ -185,6 +185,27 @@ float ballEntry(const btVector3& o, const btVector3& d, float len, float r) {
     return std::max(-b - root, 0.0f);
 }
 
+// Narrows enter..leave, distances along the ray from `o` along unit `d`, to the span it spends
+// inside the box of half extents h about the origin; `face` becomes the axis of the faces it
+// enters by. False when the span is empty.
+bool boxSpan(const btVector3& o, const btVector3& d, const btVector3& h, float& enter, float& leave, int& face) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (std::abs(o[i]) > h[i]) return false;
+            continue;
+        }
+        float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            face = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 // How far along the ray from `from` to `to` (a fraction of it) the shape may first be hit:
 // -1 when the ray certainly misses it, 0 for a start inside it and for shapes not solved here.
 float entryBound(const btCollisionShape* shape, const btTransform& at, const btVector3& from, const btVector3& to) {
@@ -205,17 +226,8 @@ float entryBound(const btCollisionShape* shape, const btTransform& at, const btV
         const btVector3 h =
             static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(kRaySkin, kRaySkin, kRaySkin);
         float enter = 0.0f, leave = len;
-        for (int i = 0; i < 3; ++i) {
-            if (std::abs(d[i]) < 1e-9f) {
-                if (std::abs(o[i]) > h[i]) return -1.0f;
-                continue;
-            }
-            float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-            if (t0 > t1) std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            leave = std::min(leave, t1);
-            if (enter > leave) return -1.0f;
-        }
+        int face = 0;
+        if (!boxSpan(o, d, h, enter, leave, face)) return -1.0f;
         t = enter;
     } else {
         // A capsule: the points within r of its core segment along the up axis, that is the two
@@ -282,20 +294,7 @@ float exactHit(const btCollisionShape* shape, const btTransform& at, const btVec
             if (std::abs(o.x()) <= h.x() && std::abs(o.y()) <= h.y() && std::abs(o.z()) <= h.z()) return -1.0f;
             float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
             int face = 0;
-            for (int i = 0; i < 3; ++i) {
-                if (std::abs(d[i]) < 1e-9f) {
-                    if (std::abs(o[i]) > h[i]) return -1.0f;
-                    continue;
-                }
-                float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-                if (t0 > t1) std::swap(t0, t1);
-                if (t0 > enter) {
-                    enter = t0;
-                    face = i;
-                }
-                leave = std::min(leave, t1);
-            }
-            if (enter > leave || enter < 0.0f || enter > len) return -1.0f;
+            if (!boxSpan(o, d, h, enter, leave, face) || enter < 0.0f || enter > len) return -1.0f;
             t = enter;
             n[face] = d[face] < 0.0f ? 1.0f : -1.0f;
             break;
