@@ -40,6 +40,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/data/Templates.h"
 #include "platform/nav/NavWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Prefs.h"
 
 namespace {
@@ -188,6 +189,8 @@ void BM_SurvivalAlertedZombies(benchmark::State& state) {
     state.counters["x_raw"] = rawMs > 0 ? oursMs / rawMs : 0.0;
     if (n == 200) state.counters["x_goal_2ms"] = oursMs / kGoalMs; // at most 1 meets the goal (and x_raw at most 3)
     state.counters["peak_MB"] = double(peakKilobytes()) / 1024.0;
+    // Bullet's broadphase entries in the scene: a zombie's limbs are one while they follow the bones.
+    state.counters["bt_entries"] = double(gs::PhysicsWorld::get().world()->getNumCollisionObjects());
     gs::World::get().reset();
     gs::Prefs::close();
     std::filesystem::remove_all(dir);

@@ -185,6 +185,27 @@ float ballEntry(const btVector3& o, const btVector3& d, float len, float r) {
     return std::max(-b - root, 0.0f);
 }
 
+// Narrows enter..leave, distances along the ray from `o` along unit `d`, to the span it spends
+// inside the box of half extents h about the origin; `face` becomes the axis of the faces it
+// enters by. False when the span is empty.
+bool boxSpan(const btVector3& o, const btVector3& d, const btVector3& h, float& enter, float& leave, int& face) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (std::abs(o[i]) > h[i]) return false;
+            continue;
+        }
+        float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            face = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 // How far along the ray from `from` to `to` (a fraction of it) the shape may first be hit:
 // -1 when the ray certainly misses it, 0 for a start inside it and for shapes not solved here.
 float entryBound(const btCollisionShape* shape, const btTransform& at, const btVector3& from, const btVector3& to) {
@@ -205,17 +226,8 @@ float entryBound(const btCollisionShape* shape, const btTransform& at, const btV
         const btVector3 h =
             static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin() + btVector3(kRaySkin, kRaySkin, kRaySkin);
         float enter = 0.0f, leave = len;
-        for (int i = 0; i < 3; ++i) {
-            if (std::abs(d[i]) < 1e-9f) {
-                if (std::abs(o[i]) > h[i]) return -1.0f;
-                continue;
-            }
-            float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-            if (t0 > t1) std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            leave = std::min(leave, t1);
-            if (enter > leave) return -1.0f;
-        }
+        int face = 0;
+        if (!boxSpan(o, d, h, enter, leave, face)) return -1.0f;
         t = enter;
     } else {
         // A capsule: the points within r of its core segment along the up axis, that is the two
@@ -245,12 +257,96 @@ float entryBound(const btCollisionShape* shape, const btTransform& at, const btV
     return t < 0.0f ? -1.0f : t / len;
 }
 
+// Where the ray from `o` along unit `d` first meets the ball of radius r about the origin,
+// from outside, within `len`; -1 when it does not.
+float ballHit(const btVector3& o, const btVector3& d, float len, float r) {
+    const float c = o.length2() - r * r;
+    if (c <= 0.0f) return -1.0f;
+    const float b = o.dot(d), h = b * b - c;
+    if (h < 0.0f) return -1.0f;
+    const float t = -b - std::sqrt(h);
+    return t < 0.0f || t > len ? -1.0f : t;
+}
+
+// The limbs of a group are hit exactly: the first point of the box, ball or capsule the ray
+// from `from` to `to` meets, as a fraction of the ray, and the surface's outward normal there in
+// world space; -1 when it passes clear or starts inside the shape (a ray leaving a limb does not
+// hit it). Bullet's iterative cast can report a grazing ray as a hit beside the shape.
+float exactHit(const btCollisionShape* shape, const btTransform& at, const btVector3& from, const btVector3& to,
+               btVector3& normal) {
+    const btTransform inv = at.inverse();
+    const btVector3 o = inv * from;
+    btVector3 d = inv.getBasis() * (to - from);
+    const float len = d.length();
+    if (len < 1e-6f) return -1.0f;
+    d /= len;
+    float t = -1.0f;
+    btVector3 n(0, 0, 0);
+    switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            t = ballHit(o, d, len, r);
+            if (t >= 0.0f) n = (o + d * t) / r;
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            if (std::abs(o.x()) <= h.x() && std::abs(o.y()) <= h.y() && std::abs(o.z()) <= h.z()) return -1.0f;
+            float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+            int face = 0;
+            if (!boxSpan(o, d, h, enter, leave, face) || enter < 0.0f || enter > len) return -1.0f;
+            t = enter;
+            n[face] = d[face] < 0.0f ? 1.0f : -1.0f;
+            break;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* cap = static_cast<const btCapsuleShape*>(shape);
+            const int up = cap->getUpAxis();
+            const float r = cap->getRadius(), half = cap->getHalfHeight();
+            btVector3 core(0, 0, 0);
+            core[up] = std::clamp(o[up], -half, half);
+            if ((o - core).length2() <= r * r) return -1.0f;
+            // The capsule is its side between the ends and a ball at each end; from outside, the
+            // ray meets it where it first meets one of the three.
+            btVector3 end(0, 0, 0);
+            end[up] = half;
+            for (const btVector3& e : {end, -end}) {
+                const float te = ballHit(o - e, d, len, r);
+                if (te >= 0.0f && (t < 0.0f || te < t)) {
+                    t = te;
+                    n = (o - e + d * te) / r;
+                }
+            }
+            btVector3 oq = o, dq = d;
+            oq[up] = 0.0f;
+            dq[up] = 0.0f;
+            const float a = dq.length2(), b = oq.dot(dq), c = oq.length2() - r * r;
+            if (a > 1e-12f && c > 0.0f && b * b - a * c >= 0.0f) {
+                const float ts = (-b - std::sqrt(b * b - a * c)) / a;
+                const float y = o[up] + d[up] * ts;
+                if (ts >= 0.0f && ts <= len && y >= -half && y <= half && (t < 0.0f || ts < t)) {
+                    t = ts;
+                    n = (oq + dq * ts) / r;
+                }
+            }
+            break;
+        }
+        default: return -1.0f;
+    }
+    if (t < 0.0f) return -1.0f;
+    normal = at.getBasis() * n;
+    return t / len;
+}
+
 // Walks the broadphase as Bullet's own ray test does, gathering what it crosses, then asks
-// Bullet about the candidates nearest first (see above).
+// Bullet about the candidates nearest first (see above). The limbs inside a limb group's entry
+// are solved here and need no question to Bullet.
 struct RayWalk : btBroadphaseRayCallback {
     struct Candidate {
         btCollisionObject* object;
         float entry;
+        int child = -1; // the limb of a group, hit exactly at `entry`
+        btVector3 normal{0, 0, 0};
     };
     btVector3 from, to;
     btCollisionWorld::RayResultCallback& result;
@@ -268,6 +364,16 @@ struct RayWalk : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        if (const auto* group = static_cast<const PhysicsBody*>(object->getUserPointer()); group && group->limbs) {
+            const auto& members = group->limbs->members;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const btCollisionObject* limb = members[i]->object.get();
+                btVector3 normal;
+                const float hit = exactHit(limb->getCollisionShape(), limb->getWorldTransform(), from, to, normal);
+                if (hit >= 0.0f) candidates.push_back({object, hit, int(i), normal});
+            }
+            return true;
+        }
         const float entry = entryBound(object->getCollisionShape(), object->getWorldTransform(), from, to);
         if (entry >= 0.0f) candidates.push_back({object, entry});
         return true;
@@ -279,6 +385,12 @@ struct RayWalk : btBroadphaseRayCallback {
         btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
         for (const Candidate& c : candidates) {
             if (btScalar(c.entry) >= result.m_closestHitFraction) break;
+            if (c.child >= 0) {
+                btCollisionWorld::LocalShapeInfo limb{-1, c.child};
+                btCollisionWorld::LocalRayResult hit(c.object, &limb, c.normal, c.entry);
+                result.addSingleResult(hit, true);
+                continue;
+            }
             btCollisionWorld::rayTestSingle(fromT, toT, c.object, c.object->getCollisionShape(), c.object->getWorldTransform(),
                                             result);
         }

@@ -12,11 +12,16 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace gs {
 
 Collider* PhysicsBody::colliderAt(int childIndex) const {
+    if (limbs) {
+        if (childIndex < 0 || childIndex >= int(limbs->members.size())) return nullptr;
+        return limbs->members[std::size_t(childIndex)]->colliderAt(-1);
+    }
     if (collider) return collider;
     if (children.empty()) return nullptr;
     if (compound && childIndex >= 0 && childIndex < int(children.size())) return children[std::size_t(childIndex)];
@@ -296,8 +301,7 @@ void PhysicsWorld::colliderGone(Collider* c) {
         if (it != b->children.end()) {
             auto* rigid = b->rigid();
             bool wasIn = b->inWorld;
-            if (wasIn) world_->removeRigidBody(rigid);
-            b->inWorld = false;
+            if (wasIn) leaveBullet(b);
             if (b->compound) {
                 int idx = int(it - b->children.begin());
                 b->compound->removeChildShapeByIndex(idx);
@@ -313,10 +317,7 @@ void PhysicsWorld::colliderGone(Collider* c) {
                 b->childVersions.clear();
                 rigid->setCollisionShape(b->empty.get());
             }
-            if (wasIn) {
-                world_->addRigidBody(rigid, int(1u << unsigned(b->layer)), int(collideMask_[b->layer]));
-                b->inWorld = true;
-            }
+            if (wasIn) enterBullet(b);
         }
         c->memberOf_ = nullptr;
         if (b->rigidbody) rigidbodyChanged(b->rigidbody);
@@ -615,13 +616,7 @@ void PhysicsWorld::rebuildRigidbody(Rigidbody* rb) {
 
 void PhysicsWorld::addBody(PhysicsBody* b) {
     if (b->inWorld) return;
-    int group = int(1u << unsigned(std::clamp(b->layer, 0, 31)));
-    int mask = int(collideMask_[std::clamp(b->layer, 0, 31)]);
-    if (b->rigidbody)
-        world_->addRigidBody(b->rigid(), group, mask);
-    else
-        world_->addCollisionObject(b->object.get(), group, mask);
-    b->inWorld = true;
+    enterBullet(b);
     b->boxValid = false;
     if (b->kind == PhysicsBody::Kind::Dynamic) {
         dynamics_.push_back(b);
@@ -686,11 +681,7 @@ void PhysicsWorld::forgetDue(PhysicsBody* b) {
 
 void PhysicsWorld::removeBody(PhysicsBody* b) {
     if (!b->inWorld) return;
-    if (b->rigidbody)
-        world_->removeRigidBody(b->rigid());
-    else
-        world_->removeCollisionObject(b->object.get());
-    b->inWorld = false;
+    leaveBullet(b);
     unwatchBody(b);
     forgetDue(b);
     auto& list = b->kind == PhysicsBody::Kind::Dynamic ? dynamics_ : followers_;
@@ -702,6 +693,126 @@ void PhysicsWorld::readdBody(PhysicsBody* b) {
     if (!b->inWorld) return;
     removeBody(b);
     addBody(b);
+}
+
+void PhysicsWorld::enterBullet(PhysicsBody* b) {
+    if (PhysicsBody* limbs = limbGroupFor(b)) {
+        joinLimbGroup(b, limbs);
+    } else {
+        int group = int(1u << unsigned(std::clamp(b->layer, 0, 31)));
+        int mask = int(collideMask_[std::clamp(b->layer, 0, 31)]);
+        if (b->rigidbody)
+            world_->addRigidBody(b->rigid(), group, mask);
+        else
+            world_->addCollisionObject(b->object.get(), group, mask);
+    }
+    b->inWorld = true;
+}
+
+void PhysicsWorld::leaveBullet(PhysicsBody* b) {
+    if (b->group)
+        leaveLimbGroup(b);
+    else if (b->rigidbody)
+        world_->removeRigidBody(b->rigid());
+    else
+        world_->removeCollisionObject(b->object.get());
+    b->inWorld = false;
+}
+
+// ---- limb groups ----
+
+PhysicsBody* PhysicsWorld::limbGroupFor(PhysicsBody* b) {
+    if (!b->rigidbody || b->kind != PhysicsBody::Kind::Kinematic || b->trigger || b->character) return nullptr;
+    // One primitive shape, as the ray casts test a group's limbs in closed form.
+    const btCollisionShape* shape = b->object->getCollisionShape();
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return nullptr;
+    if (!(shape->getLocalScaling() - btVector3(1, 1, 1)).fuzzyZero()) return nullptr;
+    const GameObject* owner = nullptr;
+    for (Transform* t = b->transform; t && !owner; t = t->parent())
+        if (t->gameObject()->GetComponent<Ragdoll>()) owner = t->gameObject();
+    if (!owner) return nullptr;
+    const int layer = std::clamp(b->layer, 0, 31);
+    auto key = std::make_pair(owner->instanceId(), layer);
+    auto& slot = limbGroups_[key];
+    if (!slot) {
+        slot = std::make_unique<PhysicsBody>();
+        PhysicsBody* g = slot.get();
+        g->kind = PhysicsBody::Kind::Kinematic;
+        g->attached = true;
+        g->layer = layer;
+        g->limbs = std::make_unique<LimbGroup>();
+        g->limbs->key = key;
+        g->limbs->body = g;
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &g->limbs->shape);
+        g->object = std::make_unique<btRigidBody>(info);
+        g->object->setUserPointer(g);
+        g->object->setCollisionFlags(g->object->getCollisionFlags() | kKinematicFlags);
+        g->object->forceActivationState(DISABLE_DEACTIVATION);
+        world_->addRigidBody(g->rigid(), int(1u << unsigned(layer)), int(collideMask_[layer]));
+        g->inWorld = true;
+    }
+    return slot.get();
+}
+
+void PhysicsWorld::joinLimbGroup(PhysicsBody* b, PhysicsBody* group) {
+    LimbGroup& g = *group->limbs;
+    const btTransform& at = b->object->getWorldTransform();
+    b->group = group;
+    b->groupIndex = int(g.members.size());
+    g.members.push_back(b);
+    g.shape.addChildShape(at, b->object->getCollisionShape());
+    b->object->getCollisionShape()->getAabb(at, b->boxMin, b->boxMax);
+    // At once: a query before the next sync must find the new limb.
+    refreshLimbGroup(group);
+}
+
+void PhysicsWorld::leaveLimbGroup(PhysicsBody* b) {
+    PhysicsBody* group = b->group;
+    LimbGroup& g = *group->limbs;
+    const std::size_t i = std::size_t(b->groupIndex);
+    // Bullet fills the hole with the last child; mirror it.
+    g.shape.removeChildShapeByIndex(int(i));
+    g.members[i] = g.members.back();
+    g.members.pop_back();
+    if (i < g.members.size()) g.members[i]->groupIndex = int(i);
+    b->group = nullptr;
+    b->groupIndex = -1;
+    if (!g.members.empty()) return; // the entry stays as large until a member moves
+    world_->removeRigidBody(group->rigid());
+    if (g.due) groupsDue_.erase(std::remove(groupsDue_.begin(), groupsDue_.end(), group), groupsDue_.end());
+    groupsMoving_.erase(std::remove(groupsMoving_.begin(), groupsMoving_.end(), group), groupsMoving_.end());
+    const auto key = g.key; // the group goes with its entry
+    limbGroups_.erase(key);
+}
+
+void PhysicsWorld::placeLimb(PhysicsBody* b, const btTransform& at) {
+    LimbGroup& g = *b->group->limbs;
+    g.shape.place(b->groupIndex, at);
+    b->object->getCollisionShape()->getAabb(at, b->boxMin, b->boxMax);
+    if (!g.due) {
+        g.due = true;
+        groupsDue_.push_back(b->group);
+    }
+}
+
+void PhysicsWorld::refreshLimbGroup(PhysicsBody* group) {
+    LimbGroup& g = *group->limbs;
+    g.due = false;
+    if (g.members.empty()) return;
+    btVector3 lo = g.members.front()->boxMin, hi = g.members.front()->boxMax;
+    for (const PhysicsBody* m : g.members) {
+        lo.setMin(m->boxMin);
+        hi.setMax(m->boxMax);
+    }
+    g.shape.box(lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    placeFollowerBox(group, lo - threshold, hi + threshold);
+}
+
+void PhysicsWorld::refreshLimbGroups() {
+    for (PhysicsBody* group : groupsDue_) refreshLimbGroup(group);
+    groupsDue_.clear();
 }
 
 void PhysicsWorld::sortDynamics() {
@@ -855,7 +966,10 @@ void PhysicsWorld::setPose(PhysicsBody* b, const glm::vec3& pos, const glm::quat
     } else {
         b->object->setWorldTransform(tr);
     }
-    if (b->inWorld) world_->updateSingleAabb(b->object.get());
+    if (b->group)
+        placeLimb(b, tr);
+    else if (b->inWorld)
+        world_->updateSingleAabb(b->object.get());
 }
 
 // A follower's broadphase entry is its box grown by this much on every side, and is re-entered
@@ -871,8 +985,13 @@ void PhysicsWorld::refreshFollowerBox(PhysicsBody* b) {
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
     btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    lo -= threshold;
-    hi += threshold;
+    placeFollowerBox(b, lo - threshold, hi + threshold);
+}
+
+void PhysicsWorld::placeFollowerBox(PhysicsBody* b, const btVector3& lo, const btVector3& hi) {
+    btCollisionObject* o = b->object.get();
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
     bool inside = b->boxValid && lo.x() >= b->boxMin.x() && lo.y() >= b->boxMin.y() && lo.z() >= b->boxMin.z() &&
                   hi.x() <= b->boxMax.x() && hi.y() <= b->boxMax.y() && hi.z() <= b->boxMax.z();
     if (!inside) {
@@ -991,7 +1110,10 @@ void PhysicsWorld::syncTransforms() {
         } else {
             b->object->setWorldTransform(tr);
         }
-        refreshFollowerBox(b);
+        if (b->group)
+            placeLimb(b, tr);
+        else
+            refreshFollowerBox(b);
     }
     for (PhysicsBody* b : dynamics_) {
         unsigned v = b->transform->version();
@@ -1009,6 +1131,7 @@ void PhysicsWorld::syncTransforms() {
         setPose(b, p, q);
     }
     if (rebuilt) flush();
+    refreshLimbGroups();
 }
 
 void PhysicsWorld::refreshBoxes() {
@@ -1018,7 +1141,11 @@ void PhysicsWorld::refreshBoxes() {
     // for two steps an entry is moved to the resting set, and moved back (both costly tree
     // edits) when its body is played again a frame or two later.
     for (PhysicsBody* b : held_) {
-        btBroadphaseProxy* proxy = b->object->getBroadphaseHandle();
+        // A held limb's entry is its group's, once for the whole group.
+        PhysicsBody* entry = b->group ? b->group : b;
+        if (b->group && b->group->touchStamp == touchStamp_) continue;
+        entry->touchStamp = touchStamp_;
+        btBroadphaseProxy* proxy = entry->object->getBroadphaseHandle();
         if (b->inWorld && proxy) broadphase_->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher_.get());
     }
 }
@@ -1058,6 +1185,12 @@ void PhysicsWorld::settleVelocity(PhysicsBody* b) {
 }
 
 void PhysicsWorld::settleContactVelocities() {
+    // A group touched at the last step moved as that limb did; untouched now, it stands still.
+    for (PhysicsBody* g : groupsMoving_) {
+        g->rigid()->setLinearVelocity(btVector3(0, 0, 0));
+        g->rigid()->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    groupsMoving_.clear();
     auto settle = [this](const btCollisionObject* o) {
         if (auto* b = static_cast<PhysicsBody*>(o->getUserPointer()); b && b->velocityPending) settleVelocity(b);
     };
@@ -1068,6 +1201,8 @@ void PhysicsWorld::settleContactVelocities() {
         if (m->getBody0()->isStaticOrKinematicObject() && m->getBody1()->isStaticOrKinematicObject()) continue;
         settle(m->getBody0());
         settle(m->getBody1());
+        lendLimbVelocity(m->getBody0(), m->getContactPoint(0).m_index0);
+        lendLimbVelocity(m->getBody1(), m->getContactPoint(0).m_index1);
     }
     // Every joint in the world (those between two kinematic limbs wait outside it): the solver
     // reads both bodies' velocities of a joint, whatever their kind.
@@ -1076,6 +1211,20 @@ void PhysicsWorld::settleContactVelocities() {
         settle(&c->getRigidBodyA());
         settle(&c->getRigidBodyB());
     }
+}
+
+void PhysicsWorld::lendLimbVelocity(const btCollisionObject* o, int child) {
+    auto* g = static_cast<PhysicsBody*>(o->getUserPointer());
+    if (!g || !g->limbs || child < 0 || child >= int(g->limbs->members.size())) return;
+    PhysicsBody* limb = g->limbs->members[std::size_t(child)];
+    settleVelocity(limb);
+    // The group's origin is the world's: the same motion about it is the limb's spin with the
+    // speed its centre has moved to the origin.
+    const btRigidBody* body = limb->rigid();
+    const btVector3 spin = body->getAngularVelocity();
+    g->rigid()->setLinearVelocity(body->getLinearVelocity() - spin.cross(body->getCenterOfMassPosition()));
+    g->rigid()->setAngularVelocity(spin);
+    if (std::find(groupsMoving_.begin(), groupsMoving_.end(), g) == groupsMoving_.end()) groupsMoving_.push_back(g);
 }
 
 void PhysicsWorld::step(float dt) {

@@ -17,7 +17,9 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -45,6 +47,33 @@ struct JointConstraint {
     Rigidbody* b = nullptr;
     bool noCollision = false; // the joined bodies do not collide with each other
     bool inWorld = false;     // only while one of the bodies is dynamic
+};
+
+struct PhysicsBody;
+
+// The compound holding a limb group's shapes. Its children sit in world space (the group's own
+// object never moves) and are placed, and its box set, by the world as the limbs move: Bullet's
+// own child updates would work out each child's box again, and the group's box from all of them.
+class LimbGroupShape : public btCompoundShape {
+public:
+    LimbGroupShape() : btCompoundShape(false, 12) {}
+    void place(int child, const btTransform& at) { m_children[child].m_transform = at; }
+    void box(const btVector3& lo, const btVector3& hi) {
+        m_localAabbMin = lo;
+        m_localAabbMax = hi;
+    }
+};
+
+// The limbs of one ragdoll on one layer while they follow their bones. A crowd would otherwise
+// put a dozen broadphase entries per body into Bullet's tree, each re-entered (and searched for
+// pairs) as its limb swings; as one entry the crowd costs the tree one box per body, and a ray
+// that enters the box tests the limbs inside it exactly (see Physics.cpp).
+struct LimbGroup {
+    std::pair<std::uint64_t, int> key; // the ragdoll's object and the layer
+    PhysicsBody* body = nullptr;       // the group's own body, whose object is in Bullet's world
+    LimbGroupShape shape;
+    std::vector<PhysicsBody*> members; // by child index of the shape
+    bool due = false;                  // a member moved in this sync: the box is set again
 };
 
 struct PhysicsBody {
@@ -77,6 +106,12 @@ struct PhysicsBody {
     btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
     bool kinematicSaved = false; // got a velocity at the last step: must be saved again
     bool held = false;           // moved while its body's pose was held: synced when released
+    // A limb of a group: its object stays out of Bullet's world (joints and velocities still use
+    // it) and its shape is child `groupIndex` of the group body's compound; boxMin/boxMax hold
+    // its shape's box.
+    PhysicsBody* group = nullptr;
+    int groupIndex = -1;
+    std::unique_ptr<LimbGroup> limbs; // set on the body of a limb group
 
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
     bool hasBody() const { return kind != Kind::Static || attached || character; }
@@ -147,12 +182,30 @@ private:
     void saveKinematic(PhysicsBody* b, float dt);
     // Before the solver: the velocities owed to kinematic bodies it is about to meet.
     void settleContactVelocities();
+    // A limb group touching a dynamic body moves, for the solver, as the touched limb does (the
+    // group is one Bullet body: with several limbs touched, the last one found).
+    void lendLimbVelocity(const btCollisionObject* o, int child);
     void watchBody(PhysicsBody* b);
     void unwatchBody(PhysicsBody* b);
     void unwatchTransform(PhysicsBody* b, Transform* t);
     void forgetDue(PhysicsBody* b);
     void rescale(PhysicsBody* b);
     void refreshFollowerBox(PhysicsBody* b);
+    // The broadphase entry of a follower whose box (threshold included) is lo..hi.
+    void placeFollowerBox(PhysicsBody* b, const btVector3& lo, const btVector3& hi);
+    // Limb groups: a kinematic ragdoll limb of one primitive shape joins the group of its ragdoll
+    // and layer, made when the first limb comes and dropped with the last.
+    PhysicsBody* limbGroupFor(PhysicsBody* b);
+    void joinLimbGroup(PhysicsBody* b, PhysicsBody* group);
+    void leaveLimbGroup(PhysicsBody* b);
+    // A member's new pose: its object, its child of the compound and its box.
+    void placeLimb(PhysicsBody* b, const btTransform& at);
+    // The groups whose members moved in this sync: their boxes and broadphase entries.
+    void refreshLimbGroups();
+    void refreshLimbGroup(PhysicsBody* group);
+    // Bullet's world membership of a body, or of its shape in a limb group.
+    void enterBullet(PhysicsBody* b);
+    void leaveBullet(PhysicsBody* b);
     void installHooks();
     void rebuildColliderBody(Collider* c);
     void rebuildRigidbody(Rigidbody* rb);
@@ -189,6 +242,9 @@ private:
     std::vector<PhysicsBody*> kinematicDue_;
     std::vector<PhysicsBody*> kinematicSaved_;
     std::vector<PhysicsBody*> held_;
+    std::map<std::pair<std::uint64_t, int>, std::unique_ptr<PhysicsBody>> limbGroups_;
+    std::vector<PhysicsBody*> groupsDue_;
+    std::vector<PhysicsBody*> groupsMoving_; // given a limb's velocity for the last step
     unsigned touchStamp_ = 0;
     bool stepping_ = false;   // inside step()'s own sync
     float velocityDt_ = 0.0f; // the last step's length, for the velocities still owed

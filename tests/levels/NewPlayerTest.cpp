@@ -37,6 +37,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Prefs.h"
 
@@ -112,12 +113,29 @@ protected:
         GameManager* gm = GameManager::_instance.get();
         return gm && gm->mg_PlayerIns ? gm->mg_PlayerIns->transform()->position() : glm::vec3(0.0f);
     }
+    // Where a person aims: the middle of the zombie's solid part nearest the middle of its whole
+    // figure (its hips or chest). The figure's middle itself can be air: a zombie reaching out
+    // for the player has it in front of its chest, and a shot there passes between the limbs.
+    static glm::vec3 bodyPoint(ZombieBehavior* z) {
+        const glm::vec3 middle = AimCommand::AimPoint(z->gameObject());
+        glm::vec3 best = middle;
+        float bestD = 1e9f;
+        for (gs::Collider* c : z->gameObject()->GetComponentsInChildren<gs::Collider>()) {
+            if (!c->enabled() || c->isTrigger()) continue;
+            const glm::vec3 at = c->bounds().center;
+            if (glm::length(at - middle) < bestD) {
+                bestD = glm::length(at - middle);
+                best = at;
+            }
+        }
+        return best;
+    }
     // Whether the gun, aimed straight at the zombie's body, would hit it: what a person sees.
     static bool inSight(ZombieBehavior* z) {
         GameManager* gm = GameManager::_instance.get();
         if (!gm || !gm->mg_PlayerIns) return false;
         glm::vec3 from = eye();
-        glm::vec3 to = AimCommand::AimPoint(z->gameObject());
+        glm::vec3 to = bodyPoint(z);
         glm::vec3 d = to - from;
         if (glm::length(d) < 1e-3f) return true;
         gs::RaycastHit hit;
@@ -176,7 +194,7 @@ protected:
                     jitterAt = now + kJitterEvery;
                 }
                 glm::vec3 from = eye();
-                glm::vec3 at = AimCommand::AimPoint(target->gameObject());
+                glm::vec3 at = bodyPoint(target);
                 glm::vec3 d = at - from;
                 float dist = glm::length(d);
                 if (dist > 1e-3f) {
