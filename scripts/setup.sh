@@ -31,3 +31,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 else
   echo "setup: all packages present"
 fi
+
+# The sound library's source, built by the game's build with fewer voices up front.
+bash "$(dirname "$0")/fetch-openal.sh"

@@ -90,6 +90,9 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
   echo "$wanted" >"$stamp"
 fi
 
+# The sound library's source, cross-built by the game's build like the desktop one.
+bash scripts/fetch-openal.sh
+
 qemu=$(command -v qemu-aarch64)
 mkdir -p "$BUILD_DIR"
 toolchain="$ROOT/$BUILD_DIR/aarch64-toolchain.cmake"
