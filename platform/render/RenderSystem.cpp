@@ -984,6 +984,7 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &d.uboAlign);
     if (d.uboAlign <= 0) d.uboAlign = 256;
     d.draw2d = std::make_unique<Draw2D>();
+    ShaderProgram::releaseCompiler(); // the first frame's programs are built as they are drawn
     d.ready = true;
     d.drewFrame = false;
     return true;
@@ -1103,6 +1104,7 @@ void RenderSystem::renderFrame(bool present) {
     }
     stats.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     paceFrames(d);
+    ShaderProgram::releaseCompiler(); // when this frame built a program
     s.stats = stats;
     d.drewFrame = true;
 }
