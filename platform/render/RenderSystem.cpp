@@ -530,8 +530,20 @@ void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
     glUniform4fv(p.loc("u_objLightDir"), n, glm::value_ptr(dir[0]));
 }
 
+// Builds every mesh program the items draw with that is not built yet, before the first of them
+// draws, and then lets the driver's compiler go: a software driver makes a program's machine
+// code as it first draws with it, and that code then takes the memory the compiler gave back
+// instead of adding to it. A few map look-ups an item once every program is built.
+void buildPrograms(Device& d, const CameraLights& cl, const std::vector<DrawItem>& items, bool vertexLight) {
+    for (const auto& it : items)
+        meshProgram(d, variantFor(*it.material, boneOffset(d, it.renderer) >= 0, it.mesh->hasBakedLight(),
+                                  lightSlots(std::popcount(unsigned(it.lightMask))), cl.fogMode, cl.sun, vertexLight));
+    ShaderProgram::releaseCompiler();
+}
+
 void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, bool transparent, bool vertexLight,
                RenderStats& stats) {
+    buildPrograms(d, cl, items, vertexLight);
     ShaderProgram* current = nullptr;
     Renderer* lastRenderer = nullptr;
     Material* lastMaterial = nullptr;
