@@ -1,5 +1,5 @@
 # OpenAL Soft for the game: built from the 1.19.1 release source that scripts/fetch-openal.sh
-# puts in .deps/, so that a context starts with 32 voices instead of 256. The library grows its
+# puts in .deps/, so that a context starts with 8 voices instead of 256. The library grows its
 # voices on demand (doubling when a source starts with every voice busy), but 1.19.1 makes 256
 # with every context, zeroed, about 30 kB each: 7.9 MB that a game playing a few dozen sounds at
 # once never uses. The phone build compiles the same release and takes the same change.
@@ -13,6 +13,7 @@ set(GS_OPENAL_SOURCE "${CMAKE_SOURCE_DIR}/.deps/openal-soft_1.19.1.orig.tar.gz"
 if(EXISTS "${GS_OPENAL_SOURCE}")
   include(ExternalProject)
   set(prefix "${CMAKE_BINARY_DIR}/openal-soft")
+  set(voices 8)
   set(args
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
@@ -39,7 +40,7 @@ if(EXISTS "${GS_OPENAL_SOURCE}")
     URL "${GS_OPENAL_SOURCE}"
     URL_HASH SHA256=9f3536ab2bb7781dbafabc6a61e0b34b17edd16bd6c2eaf2ae71bc63078f98c7
     DOWNLOAD_EXTRACT_TIMESTAMP TRUE
-    PATCH_COMMAND ${CMAKE_COMMAND} -DFILE=<SOURCE_DIR>/Alc/ALc.c -P "${CMAKE_CURRENT_LIST_DIR}/openal-voices.cmake"
+    PATCH_COMMAND ${CMAKE_COMMAND} -DFILE=<SOURCE_DIR>/Alc/ALc.c -DVOICES=${voices} -P "${CMAKE_CURRENT_LIST_DIR}/openal-voices.cmake"
     PREFIX "${prefix}"
     INSTALL_DIR "${prefix}"
     CMAKE_ARGS ${args}
@@ -57,7 +58,7 @@ if(EXISTS "${GS_OPENAL_SOURCE}")
   endif()
   set_property(TARGET gs_openal PROPERTY INTERFACE_LINK_LIBRARIES ${deps})
   add_dependencies(gs_openal openal_soft)
-  message(STATUS "OpenAL Soft: built from ${GS_OPENAL_SOURCE} with 32 voices up front")
+  message(STATUS "OpenAL Soft: built from ${GS_OPENAL_SOURCE} with ${voices} voices up front")
 else()
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
   add_library(gs_openal INTERFACE IMPORTED GLOBAL)

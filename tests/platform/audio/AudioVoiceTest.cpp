@@ -248,7 +248,7 @@ TEST_F(LoopbackMix, OverlappingOneShotsAddUp) {
     EXPECT_NEAR(level(), 2 * one, one * 0.02);
 }
 
-// The output starts with room for a few dozen sounds and makes more as they start: a crowd's
+// The output starts with room for a few sounds and makes more as they start: a crowd's
 // worth of sounds at once is heard whole, none dropped.
 TEST_F(LoopbackMix, AHundredSoundsAtOnceAreAllHeard) {
     AudioVoice v;
