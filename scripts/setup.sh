@@ -15,9 +15,8 @@ PACKAGES=(
   libbullet-dev librecast-dev
   libsqlite3-dev
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libicu-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libicu-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-cjk fonts-dejavu-core libharfbuzz-bin
-  libspdlog-dev libfmt-dev
 )
 
 missing=()
@@ -32,3 +31,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 else
   echo "setup: all packages present"
 fi
+
+# The sound library's source, built by the game's build with fewer voices up front.
+bash "$(dirname "$0")/fetch-openal.sh"

@@ -49,8 +49,7 @@ arm64_packages=(
   libbullet-dev librecast-dev
   libsqlite3-dev
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev zlib1g-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev libicu-dev
-  libspdlog-dev libfmt-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev libicu-dev
 )
 stamp="$SYSROOT/.packages"
 wanted="${arm64_packages[*]}"
@@ -90,6 +89,9 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
   done
   echo "$wanted" >"$stamp"
 fi
+
+# The sound library's source, cross-built by the game's build like the desktop one.
+bash scripts/fetch-openal.sh
 
 qemu=$(command -v qemu-aarch64)
 mkdir -p "$BUILD_DIR"

@@ -164,9 +164,10 @@ void Draw2D::uploadGlyphPages() {
         if (fresh) {
             glGenTextures(1, &p.id);
             glBindTexture(GL_TEXTURE_2D, p.id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Storage for the whole page, filled only in the rows in use (below): the driver
+            // need not hold rows no glyph will ever be sampled from.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->pageWidth(), atlas_->pageHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                         atlas_->pixels(i));
+                         nullptr);
             p.bytes = std::int64_t(atlas_->pageWidth()) * atlas_->pageHeight(); // one byte a pixel
             GpuMemory::textures(p.bytes, gl::generation());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -179,14 +180,14 @@ void Draw2D::uploadGlyphPages() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-            p.generation = atlas_->pageGeneration(i);
-        } else if (p.generation != atlas_->pageGeneration(i)) {
+        }
+        if (fresh || p.generation != atlas_->pageGeneration(i)) {
             glBindTexture(GL_TEXTURE_2D, p.id);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             // Rows of the page are stored top to bottom and sampled with v from the top: upload
             // them as they are (the glyph quads' v0 is the upper row).
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_->pageWidth(), atlas_->pageHeight(), GL_RED, GL_UNSIGNED_BYTE,
-                            atlas_->pixels(i));
+            if (const int rows = atlas_->rowsInUse(i); rows > 0)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_->pageWidth(), rows, GL_RED, GL_UNSIGNED_BYTE, atlas_->pixels(i));
             p.generation = atlas_->pageGeneration(i);
         }
     }

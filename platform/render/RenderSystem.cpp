@@ -530,8 +530,20 @@ void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
     glUniform4fv(p.loc("u_objLightDir"), n, glm::value_ptr(dir[0]));
 }
 
+// Builds every mesh program the items draw with that is not built yet, before the first of them
+// draws, and then lets the driver's compiler go: a software driver makes a program's machine
+// code as it first draws with it, and that code then takes the memory the compiler gave back
+// instead of adding to it. A few map look-ups an item once every program is built.
+void buildPrograms(Device& d, const CameraLights& cl, const std::vector<DrawItem>& items, bool vertexLight) {
+    for (const auto& it : items)
+        meshProgram(d, variantFor(*it.material, boneOffset(d, it.renderer) >= 0, it.mesh->hasBakedLight(),
+                                  lightSlots(std::popcount(unsigned(it.lightMask))), cl.fogMode, cl.sun, vertexLight));
+    ShaderProgram::releaseCompiler();
+}
+
 void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, bool transparent, bool vertexLight,
                RenderStats& stats) {
+    buildPrograms(d, cl, items, vertexLight);
     ShaderProgram* current = nullptr;
     Renderer* lastRenderer = nullptr;
     Material* lastMaterial = nullptr;
@@ -984,6 +996,7 @@ bool RenderSystem::createContext(const AppConfig& config, std::string* error) {
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &d.uboAlign);
     if (d.uboAlign <= 0) d.uboAlign = 256;
     d.draw2d = std::make_unique<Draw2D>();
+    ShaderProgram::releaseCompiler(); // the first frame's programs are built as they are drawn
     d.ready = true;
     d.drewFrame = false;
     return true;
@@ -1103,6 +1116,7 @@ void RenderSystem::renderFrame(bool present) {
     }
     stats.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     paceFrames(d);
+    ShaderProgram::releaseCompiler(); // when this frame built a program
     s.stats = stats;
     d.drewFrame = true;
 }

@@ -30,7 +30,10 @@ bool ShaderProgram::readSource(const std::string& file, std::string& out, std::s
 }
 
 namespace {
+bool compiledSinceRelease = false;
+
 GLuint compile(GLenum stage, const std::string& src, const std::string& name, std::string& error) {
+    compiledSinceRelease = true;
     GLuint s = glCreateShader(stage);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -119,6 +122,13 @@ bool ShaderProgram::check(const std::string& vertexFile, const std::string& frag
         glDeleteShader(s);
     }
     return true;
+}
+
+void ShaderProgram::releaseCompiler() {
+    if (!compiledSinceRelease || !gl::current()) return;
+    compiledSinceRelease = false;
+    // OpenGL ES has it from 2.0, desktop GL from 4.1.
+    if (gl::gles() || epoxy_gl_version() >= 41) glReleaseShaderCompiler();
 }
 
 GLint ShaderProgram::loc(const char* uniform) {

@@ -25,6 +25,11 @@ public:
     // start-up without the driver keeping a program that may never be drawn with.
     static bool check(const std::string& vertexFile, const std::string& fragmentFile, const std::vector<std::string>& includes,
                       const std::vector<std::string>& defines, std::string& error);
+    // Tells the driver that compiling is over for now, once something was compiled since the
+    // last call: it may free what its compiler keeps between compiles (Mesa: the built-in
+    // function library, about 6 MB) and make it again for the next one. The renderer calls it
+    // after start-up and after a frame that built a program.
+    static void releaseCompiler();
     // From source text (tests of the failure path).
     bool buildFromSource(const std::string& name, const std::string& vs, const std::string& fs, std::string& error);
     void release();

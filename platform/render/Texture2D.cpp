@@ -164,6 +164,46 @@ void Texture2D::Fill(const glm::vec4& c) {
     Apply();
 }
 
+namespace {
+// The mip levels below `base` (w x h RGBA), each the 2 x 2 box average of the level above,
+// uploaded as levels 1, 2, ... down to 1 x 1; answers the bytes they take. Made here rather
+// than by glGenerateMipmap: a software driver makes them by drawing, with a blit program it
+// compiles and keeps for the rest of the run (several MB), and a phone spends the same few
+// milliseconds either way. An odd edge folds its last row or column into the one before it, as
+// a level's size is half the one above, rounded down.
+std::int64_t uploadMipChain(const std::uint8_t* base, int w, int h) {
+    std::int64_t bytes = 0;
+    const std::uint8_t* above = base;
+    std::vector<std::uint8_t> level, kept;
+    for (int n = 1; w > 1 || h > 1; ++n) {
+        const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+        level.assign(std::size_t(lw) * std::size_t(lh) * 4, 0);
+        for (int y = 0; y < lh; ++y) {
+            // Source rows and columns of this texel: two, or three on the last of an odd edge.
+            const int y0 = std::min(2 * y, h - 1), y1 = (y == lh - 1) ? h - 1 : std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < lw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = (x == lw - 1) ? w - 1 : std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    unsigned sum = 0, count = 0;
+                    for (int sy = y0; sy <= y1; ++sy)
+                        for (int sx = x0; sx <= x1; ++sx, ++count)
+                            sum += above[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4 + std::size_t(c)];
+                    level[(std::size_t(y) * std::size_t(lw) + std::size_t(x)) * 4 + std::size_t(c)] =
+                        std::uint8_t((sum + count / 2) / count);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        bytes += std::int64_t(level.size());
+        kept.swap(level);
+        above = kept.data();
+        w = lw;
+        h = lh;
+    }
+    return bytes;
+}
+} // namespace
+
 void Texture2D::bind(int unit) {
     if (!gl::current()) return;
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
@@ -181,10 +221,9 @@ void Texture2D::bind(int unit) {
         ensurePixels();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-        glVersion_ = version_;
         std::int64_t bytes = std::int64_t(width_) * height_ * 4;
-        if (mipmaps) bytes += bytes / 3;
+        if (mipmaps) bytes += uploadMipChain(pixels_.data(), width_, height_);
+        glVersion_ = version_;
         GpuMemory::textures(bytes - glBytes_, glContext_);
         glBytes_ = bytes;
     }

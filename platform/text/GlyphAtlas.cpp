@@ -32,6 +32,21 @@ const std::uint8_t* GlyphAtlas::pixels(int page) const {
     return page >= 0 && page < pageCount() ? pages_[static_cast<std::size_t>(page)].pixels.data() : nullptr;
 }
 
+int GlyphAtlas::rowsInUse(int page) const {
+    return page >= 0 && page < pageCount()
+               ? static_cast<int>(pages_[static_cast<std::size_t>(page)].pixels.size() / static_cast<std::size_t>(width_))
+               : 0;
+}
+
+void GlyphAtlas::Page::growTo(int rows, int width, int height) {
+    const std::size_t need = static_cast<std::size_t>(rows) * static_cast<std::size_t>(width);
+    if (need <= pixels.size()) return;
+    // Doubling keeps the copies few; never past the whole page.
+    const std::size_t whole = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (need > pixels.capacity()) pixels.reserve(std::min(whole, std::max(need, pixels.capacity() * 2)));
+    pixels.resize(need, 0);
+}
+
 std::uint64_t GlyphAtlas::pageGeneration(int page) const {
     return page >= 0 && page < pageCount() ? pages_[static_cast<std::size_t>(page)].generation : 0;
 }
@@ -63,6 +78,7 @@ bool GlyphAtlas::placeOnPage(Page& p, int w, int h, int& x, int& y) {
         if (p.nextShelfY + shelfHeight + kGap <= height_ && w + 2 * kGap <= width_) {
             p.shelves.push_back({p.nextShelfY, shelfHeight, kGap});
             p.nextShelfY += shelfHeight + kGap;
+            p.growTo(p.nextShelfY, width_, height_);
             best = &p.shelves.back();
         }
     }
@@ -87,7 +103,6 @@ bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
         }
     }
     Page fresh;
-    fresh.pixels.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     fresh.nextShelfY = kGap;
     pages_.push_back(std::move(fresh));
     page = pageCount() - 1;

@@ -3,10 +3,12 @@
 //
 // Pages have a fixed size so that the atlas coordinates of a glyph never change: a full page is
 // left as it is and a new one starts. Within a page, glyphs go on shelves (rows of about equal
-// height) with one empty pixel around each so that linear filtering does not bleed.
+// height) with one empty pixel around each so that linear filtering does not bleed. A page
+// stores only the rows down to its lowest shelf and the gap below it (a level's HUD fills a
+// few dozen of a page's 1024 rows): the rows below hold no glyph and are never sampled.
 //
 // For the renderer: every change raises generation() and pageGeneration(page), and grows the
-// page's dirty rectangle; upload that rectangle (or the whole page) and call clearDirty(page).
+// page's dirty rectangle; upload that rectangle (or the rows in use) and call clearDirty(page).
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +48,9 @@ public:
     int pageWidth() const { return width_; }
     int pageHeight() const { return height_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    const std::uint8_t* pixels(int page) const; // pageWidth * pageHeight bytes, rows top to bottom
+    // pageWidth * rowsInUse(page) bytes, rows top to bottom.
+    const std::uint8_t* pixels(int page) const;
+    int rowsInUse(int page) const;
 
     std::uint64_t generation() const { return generation_; }
     std::uint64_t pageGeneration(int page) const;
@@ -65,7 +69,8 @@ private:
         int y = 0, height = 0, x = 0;
     };
     struct Page {
-        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint8_t> pixels; // the rows in use
+        void growTo(int rows, int width, int height);
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
         std::uint64_t generation = 0;

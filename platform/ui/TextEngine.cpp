@@ -10,7 +10,9 @@ namespace gs {
 namespace {
 struct Engine {
     FontLibrary fonts;
-    GlyphAtlas atlas{1024, 1024};
+    // Every language's menus fill about 250 rows of glyphs; a page twice that is one draw for
+    // most screens and half the GPU memory of a square one.
+    GlyphAtlas atlas{1024, 512};
     TextShaper shaper{fonts, atlas};
     unsigned generation = 1;
 };

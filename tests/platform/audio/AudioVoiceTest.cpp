@@ -248,6 +248,21 @@ TEST_F(LoopbackMix, OverlappingOneShotsAddUp) {
     EXPECT_NEAR(level(), 2 * one, one * 0.02);
 }
 
+// The output starts with room for a few sounds and makes more as they start: a crowd's
+// worth of sounds at once is heard whole, none dropped.
+TEST_F(LoopbackMix, AHundredSoundsAtOnceAreAllHeard) {
+    AudioVoice v;
+    auto clip = AudioClip::fromSamples("quiet", 48000, 1, std::vector<float>(48000, 0.004f));
+    v.playOneShot(clip);
+    run(0.1f);
+    const double one = level();
+    ASSERT_GT(one, 0.0);
+    for (int i = 1; i < 100; ++i) v.playOneShot(clip);
+    run(0.1f);
+    EXPECT_EQ(v.activeOneShots(), 100);
+    EXPECT_NEAR(level(), 100 * one, one);
+}
+
 TEST_F(LoopbackMix, ThreeDimensionalVoicesFadeWithDistanceAndPanToTheirSide) {
     AudioVoice v;
     v.setClip(AudioClip::fromSamples("flat", 48000, 1, std::vector<float>(48000, 0.2f)));

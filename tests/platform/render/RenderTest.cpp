@@ -387,11 +387,16 @@ TEST_F(RenderTest, GpuMemoryFollowsUploadsResizesAndReleases) {
         auto mipped = std::make_shared<Texture2D>(16, 16, "mipped");
         plain->bind(0);
         mipped->bind(0);
-        EXPECT_EQ(GpuMemory::current().textures - start.textures, 16 * 8 * 4 + (16 * 16 * 4) * 4 / 3);
+        const int mippedBytes = (16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1) * 4;
+        EXPECT_EQ(GpuMemory::current().textures - start.textures, 16 * 8 * 4 + mippedBytes);
         plain->Resize(32, 8);
         plain->bind(0);
         plain->bind(0); // nothing changed: no new upload
-        EXPECT_EQ(GpuMemory::current().textures - start.textures, 32 * 8 * 4 + (16 * 16 * 4) * 4 / 3);
+        EXPECT_EQ(GpuMemory::current().textures - start.textures, 32 * 8 * 4 + mippedBytes);
+        auto odd = std::make_shared<Texture2D>(5, 3, "odd");
+        odd->bind(0);
+        EXPECT_EQ(GpuMemory::current().textures - start.textures, 32 * 8 * 4 + mippedBytes + (5 * 3 + 2 * 1 + 1) * 4)
+            << "levels of 5 x 3: 2 x 1, then 1 x 1";
 
         auto mesh = std::make_shared<Mesh>();
         mesh->vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
@@ -405,6 +410,39 @@ TEST_F(RenderTest, GpuMemoryFollowsUploadsResizesAndReleases) {
     }
     EXPECT_EQ(GpuMemory::current().textures, start.textures) << "released with their owners";
     EXPECT_EQ(GpuMemory::current().buffers, start.buffers);
+}
+
+// A finely checked picture tiled far smaller than its texels reads its lower mip levels: each
+// must be there at its size (a missing or misfit level leaves the texture unusable, drawn black)
+// and be the average of the one above, odd edges included.
+TEST_F(RenderTest, MipmappedPicturesSeenFromAfarReadTheirAveragedLevels) {
+    struct Case {
+        int w, h;
+        FilterMode filter;
+    };
+    const Case cases[] = {{16, 16, FilterMode::Trilinear}, {16, 16, FilterMode::Bilinear}, {15, 9, FilterMode::Trilinear}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) +
+                     (c.filter == FilterMode::Trilinear ? " trilinear" : " bilinear"));
+        World::get().reset();
+        auto tex = std::make_shared<Texture2D>(c.w, c.h, "checks");
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) tex->SetPixel(x, y, (x + y) % 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1));
+        tex->filterMode = c.filter;
+        auto m = material({1, 1, 1, 1}, false);
+        m->mainTexture(tex);
+        m->mainTextureScale = {64, 64};
+        auto* camObj = GameObject::Create("Main Camera");
+        camObj->tag("MainCamera");
+        cam = camObj->AddComponent<Camera>();
+        camObj->transform()->position({0, 0, -5});
+        box("Checks", {0, 0, 0}, m)->transform()->localScale({3, 3, 1});
+        render();
+        const Rgb mid = at(320, 180);
+        EXPECT_NEAR(mid.r, 128, 4);
+        EXPECT_LE(mid.g, 2);
+        EXPECT_NEAR(mid.b, 128, 4);
+    }
 }
 
 // A texture that can remake its pixels frees them once they are on the GPU. A read, a change

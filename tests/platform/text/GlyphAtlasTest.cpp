@@ -61,6 +61,7 @@ TEST(GlyphAtlas, FillingPagesNeverDisturbsEarlierGlyphs) {
         EXPECT_GE(g->rect.y, 1);
         EXPECT_LE(g->rect.x + g->rect.width, atlas.pageWidth());
         EXPECT_LE(g->rect.y + g->rect.height, atlas.pageHeight());
+        EXPECT_LE(g->rect.y + g->rect.height + 1, atlas.rowsInUse(g->page)) << "the glyph and the gap below it are stored";
         EXPECT_TRUE(pixelsMatch(atlas, *g, bitmaps[i])) << "glyph " << i << " was overwritten";
         // A gap of one pixel to every other glyph of the page keeps filtering from bleeding.
         for (std::size_t j = 0; j < i; ++j) {
@@ -71,6 +72,21 @@ TEST(GlyphAtlas, FillingPagesNeverDisturbsEarlierGlyphs) {
             EXPECT_TRUE(apart) << "glyphs " << i << " and " << j << " touch";
         }
     }
+}
+
+// A page holds only the rows its shelves reach, however tall the page is.
+TEST(GlyphAtlas, APageStoresOnlyTheRowsItsShelvesReach) {
+    GlyphAtlas atlas(1024, 1024);
+    const AtlasGlyph& a = atlas.insert({FontId::Latin, 1, 16}, patterned(1, 10, 12));
+    const int oneShelf = atlas.rowsInUse(a.page);
+    EXPECT_GE(oneShelf, a.rect.y + a.rect.height + 1);
+    EXPECT_LT(oneShelf, 32);
+    const AtlasGlyph& b = atlas.insert({FontId::Latin, 2, 40}, patterned(2, 20, 30));
+    EXPECT_EQ(b.page, a.page);
+    EXPECT_GE(atlas.rowsInUse(b.page), b.rect.y + b.rect.height + 1) << "a taller glyph opens a new shelf below";
+    const AtlasGlyph a2 = *atlas.find({FontId::Latin, 1, 16});
+    EXPECT_TRUE(pixelsMatch(atlas, a2, patterned(1, 10, 12))) << "growing the page kept the first glyph";
+    EXPECT_EQ(atlas.rowsInUse(7), 0);
 }
 
 TEST(GlyphAtlas, InsertingAKnownKeyKeepsTheStoredGlyph) {
