@@ -73,6 +73,13 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
   apt-get "${apt_opts[@]}" -q update
   apt-get "${apt_opts[@]}" -q -y --download-only install "${arm64_packages[@]}"
   for deb in "$apt_dir"/archives/*.deb; do dpkg-deb -x "$deb" "$SYSROOT"; done
+  # The C library's headers are the cross compiler's own (libc6-dev-arm64-cross, searched before
+  # the sysroot). Debian updates the arm64 libc6-dev sooner than that package, and a library's
+  # pkg-config include path (SDL2's -I/usr/include) would put the newer top-level headers in
+  # front of the older bits/ headers: keep one set, the compiler's.
+  for deb in "$apt_dir"/archives/libc6-dev_*.deb; do
+    dpkg-deb -c "$deb" | awk '{print $6}' | grep '^\./usr/include/.*[^/]$' | (cd "$SYSROOT" && xargs rm -f)
+  done
   # Debian merges /lib into /usr/lib on a real system; the packages still name both.
   for d in lib lib64; do
     if [ -d "$SYSROOT/$d" ] && [ ! -L "$SYSROOT/$d" ]; then
