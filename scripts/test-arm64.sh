@@ -102,7 +102,7 @@ bash scripts/fetch-openal.sh
 
 qemu=$(command -v qemu-aarch64)
 mkdir -p "$BUILD_DIR"
-toolchain="$ROOT/$BUILD_DIR/aarch64-toolchain.cmake"
+toolchain="$(cd "$BUILD_DIR" && pwd)/aarch64-toolchain.cmake"
 cat >"$toolchain" <<EOF
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
