@@ -132,6 +132,7 @@ void BM_Career1(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls + stats.prepassDrawCalls;
     state.counters["ref_draws"] = ref.draws();
     state.counters["triangles"] = stats.triangles;
+    state.counters["fog_hidden"] = stats.fogHidden; // in view but wholly in the fog: not drawn
     state.counters["quads_2d"] = ref.quads2d();
     if (ours.valid) {
         // On paper for a phone: fragments x the shader's cycles over the GPU's fill rate.

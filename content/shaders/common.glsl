@@ -15,6 +15,14 @@ layout(std140) uniform Frame {
     vec4 u_viewport;               // x, y, width, height in pixels
 };
 
+// A lit draw whose light is all known at its corners (baked geometry under no moving lamp, or a
+// draw lit per vertex): its colour, light and fog are folded into two values per vertex, and a
+// pixel pays one texture read and one multiply-add. Across the small pieces these draws are made
+// of, the products interpolate as their factors do, to well under a colour level.
+#if defined(LIT) && (defined(VERTEX_LIGHT) || (defined(BAKED) && LIGHTS == 0))
+#define LIGHT_PER_VERTEX 1
+#endif
+
 // FOG_MODE, when a program is built for one, fixes the curve at compile time: a software
 // rasteriser evaluates every side of a branch, even one on a uniform, so the three curves of the
 // run-time form cost every pixel all three.

@@ -5,7 +5,8 @@
 // curve, BAKED static geometry whose lamps, moon, ambient and fog come from its vertices (see
 // mesh.vert), with only the moving lights per pixel, VERTEX_LIGHT a draw lit wholly per vertex
 // (light and fog from mesh.vert, no highlight: the weapon in hand, whose few large flat faces
-// take the same light at their corners as across them). The shader
+// take the same light at their corners as across them); both of these, unless a lamp moves
+// over baked geometry, take the LIGHT_PER_VERTEX form (common.glsl). The shader
 // keeps no `discard` and no light loop it does not need: a software rasteriser (and many phone
 // GPUs) can then reject hidden pixels before shading them, and every loop is unrolled. None of
 // these is a branch on a uniform: llvmpipe runs both sides of one for every pixel, so an unused
@@ -32,6 +33,12 @@ in vec4 v_color;
 in vec3 v_light;
 in float v_fog;
 #endif
+#ifdef LIGHT_PER_VERTEX
+in vec4 v_tint;
+#if FOG_MODE != 0 && !defined(ADDITIVE)
+in vec3 v_haze;
+#endif
+#endif
 
 out vec4 o_color;
 
@@ -46,6 +53,30 @@ vec3 shade(vec3 N, vec3 V, vec3 L, vec3 radiance) {
 #endif
 }
 
+#ifdef LIGHT_PER_VERTEX
+// mix(fog, texture x tint / fog + glow, fog factor), with the fog factor already in the tint.
+void main() {
+    vec4 tex = texture(u_mainTex, v_uv);
+#ifdef ILLUM_ALPHA
+    float a = v_tint.a;
+    vec3 c = tex.rgb * v_tint.rgb + tex.a * (u_emission.rgb * v_fog);
+#else
+    float a = tex.a * v_tint.a;
+#ifdef CUTOUT
+    if (a < u_cutoff) discard;
+#endif
+    vec3 c = tex.rgb * v_tint.rgb;
+#ifdef ILLUM
+    vec4 il = texture(u_illumTex, v_uv);
+    c += il.rgb * il.a * (u_emission.rgb * v_fog);
+#endif
+#endif
+#if FOG_MODE != 0 && !defined(ADDITIVE)
+    c += v_haze;
+#endif
+    o_color = vec4(c, a);
+}
+#else
 void main() {
     vec4 tex = texture(u_mainTex, v_uv);
 #ifdef ILLUM_ALPHA
@@ -57,9 +88,7 @@ void main() {
     if (albedo.a < u_cutoff) discard;
 #endif
     vec3 c = albedo.rgb;
-#if defined(LIT) && defined(VERTEX_LIGHT)
-    c = albedo.rgb * v_light;
-#elif defined(LIT)
+#ifdef LIT
     vec3 N = normalize(v_normal);
     if (!gl_FrontFacing) N = -N;
 #ifdef GLOSS
@@ -92,7 +121,7 @@ void main() {
     c += tex.a * u_emission.rgb;
 #endif
 #if FOG_MODE != 0
-#if defined(BAKED) || defined(VERTEX_LIGHT)
+#ifdef BAKED
     float f = v_fog;
 #else
     float f = fogFactor(length(u_cameraPos.xyz - v_worldPos));
@@ -105,3 +134,4 @@ void main() {
 #endif
     o_color = vec4(c, albedo.a);
 }
+#endif

@@ -22,6 +22,13 @@ layout(location = 5) in vec4 a_weights;
 #ifdef BAKED
 layout(location = 6) in vec3 a_light; // the kit's lamps, baked when the kit was built
 #endif
+#ifdef LIGHT_PER_VERTEX
+uniform vec4 u_color;
+out vec4 v_tint; // rgb: light x colour x fog, a: the colour's alpha
+#if FOG_MODE != 0 && !defined(ADDITIVE)
+out vec3 v_haze; // what the fog adds: its colour x (1 - fog factor)
+#endif
+#endif
 #if defined(BAKED) || defined(VERTEX_LIGHT)
 out vec3 v_light;
 out float v_fog;
@@ -79,6 +86,13 @@ void main() {
 #endif
     v_light = light;
     v_fog = fogFactor(length(u_cameraPos.xyz - world.xyz));
+#endif
+#ifdef LIGHT_PER_VERTEX
+    vec4 tint = a_color * u_color;
+    v_tint = vec4(v_light * tint.rgb * v_fog, tint.a);
+#if FOG_MODE != 0 && !defined(ADDITIVE)
+    v_haze = u_fogColor.rgb * (1.0 - v_fog);
+#endif
 #endif
     vec4 clip = u_proj * (u_view * world);
 #ifdef OUTLINE

@@ -833,11 +833,27 @@ void drawCamera(Device& d, Camera& cam, glm::vec2 scale, RenderStats& stats) {
 
     std::vector<DrawItem> opaque, transparent;
     glm::vec3 camPos = cam.transform()->position();
+    // A surface wholly past the end of linear fog is drawn in the fog colour, which is what this
+    // camera cleared to, over what is behind it (farther, so in the fog too): leaving it out
+    // changes no pixel. Outlines take no fog, so an outlined object stays: its body hides the
+    // inside of its ring. The margin covers the shader's rounding of the distance.
+    const bool fogHides = rs.fog && rs.fogMode == FogMode::Linear && cam.clearFlags == CameraClearFlags::Skybox;
+    const float fogGone = rs.fogEndDistance * 1.001f + 0.01f;
+    std::vector<Renderer*> outlined;
+    if (fogHides)
+        for (Outline* o : st().outlines)
+            if (o->enabled() && o->gameObject()->activeInHierarchy())
+                for (Renderer* r : o->gameObject()->GetComponentsInChildren<Renderer>()) outlined.push_back(r);
     for (Renderer* r : st().renderers) {
         if (!r->shouldDraw() || !layerVisible(cam.cullingMask, r->gameObject()->layer())) continue;
         Bounds b = r->bounds();
         if (!fr.visible(b)) continue;
         r->visible_ = true;
+        if (fogHides && glm::length(glm::clamp(camPos, b.min(), b.max()) - camPos) > fogGone &&
+            std::find(outlined.begin(), outlined.end(), r) == outlined.end()) {
+            ++stats.fogHidden;
+            continue;
+        }
         ++stats.visibleRenderers;
         Mesh* mesh = r->drawMesh();
         const bool baked = mesh->hasBakedLight();

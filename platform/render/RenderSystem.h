@@ -28,7 +28,8 @@ struct RenderStats {
     int drawCalls = 0; // shading draws (the depth pre-pass is counted apart)
     int triangles = 0;
     int prepassDrawCalls = 0;
-    int visibleRenderers = 0;
+    int visibleRenderers = 0; // drawn by some camera
+    int fogHidden = 0;        // in a camera's view but wholly in its fog, and so not drawn
     int particles = 0;
     int cameras = 0;
     double submitMs = 0.0; // CPU time spent issuing the frame's GL calls

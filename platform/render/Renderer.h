@@ -37,7 +37,8 @@ public:
 
     // The box around what is drawn, in world space.
     virtual Bounds bounds() const = 0;
-    // True when it was drawn by some camera in the last frame.
+    // True when it was in some camera's view in the last frame (one wholly in the fog counts,
+    // though the fog's colour is all it would have drawn).
     bool isVisible() const { return visible_; }
 
     // Shown at all: enabled, on an active object, with something to draw.

@@ -28,6 +28,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture2D.h"
 
 using namespace gs;
 using namespace gs::art;
@@ -296,6 +297,71 @@ TEST_F(LightBakerDrawTest, BakedLampAndFogLookLikeTheirPerPixelFormsAndTheLampCo
         EXPECT_NEAR(baked[i], perPixel[i], 2.0f);
     }
     EXPECT_GT(perPixel[0], perPixel[4] + 20.0f) << "the lamp lights the wall near it";
+}
+
+// Baked surfaces take their colour, light and fog as two values per vertex; each way a material
+// can blend or glow must come out as the same material drawn per pixel.
+TEST_F(LightBakerDrawTest, EveryKindOfBakedMaterialLooksAsItDoesPerPixelInFog) {
+    // Across each metre of the wall (u runs along y): opaque first, then a quarter alpha.
+    auto tex = std::make_shared<Texture2D>(4, 4, "halves");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, {0.8f, 0.6f, 0.4f, x < 2 ? 1.0f : 0.25f});
+    tex->filterMode = FilterMode::Point;
+    tex->mipmaps = false;
+    tex->Apply();
+    struct Case {
+        const char* name;
+        RenderMode mode;
+        bool glowInAlpha;
+    };
+    const Case cases[] = {
+        {"opaque", RenderMode::Opaque, false},           {"cutout", RenderMode::Cutout, false},
+        {"transparent", RenderMode::Transparent, false}, {"additive", RenderMode::Additive, false},
+        {"glow in the alpha", RenderMode::Opaque, true},
+    };
+    // A lamp far enough from the wall that its light is smooth across a piece: what differs
+    // inside one is then how colour, light and fog are put together, not Gouraud shading.
+    const PartNode l = lamp({0.5f, 0.5f, -5.0f}, 12.0f, 0.8f);
+    std::vector<const PartNode*> lamps{&l};
+    // Inside pieces as well as at their corners, on both halves of the texture.
+    const glm::vec3 points[] = {{0, 0.25f, 0}, {0.5f, 0.75f, 0}, {-2.6f, 1.3f, 0}, {2.4f, -2.75f, 0}, {3.5f, 3.3f, 0}};
+    auto setUp = [&](const Case& c) {
+        RenderSettings::current().ambientLight = {0.25f, 0.2f, 0.15f, 1.0f}; // nothing reaches white
+        auto& rs = RenderSettings::current();
+        rs.fog = true;
+        rs.fogMode = FogMode::Linear;
+        rs.fogStartDistance = 2;
+        rs.fogEndDistance = 12;
+        rs.fogColor = {0.3f, 0.1f, 0.2f, 1};
+        mat->mainTexture(tex);
+        mat->color({0.9f, 1.0f, 0.8f, c.mode == RenderMode::Transparent ? 0.8f : 1.0f}); // below 1 is blended
+        mat->renderMode = c.mode;
+        mat->illumInMainAlpha = c.glowInAlpha;
+        mat->SetColor("_EmissionColor", {0.6f, 0.3f, 0.0f, 1.0f});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> perPixel, baked;
+        bool bakedDrawn = false;
+        for (bool bake : {false, true}) {
+            World::get().reset();
+            SetUp();
+            setUp(c);
+            GameObject* w = wall(lamps, bake);
+            light(l, bake ? "TestKit" : "");
+            for (glm::vec3 p : points) (bake ? baked : perPixel).push_back(greyAt(p));
+            for (MeshFilter* f : w->GetComponentsInChildren<MeshFilter>(true))
+                bakedDrawn = bakedDrawn || (bake && f->sharedMesh()->hasBakedLight());
+        }
+        for (std::size_t i = 0; i < perPixel.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(baked[i], perPixel[i], 2.0f);
+        }
+        EXPECT_TRUE(bakedDrawn) << "the wall's pieces carry the lamp";
+        if (c.mode == RenderMode::Cutout) {
+            EXPECT_EQ(perPixel[1], 0.0f) << "the cut half shows the black behind";
+        }
+    }
 }
 
 TEST_F(LightBakerDrawTest, MovingLightsStillLightBakedSurfacesAndKitLampsLightOthers) {

@@ -235,6 +235,51 @@ TEST_F(RenderTest, FogBlendsDistantObjectsIntoTheFogColour) {
     expectNear(at(320, 350), rgb(0.5f, 0.5f, 0.5f), 2, "sky in fog colour");
 }
 
+// What lies wholly past the fog's end is left out only where that changes no pixel: the camera
+// clears to the fog colour, nothing of it is nearer than the end, and no unfogged outline rings it.
+TEST_F(RenderTest, ObjectsWhollyInTheFogAreLeftOutOnlyWhereNoPixelChanges) {
+    struct Case {
+        const char* what;
+        glm::vec3 pos, scale;
+        CameraClearFlags clear;
+        bool outlined;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"past the end", {0, 0, 15}, {3, 3, 1}, CameraClearFlags::Skybox, false, true},
+        {"reaching out of the fog", {0, 0, 9}, {3, 3, 12}, CameraClearFlags::Skybox, false, false},
+        {"outlined", {0, 0, 15}, {3, 3, 1}, CameraClearFlags::Skybox, true, false},
+        {"before another background", {0, 0, 15}, {3, 3, 1}, CameraClearFlags::SolidColor, false, false},
+    };
+    const Rgb fogColour = rgb(0.5f, 0.5f, 0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto& rs = RenderSettings::current();
+        rs.fog = true;
+        rs.fogMode = FogMode::Linear;
+        rs.fogStartDistance = 0;
+        rs.fogEndDistance = 10;
+        rs.fogColor = {0.5f, 0.5f, 0.5f, 1};
+        cam->clearFlags = c.clear;
+        auto* far = box("Far", c.pos, material({1, 1, 1, 1}, false));
+        far->transform()->localScale(c.scale);
+        if (c.outlined) far->AddComponent<Outline>()->outlineColor = {1, 1, 0, 1};
+        render();
+        EXPECT_EQ(RenderSystem::stats().fogHidden, c.hidden ? 1 : 0);
+        EXPECT_TRUE(far->GetComponent<MeshRenderer>()->isVisible()) << "in view all the same";
+        // The camera is at z = -5, so the fog ends at z = 5. Past it, the middle of the face is the
+        // fog colour whether drawn or not; left out wrongly, it would show the background, or
+        // the outline's ring across the whole shape.
+        const float nearZ = c.pos.z - 0.5f * c.scale.z;
+        if (nearZ < 5.0f) {
+            EXPECT_GT(atWorld({0, 0, nearZ}).r, fogColour.r + 10) << "its near face shows through the fog";
+        } else {
+            expectNear(atWorld({0, 0, nearZ}), fogColour, 1, "fog colour");
+        }
+    }
+}
+
 // Each fog curve is its own program: switching the curve between frames must switch the program
 // (a program kept from the last curve would draw the old fog), and each must follow its formula.
 TEST_F(RenderTest, EveryFogCurveFollowsItsFormulaFrameAfterFrame) {
