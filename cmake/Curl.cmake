@@ -1,8 +1,8 @@
 # libcurl for the game: built from Debian 12's release source (7.88.1 with Debian's fixes) that
 # scripts/fetch-sources.sh puts in .deps/, as a static library with http and https only. The
-# system's libcurl brings every protocol and login method Debian enables (LDAP, RTMP, SSH,
-# Kerberos, public suffixes, IDN, HTTP/2 and their own TLS stack, GnuTLS), 33 shared libraries
-# in all, whose loading and start-up take about 5 MB of memory that a game fetching pictures and
+# system's libcurl brings every protocol and login method Debian enables (LDAP and through it
+# GnuTLS, RTMP, SSH, Kerberos, public suffixes, IDN, HTTP/2, brotli), 33 shared libraries, 23 of
+# them loaded by the game for nothing else: about 4 MB of memory that a game fetching pictures and
 # pages never uses. The phone has no system libcurl and compiles the same release.
 #
 # Certificates are checked against the system's store as the system library does: the bundle
@@ -14,8 +14,11 @@
 
 set(GS_CURL_SOURCE "${CMAKE_SOURCE_DIR}/.deps/curl_7.88.1.orig.tar.gz"
     CACHE FILEPATH "libcurl 7.88.1 release source (scripts/fetch-sources.sh); the system library when missing")
-set(GS_CURL_DEBIAN "${CMAKE_SOURCE_DIR}/.deps/curl_7.88.1-10+deb12u15.debian.tar.xz"
-    CACHE FILEPATH "Debian's patches to libcurl 7.88.1 (scripts/fetch-sources.sh)")
+# Debian's part of the source package, next to the release source. Its version names the build
+# folder, so that new patches are applied to a fresh copy of the release.
+set(gs_curl_debian_version 7.88.1-10+deb12u15)
+get_filename_component(gs_curl_deps "${GS_CURL_SOURCE}" DIRECTORY)
+set(GS_CURL_DEBIAN "${gs_curl_deps}/curl_${gs_curl_debian_version}.debian.tar.xz")
 set(GS_CURL_DEBIAN_SHA256 961b78bc48492c5693e4decb352ddd176f343260a8956f48b2887874048ef23b)
 
 set(gs_curl_debian_ok FALSE)
@@ -30,7 +33,7 @@ if(EXISTS "${GS_CURL_SOURCE}" AND gs_curl_debian_ok)
   include(ExternalProject)
   find_package(OpenSSL REQUIRED)
   find_package(ZLIB REQUIRED)
-  set(prefix "${CMAKE_BINARY_DIR}/curl")
+  set(prefix "${CMAKE_BINARY_DIR}/curl-${gs_curl_debian_version}")
   set(args
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
@@ -75,5 +78,5 @@ else()
   add_library(gs_curl INTERFACE IMPORTED GLOBAL)
   set_property(TARGET gs_curl PROPERTY INTERFACE_LINK_LIBRARIES CURL::libcurl)
   message(WARNING "libcurl: ${GS_CURL_SOURCE} or its Debian patches not found (run scripts/fetch-sources.sh); "
-                  "linking the system library, which loads 33 more shared libraries (about 5 MB)")
+                  "linking the system library, which loads 23 more shared libraries (about 4 MB)")
 endif()
