@@ -1,4 +1,4 @@
-# OpenAL Soft for the game: built from the 1.19.1 release source that scripts/fetch-openal.sh
+# OpenAL Soft for the game: built from the 1.19.1 release source that scripts/fetch-sources.sh
 # puts in .deps/, so that a context starts with 8 voices instead of 256. The library grows its
 # voices on demand (doubling when a source starts with every voice busy), but 1.19.1 makes 256
 # with every context, zeroed, about 30 kB each: 7.9 MB that a game playing a few dozen sounds at
@@ -8,7 +8,7 @@
 # Defines gs_openal, to link against.
 
 set(GS_OPENAL_SOURCE "${CMAKE_SOURCE_DIR}/.deps/openal-soft_1.19.1.orig.tar.gz"
-    CACHE FILEPATH "OpenAL Soft 1.19.1 release source (scripts/fetch-openal.sh); the system library when missing")
+    CACHE FILEPATH "OpenAL Soft 1.19.1 release source (scripts/fetch-sources.sh); the system library when missing")
 
 if(EXISTS "${GS_OPENAL_SOURCE}")
   include(ExternalProject)
@@ -63,6 +63,6 @@ else()
   pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
   add_library(gs_openal INTERFACE IMPORTED GLOBAL)
   set_property(TARGET gs_openal PROPERTY INTERFACE_LINK_LIBRARIES PkgConfig::OPENAL)
-  message(WARNING "OpenAL Soft: ${GS_OPENAL_SOURCE} not found (run scripts/fetch-openal.sh); "
+  message(WARNING "OpenAL Soft: ${GS_OPENAL_SOURCE} not found (run scripts/fetch-sources.sh); "
                   "linking the system library, which makes 256 voices (7.9 MB) with every context")
 endif()

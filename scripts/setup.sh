@@ -14,7 +14,7 @@ PACKAGES=(
   libopenal-dev
   libbullet-dev librecast-dev
   libsqlite3-dev
-  libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
+  libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev libicu-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-cjk fonts-dejavu-core libharfbuzz-bin
 )
@@ -32,5 +32,6 @@ else
   echo "setup: all packages present"
 fi
 
-# The sound library's source, built by the game's build with fewer voices up front.
-bash "$(dirname "$0")/fetch-openal.sh"
+# The sources of the sound library and of libcurl, which the game's build compiles itself (the
+# first with fewer voices up front, the second with http and https only).
+bash "$(dirname "$0")/fetch-sources.sh"

@@ -97,8 +97,9 @@ if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
   echo "$wanted" >"$stamp"
 fi
 
-# The sound library's source, cross-built by the game's build like the desktop one.
-bash scripts/fetch-openal.sh
+# The sources of the sound library and of libcurl, cross-built by the game's build like the
+# desktop ones.
+bash scripts/fetch-sources.sh
 
 qemu=$(command -v qemu-aarch64)
 mkdir -p "$BUILD_DIR"

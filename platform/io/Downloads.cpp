@@ -59,6 +59,7 @@ struct Transfer {
     std::string body;
     std::size_t cap = 0;
     bool overCap = false;
+    std::string location; // the latest response's Location header, if any
     const Job* job = nullptr;
     const std::atomic<bool>* abortAll = nullptr;
 };
@@ -72,6 +73,38 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
     }
     t->body.append(data, n);
     return n;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) t->location.clear(); // a new response begins
+    constexpr std::string_view name = "location:";
+    if (line.size() > name.size() && std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+            return a == ((b >= 'A' && b <= 'Z') ? char(b - 'A' + 'a') : b);
+        })) {
+        line.remove_prefix(name.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+        t->location = line;
+    }
+    return n;
+}
+
+// Whether a redirect led to an address with a scheme other than http or https. The game's libcurl
+// is built with those two only and fails such a redirect as a malformed address, not an
+// unsupported one: it is the same refusal, and is reported as one.
+bool redirectLeavesHttp(std::string_view to) {
+    const std::size_t colon = to.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false; // relative: keeps the page's scheme
+    std::string scheme;
+    for (char c : to.substr(0, colon)) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false; // a path
+        scheme += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    return scheme != "http" && scheme != "https";
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -230,6 +263,8 @@ private:
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.cap));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
@@ -249,7 +284,7 @@ private:
                 out.error = std::string("timed out (") + (errorText[0] ? errorText : curl_easy_strerror(code)) + ")";
             else if (code == CURLE_TOO_MANY_REDIRECTS)
                 out.error = "too many redirects";
-            else if (code == CURLE_UNSUPPORTED_PROTOCOL)
+            else if (code == CURLE_UNSUPPORTED_PROTOCOL || (code == CURLE_URL_MALFORMAT && redirectLeavesHttp(t.location)))
                 out.error = "only http and https addresses are downloaded";
             else
                 out.error = std::string(curl_easy_strerror(code)) + (errorText[0] ? std::string(": ") + errorText : "");

@@ -46,6 +46,7 @@ void routes(httplib::Server& s, const std::atomic<bool>* stop) {
     s.Get("/loop", [](const auto&, auto& res) { res.set_redirect("/loop"); });
     s.Get("/hop", [](const auto&, auto& res) { res.set_redirect("/doc"); });
     s.Get("/to-file", [](const auto&, auto& res) { res.set_redirect("file:///etc/passwd"); });
+    s.Get("/to-ftp", [](const auto&, auto& res) { res.set_redirect("FTP://127.0.0.1/x"); });
     s.Get("/truncated", [](const auto&, auto& res) {
         res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
             if (offset > 0) return false; // hang up after the first part
@@ -114,6 +115,7 @@ TEST_F(DownloadsTest, TextDownloadsEndWithTheRightResult) {
         {"/stream", "larger than 1048576 bytes", 200, 0}, // no length announced
         {"/loop", "too many redirects", 302, 0},
         {"/to-file", "only http and https", 302, 0},
+        {"/to-ftp", "only http and https", 302, 0},
         {"/truncated", "", 200, 0}, // cut off: an error, and no body
     };
     for (const TextCase& c : cases) {
