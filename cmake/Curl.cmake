@@ -48,13 +48,7 @@ if(EXISTS "${GS_CURL_SOURCE}" AND gs_curl_debian_ok)
     -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON -DENABLE_THREADED_RESOLVER=ON
     # Named, not detected: a cross build cannot look at the phone's or sysroot's files.
     -DCURL_CA_BUNDLE=/etc/ssl/certs/ca-certificates.crt -DCURL_CA_PATH=/etc/ssl/certs)
-  list(APPEND args "-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}")
-  if(CMAKE_TOOLCHAIN_FILE)
-    list(APPEND args "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
-  endif()
-  if(CMAKE_C_COMPILER_LAUNCHER)
-    list(APPEND args "-DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}")
-  endif()
+  gs_subbuild_compiler_args(args)
   ExternalProject_Add(curl_static
     URL "${GS_CURL_SOURCE}"
     URL_HASH SHA256=cdb38b72e36bc5d33d5b8810f8018ece1baa29a8f215b4495e495ded82bbf3c7

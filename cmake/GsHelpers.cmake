@@ -102,3 +102,16 @@ function(gs_host_command out target)
     set(${out} $<TARGET_FILE:${target}> PARENT_SCOPE)
   endif()
 endfunction()
+
+# The libraries built from source (cmake/OpenAlSoft.cmake, cmake/Curl.cmake) compile with the
+# game's own C compiler, cross toolchain and compiler cache: appends those to the list VAR.
+function(gs_subbuild_compiler_args var)
+  set(out ${${var}} "-DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}")
+  if(CMAKE_TOOLCHAIN_FILE)
+    list(APPEND out "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+  endif()
+  if(CMAKE_C_COMPILER_LAUNCHER)
+    list(APPEND out "-DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}")
+  endif()
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()

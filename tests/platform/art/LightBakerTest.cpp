@@ -224,6 +224,16 @@ protected:
         mat->color({0.5f, 0.5f, 0.5f, 1});
         mat->SetFloat("_Glossiness", 0.0f);
     }
+    // Linear fog from 2 m to 12 m in a colour of its own, so a wrong fog term shows in every
+    // channel.
+    static void linearFog() {
+        auto& rs = RenderSettings::current();
+        rs.fog = true;
+        rs.fogMode = FogMode::Linear;
+        rs.fogStartDistance = 2;
+        rs.fogEndDistance = 12;
+        rs.fogColor = {0.3f, 0.1f, 0.2f, 1};
+    }
 
     // A wall facing the camera at z = 0, 8 m across, cut and baked with `lamps` when baked.
     GameObject* wall(const std::vector<const PartNode*>& lamps, bool baked) {
@@ -271,15 +281,7 @@ protected:
 TEST_F(LightBakerDrawTest, BakedLampAndFogLookLikeTheirPerPixelFormsAndTheLampCountsOnce) {
     const PartNode l = lamp({0.5f, 0.5f, -2.0f}, 6.0f, 1.5f);
     std::vector<const PartNode*> lamps{&l};
-    auto fog = [] { // baked surfaces take the fog per vertex
-        auto& rs = RenderSettings::current();
-        rs.fog = true;
-        rs.fogMode = FogMode::Linear;
-        rs.fogStartDistance = 2;
-        rs.fogEndDistance = 12;
-        rs.fogColor = {0.3f, 0.1f, 0.2f, 1};
-    };
-    fog();
+    linearFog(); // baked surfaces take the fog per vertex
     // Corners of the 1 m pieces, where Gouraud and per-pixel light meet exactly.
     const glm::vec3 points[] = {{0, 0, 0}, {1, 1, 0}, {-2, 1, 0}, {2, -3, 0}, {3, 3, 0}};
     std::vector<float> perPixel, baked;
@@ -288,7 +290,7 @@ TEST_F(LightBakerDrawTest, BakedLampAndFogLookLikeTheirPerPixelFormsAndTheLampCo
     for (glm::vec3 p : points) perPixel.push_back(greyAt(p));
     World::get().reset();
     SetUp();
-    fog();
+    linearFog();
     wall(lamps, true);
     light(l, "TestKit"); // the kit's own lamp: in the vertices, and so not again per pixel
     for (glm::vec3 p : points) baked.push_back(greyAt(p));
@@ -327,12 +329,7 @@ TEST_F(LightBakerDrawTest, EveryKindOfBakedMaterialLooksAsItDoesPerPixelInFog) {
     const glm::vec3 points[] = {{0, 0.25f, 0}, {0.5f, 0.75f, 0}, {-2.6f, 1.3f, 0}, {2.4f, -2.75f, 0}, {3.5f, 3.3f, 0}};
     auto setUp = [&](const Case& c) {
         RenderSettings::current().ambientLight = {0.25f, 0.2f, 0.15f, 1.0f}; // nothing reaches white
-        auto& rs = RenderSettings::current();
-        rs.fog = true;
-        rs.fogMode = FogMode::Linear;
-        rs.fogStartDistance = 2;
-        rs.fogEndDistance = 12;
-        rs.fogColor = {0.3f, 0.1f, 0.2f, 1};
+        linearFog();
         mat->mainTexture(tex);
         mat->color({0.9f, 1.0f, 0.8f, c.mode == RenderMode::Transparent ? 0.8f : 1.0f}); // below 1 is blended
         mat->renderMode = c.mode;
