@@ -1,24 +1,22 @@
 #pragma once
-// What the benchmarks' reference renderers share: compiling their shaders and the target they
+// What the benchmarks' reference renderers share: building their programs and the target they
 // draw into (a colour and a depth renderbuffer of the given size behind one framebuffer).
 
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
 
-// Compiles one shader stage; a failure prints the driver's message under the renderer's name.
-inline GLuint compileBenchShader(GLenum type, const char* src, const char* who) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        std::fprintf(stderr, "%s shader: %s\n", who, log);
-    }
-    return s;
+#include "platform/render/ShaderProgram.h"
+
+// Builds a program from its two stages with the engine's own program class, once; a failure
+// prints the driver's message under the renderer's name.
+inline bool buildBenchProgram(gs::ShaderProgram& program, const char* who, const char* vs, const char* fs) {
+    if (program.id()) return true;
+    std::string error;
+    if (program.buildFromSource(who, vs, fs, error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
 }
 
 // Makes the framebuffer and its two renderbuffers and leaves the binding as it found it; false

@@ -51,8 +51,6 @@ out vec4 o_color;
 void main() { o_color = vec4(v_col, 1.0); }
 )";
 
-unsigned compile(GLenum type, const char* src) { return compileBenchShader(type, src, "floor"); }
-
 } // namespace
 
 bool Floor::build(int draws, int triangles, int width, int height) {
@@ -88,18 +86,9 @@ bool Floor::build(int draws, int triangles, int width, int height) {
     idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     tris_ = (draws_ - 1) * indexCount_ / 3 + 2;
 
-    program_ = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, kVert), fs = compile(GL_FRAGMENT_SHADER, kFrag);
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) return false;
-    mvp_ = glGetUniformLocation(program_, "u_mvp");
-    offset_ = glGetUniformLocation(program_, "u_offset");
+    if (!buildBenchProgram(program_, "floor", kVert, kFrag)) return false;
+    mvp_ = glGetUniformLocation(program_.id(), "u_mvp");
+    offset_ = glGetUniformLocation(program_.id(), "u_offset");
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -128,7 +117,7 @@ void Floor::draw() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(program_);
+    glUseProgram(program_.id());
     glBindVertexArray(vao_);
     glm::mat4 proj = glm::perspective(glm::radians(60.0f), float(width_) / float(height_), 0.3f, 300.0f);
     glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
@@ -152,14 +141,14 @@ void Floor::draw() {
 }
 
 void Floor::destroy() {
-    if (program_) glDeleteProgram(program_);
+    program_.release();
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    program_ = vao_ = vbo_ = ibo_ = fbo_ = color_ = depth_ = 0;
+    vao_ = vbo_ = ibo_ = fbo_ = color_ = depth_ = 0;
 }
 
 } // namespace benchfloor

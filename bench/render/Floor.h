@@ -4,6 +4,8 @@
 // front to back, with one screen-filling quad behind so every pixel is shaded about once. It
 // measures what the renderer (llvmpipe here) costs for the geometry alone.
 
+#include "platform/render/ShaderProgram.h"
+
 namespace benchfloor {
 
 // Process CPU time: with LP_NUM_THREADS=0 llvmpipe draws in the calling thread, and this is then
@@ -23,7 +25,8 @@ public:
     ~Floor() { destroy(); }
 
 private:
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
+    gs::ShaderProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, fbo_ = 0, color_ = 0, depth_ = 0;
     int mvp_ = -1, offset_ = -1;
     int indexCount_ = 0, quadFirst_ = 0, draws_ = 0, tris_ = 0;
     int width_ = 0, height_ = 0;

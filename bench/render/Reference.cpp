@@ -95,24 +95,6 @@ out vec4 o_color;
 void main() { o_color = texture(u_tex, v_uv) * v_color; }
 )";
 
-GLuint program(const char* vs, const char* fs) {
-    auto compile = [](GLenum type, const char* src) { return compileBenchShader(type, src, "reference"); };
-    GLuint p = glCreateProgram();
-    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 GLint loc(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
 
 bool layerVisible(int mask, int layer) { return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0; }
@@ -240,9 +222,9 @@ bool Reference::capture(int width, int height, float scale) {
         views_.push_back(std::move(v));
     }
 
-    if (!mesh_) mesh_ = program(kMeshVert, kMeshFrag);
-    if (!depth_) depth_ = program(kMeshVert, kDepthFrag);
-    if (!ui_) ui_ = program(kUiVert, kUiFrag);
+    const bool built = buildBenchProgram(mesh_, "reference mesh", kMeshVert, kMeshFrag) &&
+                       buildBenchProgram(depth_, "reference depth", kMeshVert, kDepthFrag) &&
+                       buildBenchProgram(ui_, "reference ui", kUiVert, kUiFrag);
     if (!sampler_) {
         // A plain renderer filters every mipmapped texture trilinearly, whatever ours chooses.
         glGenSamplers(1, &sampler_);
@@ -251,7 +233,7 @@ bool Reference::capture(int width, int height, float scale) {
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
-    if (!mesh_ || !depth_ || !ui_) return false;
+    if (!built) return false;
     if (!vao2d_) {
         glGenVertexArrays(1, &vao2d_);
         glGenBuffers(1, &vbo2d_);
@@ -285,7 +267,7 @@ int Reference::draws() const {
 }
 
 void Reference::drawItems(const View& v, const std::vector<Item>& items, bool depthOnly) {
-    const GLuint p = depthOnly ? depth_ : mesh_;
+    const GLuint p = depthOnly ? depth_.id() : mesh_.id();
     glUseProgram(p);
     glUniformMatrix4fv(loc(p, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(v.proj * v.view));
     glUniformMatrix4fv(loc(p, "u_view"), 1, GL_FALSE, glm::value_ptr(v.view));
@@ -376,9 +358,9 @@ void Reference::draw(bool prepass) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo2d_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices2d_.size() * sizeof(std::uint32_t)), indices2d_.data(),
                      GL_STREAM_DRAW);
-        glUseProgram(ui_);
-        glUniform2f(loc(ui_, "u_screen"), float(width_), float(height_));
-        glUniform1i(loc(ui_, "u_tex"), 0);
+        glUseProgram(ui_.id());
+        glUniform2f(loc(ui_.id(), "u_screen"), float(width_), float(height_));
+        glUniform1i(loc(ui_.id(), "u_tex"), 0);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
@@ -411,8 +393,9 @@ void Reference::destroy() {
     overlay_ = -1;
     views_.clear();
     if (!gs::RenderSystem::hasContext()) return;
-    for (GLuint p : {mesh_, depth_, ui_})
-        if (p) glDeleteProgram(p);
+    mesh_.release();
+    depth_.release();
+    ui_.release();
     if (sampler_) glDeleteSamplers(1, &sampler_);
     if (vao2d_) glDeleteVertexArrays(1, &vao2d_);
     if (vbo2d_) glDeleteBuffers(1, &vbo2d_);
@@ -424,7 +407,7 @@ void Reference::destroy() {
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
-    mesh_ = depth_ = ui_ = sampler_ = vao2d_ = vbo2d_ = ibo2d_ = fbo_ = colorRb_ = depthRb_ = 0;
+    sampler_ = vao2d_ = vbo2d_ = ibo2d_ = fbo_ = colorRb_ = depthRb_ = 0;
 }
 
 } // namespace benchref

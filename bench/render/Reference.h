@@ -16,6 +16,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/ShaderProgram.h"
+
 namespace gs {
 class Mesh;
 class Texture2D;
@@ -83,7 +85,8 @@ private:
     glm::vec3 sunDir_{0.3f, -0.8f, 0.4f}, sunColor_{0.0f}, ambient_{0.2f};
     glm::vec4 fogColor_{0.5f};
     float fogStart_ = 0.0f, fogEnd_ = 300.0f;
-    unsigned mesh_ = 0, depth_ = 0, ui_ = 0, sampler_ = 0, vao2d_ = 0, vbo2d_ = 0, ibo2d_ = 0;
+    gs::ShaderProgram mesh_, depth_, ui_;
+    unsigned sampler_ = 0, vao2d_ = 0, vbo2d_ = 0, ibo2d_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int scaledW_ = 0, scaledH_ = 0;
