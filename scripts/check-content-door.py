@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+from cppsources import cpp_sources
+
 # The folders whose code the game is made of.
 GAME_FOLDERS = ["platform", "game", "shell", "frontend", "ui", "remote", "ads", "tools/art"]
 
@@ -51,27 +53,20 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     root = os.path.abspath(root)
     faults = []
-    for folder in GAME_FOLDERS:
-        for dirpath, dirs, files in os.walk(os.path.join(root, folder)):
-            dirs.sort()
-            for name in sorted(files):
-                if not name.endswith((".cpp", ".h")):
+    for path, rel in cpp_sources(root, GAME_FOLDERS):
+        if rel == DOOR:
+            continue
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = strip_comments(f.read()).split("\n")
+        allowed = PRIVATE.get(rel, (None, None))[1]
+        for number, line in enumerate(lines, 1):
+            if line.lstrip().startswith("#include"):
+                continue
+            for m in OPENERS.finditer(line):
+                if allowed and re.search(allowed, m.group(0)):
                     continue
-                path = os.path.join(dirpath, name)
-                rel = os.path.relpath(path, root)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    lines = strip_comments(f.read()).split("\n")
-                for number, line in enumerate(lines, 1):
-                    if rel == DOOR:
-                        break
-                    if line.lstrip().startswith("#include"):
-                        continue
-                    allowed = PRIVATE.get(rel, (None, None))[1]
-                    for m in OPENERS.finditer(line):
-                        if allowed and re.search(allowed, m.group(0)):
-                            continue
-                        faults.append(f"{rel}:{number}: opens a file with '{m.group(0).strip()}': read content "
-                                      "through ContentFile (platform/core/ContentFile.h)")
+                faults.append(f"{rel}:{number}: opens a file with '{m.group(0).strip()}': read content "
+                              "through ContentFile (platform/core/ContentFile.h)")
     for fault in faults:
         print(fault)
     if faults:

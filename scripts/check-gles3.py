@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+from cppsources import cpp_sources
+
 FOLDERS = ["platform", "game", "shell", "frontend", "ui", "remote", "ads", "tools/art"]
 
 CALL = re.compile(r"(?<![\w:.>])(gl[A-Z]\w*)\s*\(")
@@ -50,27 +52,20 @@ def main():
     functions, constants = es30_names(args.header)
 
     faults, used = [], set()
-    for folder in FOLDERS:
-        for dirpath, dirs, files in os.walk(os.path.join(root, folder)):
-            dirs.sort()
-            for name in sorted(files):
-                if not name.endswith((".cpp", ".h")):
-                    continue
-                path = os.path.join(dirpath, name)
-                rel = os.path.relpath(path, root)
-                for number, line in enumerate(code_of(path), 1):
-                    if line.lstrip().startswith("#include"):
-                        continue
-                    for m in EXTENSION.finditer(line):
-                        faults.append(f"{rel}:{number}: uses the extension {m.group(1)}: phones may lack it")
-                    for m in CALL.finditer(line):
-                        used.add(m.group(1))
-                        if m.group(1) not in functions:
-                            faults.append(f"{rel}:{number}: {m.group(1)} is not in OpenGL ES 3.0")
-                    for m in NAME.finditer(line):
-                        used.add(m.group(1))
-                        if m.group(1) not in constants:
-                            faults.append(f"{rel}:{number}: {m.group(1)} is not in OpenGL ES 3.0")
+    for path, rel in cpp_sources(root, FOLDERS):
+        for number, line in enumerate(code_of(path), 1):
+            if line.lstrip().startswith("#include"):
+                continue
+            for m in EXTENSION.finditer(line):
+                faults.append(f"{rel}:{number}: uses the extension {m.group(1)}: phones may lack it")
+            for m in CALL.finditer(line):
+                used.add(m.group(1))
+                if m.group(1) not in functions:
+                    faults.append(f"{rel}:{number}: {m.group(1)} is not in OpenGL ES 3.0")
+            for m in NAME.finditer(line):
+                used.add(m.group(1))
+                if m.group(1) not in constants:
+                    faults.append(f"{rel}:{number}: {m.group(1)} is not in OpenGL ES 3.0")
     for fault in faults:
         print(fault)
     if faults:
