@@ -348,6 +348,7 @@ struct DrawItem {
     Material* material;
     float distance;
     int lightMask;
+    ShaderProgram* program = nullptr; // its mesh program, chosen once a frame by buildPrograms
 };
 
 struct CameraLights {
@@ -533,11 +534,12 @@ void setObjectLights(ShaderProgram& p, const CameraLights& cl, int mask) {
 // Builds every mesh program the items draw with that is not built yet, before the first of them
 // draws, and then lets the driver's compiler go: a software driver makes a program's machine
 // code as it first draws with it, and that code then takes the memory the compiler gave back
-// instead of adding to it. A few map look-ups an item once every program is built.
-void buildPrograms(Device& d, const CameraLights& cl, const std::vector<DrawItem>& items, bool vertexLight) {
-    for (const auto& it : items)
-        meshProgram(d, variantFor(*it.material, boneOffset(d, it.renderer) >= 0, it.mesh->hasBakedLight(),
-                                  lightSlots(std::popcount(unsigned(it.lightMask))), cl.fogMode, cl.sun, vertexLight));
+// instead of adding to it. Each item keeps the program it draws with (null when it failed).
+void buildPrograms(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, bool vertexLight) {
+    for (auto& it : items)
+        it.program =
+            meshProgram(d, variantFor(*it.material, boneOffset(d, it.renderer) >= 0, it.mesh->hasBakedLight(),
+                                      lightSlots(std::popcount(unsigned(it.lightMask))), cl.fogMode, cl.sun, vertexLight));
     ShaderProgram::releaseCompiler();
 }
 
@@ -549,11 +551,9 @@ void drawItems(Device& d, const CameraLights& cl, std::vector<DrawItem>& items, 
     Material* lastMaterial = nullptr;
     int lastCull = -1;
     for (auto& it : items) {
-        const GLintptr bones = boneOffset(d, it.renderer);
-        const int lights = lightSlots(std::popcount(unsigned(it.lightMask)));
-        ShaderProgram* p = meshProgram(
-            d, variantFor(*it.material, bones >= 0, it.mesh->hasBakedLight(), lights, cl.fogMode, cl.sun, vertexLight));
+        ShaderProgram* p = it.program;
         if (!p) continue;
+        const GLintptr bones = boneOffset(d, it.renderer);
         if (p != current) {
             p->use();
             current = p;
